@@ -1,0 +1,85 @@
+#include "StringTable.h"
+
+#include <map>
+
+namespace res {
+namespace {
+
+struct Table {
+    std::map<int, std::string> texts;
+    std::string webBase = "http://127.0.0.1:8735";
+    std::string contactMail = "glidex@localhost";
+
+    Table() { Rebuild(); }
+
+    void Rebuild()
+    {
+        texts = {
+            {IDS_MAINFRAME, "Glidex"},
+            {IDS_SCHEME_ARROWS, "Použití šipek na klávesnici (nohoru, dolu, vlevo, vpravo)"},
+            {IDS_SCHEME_XCVD, "Použití kláves: x->vlevo c->dolu v->vpravo d->nahoru"},
+            {IDS_SCHEME_MOUSE, "Použití myši společně s levým tlačítkem mění směr"},
+            {IDS_SCHEME_NUMPAD, "Použití num. kláves: 4->vlevo 5->dolu 6->vpravo 8->nahoru"},
+            {IDS_SCHEME_NMJ, "Použití kláves: n->vlevo m->dolu ,->vpravo j->nahoru"},
+            {IDS_MENU_START, "&Start\tF2"},
+            {IDS_MENU_STOP, "&Stop\tF2"},
+            {IDS_NO_CONNECTION,
+             "Zkontrolujte prosím napojení na Internet.\nProgram nemuže číst naše WWW stránky..."},
+            {IDS_COMPUTER, "Počítač"},
+            {IDS_PAUSED, "Pauza - konec  ( F5 )"},
+            {IDS_START_HINT, "Start ( F2 )"},
+            {IDS_GAME_OVER, "KONEC HRY! Hráč č.: %d"},
+            {IDS_NEXT_LEVEL, "POZOR, DALŠÍ ÚROVEŇ!"},
+            {IDS_TOPSCORE_LINK, "Zápis do TOP SCORE zde!"},
+            {IDS_HOMEPAGE, webBase + "/"},
+            {IDS_SUBMIT_PAGE, webBase + "/glidex/cz/glidex.asp"},
+            {IDS_CONTACT_MAIL, contactMail},
+            {IDS_HOMEPAGE_ABOUT, webBase + "/"},
+            {IDS_TOPSCORE_ALL, webBase + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0"},
+            {IDS_SUBMIT_FAILED, "Program nemuže provést zápis do tabulky výsledku na Internetu!"},
+            {IDS_TOPSCORE_TODAY, webBase + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1"},
+            {IDS_TOPSCORE_TODAY_ENTRY,
+             webBase + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s"},
+            // Line breaks are written as "\n\r" pairs; the window shows each pair as one break.
+            {IDS_HOW_TO_PLAY,
+             "Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"
+             "Nesmíte však do ničeho jiného narazit!\n\r\n\r"
+             "Směr pohybu se většinou ovládá pomocí šipek na klávesnici..."},
+        };
+    }
+};
+
+Table& TheTable()
+{
+    static Table table;
+    return table;
+}
+
+}  // namespace
+
+const std::string& LoadString(int id)
+{
+    static const std::string empty;
+    const auto& texts = TheTable().texts;
+    auto it = texts.find(id);
+    return it == texts.end() ? empty : it->second;
+}
+
+void SetWebBase(const std::string& base)
+{
+    std::string trimmed = base;
+    while (!trimmed.empty() && trimmed.back() == '/')
+        trimmed.pop_back();
+    TheTable().webBase = trimmed;
+    TheTable().Rebuild();
+}
+
+void SetContactMail(const std::string& mail)
+{
+    TheTable().contactMail = mail;
+    TheTable().Rebuild();
+}
+
+const std::string& WebBase() { return TheTable().webBase; }
+
+}  // namespace res

@@ -1,0 +1,44 @@
+// The program's string table: every user-facing text by its number.
+#pragma once
+
+#include <string>
+
+namespace res {
+
+enum StringId {
+    IDS_MAINFRAME = 128,
+    IDS_SCHEME_ARROWS = 129,
+    IDS_SCHEME_XCVD = 130,
+    IDS_SCHEME_MOUSE = 131,
+    IDS_SCHEME_NUMPAD = 132,
+    IDS_SCHEME_NMJ = 133,
+    IDS_MENU_START = 134,
+    IDS_MENU_STOP = 135,
+    IDS_NO_CONNECTION = 136,
+    IDS_COMPUTER = 137,
+    IDS_PAUSED = 138,
+    IDS_START_HINT = 139,
+    IDS_GAME_OVER = 140,
+    IDS_NEXT_LEVEL = 142,
+    IDS_TOPSCORE_LINK = 143,
+    IDS_HOMEPAGE = 144,
+    IDS_SUBMIT_PAGE = 145,
+    IDS_CONTACT_MAIL = 146,
+    IDS_HOMEPAGE_ABOUT = 147,
+    IDS_TOPSCORE_ALL = 148,
+    IDS_SUBMIT_FAILED = 149,
+    IDS_TOPSCORE_TODAY = 150,
+    IDS_TOPSCORE_TODAY_ENTRY = 151,
+    IDS_HOW_TO_PLAY = 152,
+};
+
+// The text of string `id`; an empty string for an unknown number.
+const std::string& LoadString(int id);
+
+// The web addresses (144-148, 150, 151) are built from the top-score host
+// ("http://127.0.0.1:8735" by default) and the mail address 146 is a setting.
+void SetWebBase(const std::string& base);
+void SetContactMail(const std::string& mail);
+const std::string& WebBase();
+
+}  // namespace res

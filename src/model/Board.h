@@ -1,0 +1,67 @@
+// The playfield: a rectangle of cells inside four walls, shared by every user.
+#pragma once
+
+#include "Colour.h"
+#include "Direction.h"
+
+#include <vector>
+
+struct BoardBounds {
+    int left = 2;
+    int right = 16;
+    int top = 2;
+    int bottom = 16;
+};
+
+class CBoardCell {
+public:
+    CBoardCell() = default;
+    CBoardCell(int entry, int exit, COLORREF colour)
+        : entryDir(entry), exitDir(exit), colour(colour), occupied(1) {}
+    virtual ~CBoardCell() = default;
+    CBoardCell(const CBoardCell&) = default;
+    CBoardCell& operator=(const CBoardCell&) = default;
+
+    int entryDir = DirNone;
+    int exitDir = DirNone;
+    COLORREF colour = RGB(100, 200, 100);
+    int occupied = 0;
+};
+
+class CBoard {
+public:
+    // Stores the bounds and empties the cell store.
+    void SetBounds(int left, int right, int top, int bottom);
+
+    int Left() const { return m_bounds.left; }
+    int Right() const { return m_bounds.right; }
+    int Top() const { return m_bounds.top; }
+    int Bottom() const { return m_bounds.bottom; }
+    const BoardBounds& Bounds() const { return m_bounds; }
+
+    bool IsInside(int x, int y) const
+    {
+        return m_bounds.left < x && x < m_bounds.right && m_bounds.top < y && y < m_bounds.bottom;
+    }
+
+    // True when (x, y) holds a segment; the cell is then copied into *out.
+    bool GetCell(int x, int y, CBoardCell* out = nullptr);
+    // Writes an occupied cell at an inside position; false on a wall.
+    bool PutCell(int x, int y, const CBoardCell& cell);
+    // Occupies a free cell; false (and no change) when it is occupied. No wall test.
+    bool OccupyIfFree(int x, int y, const CBoardCell& cell);
+    // Clears the occupied flag; the other fields stay.
+    void FreeCell(int x, int y);
+
+    int CellIndex(int x, int y) const { return x + y * (m_bounds.right - m_bounds.left); }
+    std::size_t StoreSize() const { return m_cells.size(); }
+
+private:
+    CBoardCell& Slot(int x, int y);
+
+    BoardBounds m_bounds;
+    std::vector<CBoardCell> m_cells;  // grows lazily; an absent slot reads as free
+};
+
+// The program's one board, shared by the snakes, the game, the opponent and the renderer.
+CBoard& TheBoard();

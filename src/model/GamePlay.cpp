@@ -1,0 +1,245 @@
+#include "GamePlay.h"
+
+#include "SoundCue.h"
+#include "StringTable.h"
+
+#include <cstdio>
+
+namespace {
+
+struct StartLayout {
+    int direction;
+    COLORREF colour;
+};
+
+constexpr StartLayout kLayouts[kMaxPlayers] = {
+    {DirRight, RGB(100, 200, 255)},
+    {DirLeft, RGB(190, 80, 100)},
+    {DirRight, RGB(255, 255, 100)},
+    {DirLeft, RGB(155, 255, 255)},
+};
+
+constexpr BoardBounds kPlaygrounds[] = {
+    {1, 19, 0, 12},
+    {1, 35, 0, 22},
+    {1, 68, 0, 42},
+};
+
+// The tail cell of player k (1..4): seven cells from the nearer side wall's
+// far end, spread over the rows by h = height / 5.
+CPoint StartCell(const CBoard& board, int player)
+{
+    const int h = (board.Bottom() - board.Top()) / 5;
+    switch (player) {
+    case 1: return {board.Right() - 11, board.Top() + h};
+    case 2: return {board.Left() + 11, board.Top() + 2 * h};
+    case 3: return {board.Right() - 11, board.Bottom() - 2 * h};
+    default: return {board.Left() + 11, board.Bottom() - h};
+    }
+}
+
+std::string FormatPlayer(const std::string& format, int player)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format.c_str(), player);
+    return text;
+}
+
+}  // namespace
+
+CGamePlay::CGamePlay(IGameHost& host, CBoard& board) : m_host(host), m_board(board)
+{
+    const int strategies[kMaxPlayers] = {ColumnsFirst, RowsFirst, ColumnsFirst, RowsFirst};
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        m_snakes[i] = std::make_unique<CSnake>(strategies[i], board);
+        m_snakes[i]->playerInfo.playerType = i == 0 ? PersonPlayer : ComputerPlayer;
+    }
+}
+
+int CGamePlay::DeathPoints(int interval)
+{
+    switch (interval) {
+    case 60: return 100;
+    case 120: return 80;
+    case 180: return 50;
+    case 240: return 30;
+    case 400: return 20;
+    case 500: return 10;
+    default: return 1;
+    }
+}
+
+void CGamePlay::NewGame()
+{
+    m_ptLastMouse = {0, 0};
+    const int size = m_settings.nPlaygroundSize;
+    if (size >= 0 && size <= 2) {
+        const BoardBounds& b = kPlaygrounds[size];
+        m_board.SetBounds(b.left, b.right, b.top, b.bottom);
+    }
+    for (int player = 1; player <= m_settings.nNumberOfUsers && player <= kMaxPlayers; ++player) {
+        CSnake& snake = Snake(player);
+        const StartLayout& layout = kLayouts[player - 1];
+        snake.playerInfo.alive = 1;
+        snake.playerInfo.score = 0;
+        snake.playerInfo.direction = layout.direction;
+        const CPoint start = StartCell(m_board, player);
+        snake.Place(start.x, start.y, CBoardCell(DirNone, layout.direction, layout.colour));
+        for (int i = 0; i < 6; ++i)
+            snake.MoveHead(layout.direction);
+    }
+    PlaceFood();
+    m_bRunning = false;
+}
+
+void CGamePlay::PlaceFood()
+{
+    const int left = m_board.Left();
+    const int right = m_board.Right();
+    const int top = m_board.Top();
+    const int bottom = m_board.Bottom();
+
+    // When no cell the draw can reach is free, the food stays where it is
+    // (not drawn) until the next placement finds room: the draw below would
+    // otherwise never end.
+    bool anyFree = false;
+    for (int y = top + 2; y <= bottom - 2 && !anyFree; ++y)
+        for (int x = left + 2; x <= right - 2 && !anyFree; ++x)
+            anyFree = !m_board.GetCell(x, y);
+    if (!anyFree)
+        return;
+
+    do {
+        const int sx = 32767 / (right - left);
+        const int sy = 32767 / (bottom - top);
+        m_nFoodX = m_host.Rand() / sx + left + 2;
+        m_nFoodY = m_host.Rand() / sy + top + 2;
+        if (m_nFoodX + 1 >= right)
+            m_nFoodX = right - 2;
+        if (m_nFoodY + 1 >= bottom)
+            m_nFoodY = bottom - 2;
+    } while (m_board.GetCell(m_nFoodX, m_nFoodY));
+    m_host.DrawFood(m_nFoodX, m_nFoodY);
+}
+
+void CGamePlay::Tick()
+{
+    if (!m_bRunning)
+        return;
+    bool foodEaten = false;
+    const int players = m_settings.nNumberOfUsers;
+    for (int i = 0; i < players && i < kMaxPlayers; ++i) {
+        CSnake& snake = *m_snakes[i];
+        CPlayerInfo& info = snake.playerInfo;
+        if (info.alive != 1)
+            continue;
+        if (info.playerType == ComputerPlayer)
+            info.direction = snake.ChooseDirection(m_nFoodX, m_nFoodY, m_settings.nPlaygroundSize);
+        if (!snake.MoveHead(info.direction)) {
+            if (SnakeOut(i + 1))
+                break;
+            continue;
+        }
+        int x;
+        int y;
+        CBoardCell head;
+        snake.GetHead(x, y, head);
+        m_host.DrawHead(x, y, head);
+        if (x == m_nFoodX && y == m_nFoodY) {
+            foodEaten = true;
+            snake.PlayCue(info.playerType == PersonPlayer ? CuePersonAte : CueComputerAte,
+                          m_settings.nSnakeSound);
+            AddFoodPoints(info.score);
+            m_host.DrawScorePanel(i + 1, head, info.score);
+        } else {
+            CBoardCell tail;
+            snake.GetTail(x, y, tail);
+            m_host.EraseCell(x, y);
+            snake.MoveTail();
+        }
+    }
+
+    const std::time_t now = m_host.Now();
+    if (foodEaten) {
+        PlaceFood();
+        m_tFoodTime = now;
+    } else if (now - m_tFoodTime > kFoodTimeoutSeconds) {
+        m_host.EraseCell(m_nFoodX, m_nFoodY);
+        PlaceFood();
+        m_tFoodTime = now;
+    }
+}
+
+bool CGamePlay::SnakeOut(int player)
+{
+    CSnake& out = Snake(player);
+    out.playerInfo.alive = 0;
+    const int players = m_settings.nNumberOfUsers;
+    for (int j = 0; j < players && j < kMaxPlayers; ++j) {
+        CSnake& other = *m_snakes[j];
+        if (other.playerInfo.alive != 1)
+            continue;
+        int x;
+        int y;
+        CBoardCell head;
+        if (other.GetHead(x, y, head)) {
+            other.playerInfo.score += DeathPoints(m_nCurInterval);
+            m_host.DrawScorePanel(j + 1, head, other.playerInfo.score);
+        }
+    }
+    if (out.playerInfo.playerType == ComputerPlayer) {
+        out.PlayCue(CueComputerDied, m_settings.nSnakeSound);
+        return false;
+    }
+
+    m_strStatus = FormatPlayer(res::LoadString(res::IDS_GAME_OVER), player);
+    out.PlayCue(CueGameOver, m_settings.nSnakeSound);
+    m_host.KillTickTimer();
+    m_bRunning = false;
+    m_host.ShowStatus(m_strStatus);
+    m_strLink = res::LoadString(res::IDS_TOPSCORE_LINK);
+    for (int j = 1; j <= players && j <= kMaxPlayers; ++j) {
+        if (j != player && Snake(j).playerInfo.playerType == PersonPlayer)
+            m_strLink = res::LoadString(res::IDS_HOMEPAGE);
+    }
+    m_host.ShowLink(m_strLink, false);
+    return true;
+}
+
+void CGamePlay::AddFoodPoints(int& score)
+{
+    // The interval is read again at every step: a level change lowers it.
+    score += 1;
+    if (score > 10 && m_nCurInterval > 400)
+        ChangeLevel(400);
+    if (m_nCurInterval <= 400)
+        score += 1;
+    if (score > 30 && m_nCurInterval > 240)
+        ChangeLevel(240);
+    if (m_nCurInterval <= 240)
+        score += 1;
+    if (score > 80 && m_nCurInterval > 180)
+        ChangeLevel(180);
+    if (m_nCurInterval <= 180)
+        score += 2;
+    if (score > 200 && m_nCurInterval > 120)
+        ChangeLevel(120);
+    if (m_nCurInterval <= 120)
+        score += 2;
+    if (score > 600 && m_nCurInterval > 60)
+        ChangeLevel(60);
+    if (m_nCurInterval <= 60)
+        score += 4;
+}
+
+void CGamePlay::ChangeLevel(int interval)
+{
+    m_nCurInterval = interval;
+    Snake(1).PlayCue(CueNextLevel, m_settings.nSnakeSound);
+    m_strStatus = res::LoadString(res::IDS_NEXT_LEVEL);
+    m_host.ShowStatus(m_strStatus);
+    m_host.Wait(kLevelPauseMs);
+    m_strStatus.clear();
+    m_host.ShowStatus(m_strStatus);
+    m_host.SetTickTimer(m_nCurInterval);
+}

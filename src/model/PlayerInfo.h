@@ -1,0 +1,39 @@
+// A player's record: profile texts, kind of player, score, next move, alive flag.
+#pragma once
+
+#include "Direction.h"
+
+#include <string>
+
+enum PlayerType : int {
+    PersonPlayer = 0,
+    ComputerPlayer = 1,
+};
+
+class CPlayerInfo {
+public:
+    CPlayerInfo() = default;
+    virtual ~CPlayerInfo() = default;
+    CPlayerInfo(const CPlayerInfo&) = default;
+    CPlayerInfo& operator=(const CPlayerInfo&) = default;
+
+    // Stores d (0..3) unless the pending direction is its reverse; other codes are ignored.
+    void SetDirection(int d)
+    {
+        if (d < DirLeft || d > DirDown)
+            return;
+        if (direction != Opposite(d))
+            direction = d;
+    }
+
+    std::string name;
+    std::string realName;
+    std::string eMail;
+    std::string dateOfBirth;
+    std::string country;
+    std::string city;
+    int score = 0;
+    int direction = DirNone;
+    int playerType = PersonPlayer;
+    int alive = 0;
+};

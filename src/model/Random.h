@@ -1,0 +1,17 @@
+// The food's random source: 0..32767 from a fixed start, never reseeded, so
+// every run of the program draws the same sequence.
+#pragma once
+
+#include <cstdint>
+
+class CRandom {
+public:
+    int Next()
+    {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFF);
+    }
+
+private:
+    std::uint32_t m_state = 1;
+};

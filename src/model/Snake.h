@@ -1,0 +1,99 @@
+// A player's snake: head and tail positions over a chain of board cells.
+#pragma once
+
+#include "Board.h"
+#include "PlayerInfo.h"
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum Strategy : int {
+    ColumnsFirst = 0,
+    RowsFirst = 1,
+};
+
+// Scratch set of the opponent's flood count: keys x * 256 + y, counted in
+// insertion order, with constant-time membership.
+class CVisitedKeys {
+public:
+    void Clear()
+    {
+        for (std::uint16_t key : m_keys)
+            m_member.reset(key);
+        m_keys.clear();
+    }
+    bool Contains(std::uint16_t key) const { return m_member.test(key); }
+    void Add(std::uint16_t key)
+    {
+        m_member.set(key);
+        m_keys.push_back(key);
+    }
+    int Count() const { return static_cast<int>(m_keys.size()); }
+
+private:
+    std::vector<std::uint16_t> m_keys;
+    std::bitset<65536> m_member;
+};
+
+class CSnakeBase {
+public:
+    CSnakeBase(CBoard& board, int strategy) : board(board), strategy(strategy) {}
+    virtual ~CSnakeBase() = default;
+    CSnakeBase(const CSnakeBase&) = delete;
+    CSnakeBase& operator=(const CSnakeBase&) = delete;
+
+    virtual bool GetTail(int& x, int& y, CBoardCell& cell) = 0;
+    virtual bool Place(int x, int y, const CBoardCell& cell) = 0;
+    virtual bool MoveTail() = 0;
+    virtual bool GetHead(int& x, int& y, CBoardCell& cell) = 0;
+    virtual bool MoveHead(int direction) = 0;
+    virtual int ChooseDirection(int foodX, int foodY, int playgroundSize) = 0;
+
+    bool TryOccupy(int x, int y, const CBoardCell& cell);
+    bool IsFreeInside(int x, int y);
+    // A direction change asked by a player's input; refuses a turn straight back.
+    bool Turn(int direction);
+    // Plays sound cue `kind` (SoundCue) when soundOn is nonzero.
+    void PlayCue(int kind, int soundOn);
+
+    CPlayerInfo playerInfo;
+    CBoard& board;
+    CVisitedKeys visited;
+    // A snake never placed sits on the frame's corner, a wall position that
+    // always reads as free, so a turn asked for it takes the message path.
+    int headX = 0;
+    int headY = 0;
+    int tailX = 0;
+    int tailY = 0;
+    int strategy;
+    int midiDevice = -1;
+    std::uint8_t midiChannel = 0;
+    std::uint8_t midiVelocity = 0;
+    int midiNote = 0;
+    int midiProgram = 0;
+};
+
+class CSnake : public CSnakeBase {
+public:
+    explicit CSnake(int strategy, CBoard& board = TheBoard()) : CSnakeBase(board, strategy) {}
+
+    bool GetTail(int& x, int& y, CBoardCell& cell) override;
+    bool Place(int x, int y, const CBoardCell& cell) override;
+    bool MoveTail() override;
+    bool GetHead(int& x, int& y, CBoardCell& cell) override;
+    bool MoveHead(int direction) override;
+    int ChooseDirection(int foodX, int foodY, int playgroundSize) override;
+};
+
+// The modal "out of direction!!!" message of Turn; the window installs a real
+// message box, tests a recorder. Without a handler the message is dropped.
+using MessageBoxHandler = std::function<void(const std::string& text)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The computer opponent's decision and its bounded flood count.
+int ChooseOpponentDirection(CSnakeBase& snake, int foodX, int foodY, int playgroundSize);
+int FloodCount(CSnakeBase& snake, int x, int y, int limit);
+int SpaceThreshold(int playgroundSize);
