@@ -1,0 +1,128 @@
+#include "KeyMap.h"
+
+#include "Direction.h"
+#include "StringTable.h"
+#include "VirtualKeys.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <wx/ctrlsub.h>
+
+CKeyMap::CKeyMap()
+{
+    struct Row {
+        int description;
+        int input, up, down, left, right, player;
+    };
+    static constexpr Row kTable[] = {
+        {res::IDS_SCHEME_ARROWS, INPUT_VKEY, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, 1},
+        {res::IDS_SCHEME_XCVD, INPUT_CHAR, 'd', 'c', 'x', 'v', 0},
+        {res::IDS_SCHEME_MOUSE, INPUT_MOUSE, 'd', 'c', 'x', 'v', 0},
+        {res::IDS_SCHEME_NUMPAD, INPUT_CHAR, '8', '5', '4', '6', 0},
+        {res::IDS_SCHEME_NMJ, INPUT_CHAR, 'j', 'm', 'n', ',', 0},
+    };
+    m_bindings.reserve(std::size(kTable));
+    for (const Row& row : kTable)
+        m_bindings.emplace_back(row.input, row.up, row.down, row.left, row.right,
+                                res::LoadString(row.description), row.player);
+}
+
+bool CKeyMap::Lookup(int kind, int code, int& player, int& direction) const
+{
+    if (kind < INPUT_CHAR || kind > INPUT_MOUSE)
+        return false;
+    for (const CKeyBinding& binding : m_bindings) {
+        if (binding.m_nPlayer <= 0)
+            continue;
+        int found;
+        if (kind == INPUT_MOUSE) {
+            if (binding.m_nInput != INPUT_MOUSE)
+                continue;
+            found = code;
+        } else if (code == binding.m_nKeyLeft) {
+            found = DirLeft;
+        } else if (code == binding.m_nKeyRight) {
+            found = DirRight;
+        } else if (code == binding.m_nKeyUp) {
+            found = DirUp;
+        } else if (code == binding.m_nKeyDown) {
+            found = DirDown;
+        } else {
+            continue;
+        }
+        player = binding.m_nPlayer;
+        direction = found;
+        return true;
+    }
+    return false;
+}
+
+int CKeyMap::FillSchemeCombo(wxItemContainer& list, int player) const
+{
+    int added = 0;
+    bool selected = false;
+    for (std::size_t index = 0; index < m_bindings.size(); ++index) {
+        const CKeyBinding& binding = m_bindings[index];
+        if (binding.m_nPlayer != 0 && binding.m_nPlayer != player)
+            continue;
+        const int item = list.Append(wxString::FromUTF8(binding.m_strDescription));
+        if (item < 0)
+            continue;
+        ++added;
+        list.SetClientData(item, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+        if (binding.m_nPlayer == player) {
+            list.SetSelection(item);
+            selected = true;
+        }
+    }
+    if (!selected && list.GetCount() > 0)
+        list.SetSelection(0);
+    return added;
+}
+
+bool CKeyMap::AssignSelectedScheme(const wxItemContainer& list, int player)
+{
+    const int item = list.GetSelection();
+    if (item < 0)
+        return true;
+    const auto chosen = reinterpret_cast<std::intptr_t>(list.GetClientData(item));
+    for (std::size_t index = 0; index < m_bindings.size(); ++index) {
+        CKeyBinding& binding = m_bindings[index];
+        if (binding.m_nPlayer == player)
+            binding.m_nPlayer = 0;
+        if (static_cast<std::intptr_t>(index) == chosen)
+            binding.m_nPlayer = player;
+    }
+    return true;
+}
+
+bool CKeyMap::AssignFreeScheme(int player)
+{
+    for (const CKeyBinding& binding : m_bindings)
+        if (binding.m_nPlayer == player)
+            return true;
+    for (CKeyBinding& binding : m_bindings) {
+        if (binding.m_nPlayer == 0) {
+            binding.m_nPlayer = player;
+            break;
+        }
+    }
+    return true;
+}
+
+int MouseGestureCode(int x, int y, int& lastX, int& lastY)
+{
+    if (x == 0 && y == 0)
+        return DirRight;
+    const int dx = lastX - x;
+    const int dy = lastY - y;
+    int code;
+    if (std::abs(dx) > std::abs(dy))
+        code = dx <= 0 ? DirRight : DirLeft;
+    else
+        code = dy <= 0 ? DirDown : DirUp;
+    lastX = x;
+    lastY = y;
+    return code;
+}

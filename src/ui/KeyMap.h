@@ -1,0 +1,68 @@
+// The five control schemes people steer with, and which player owns each.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class wxItemContainer;
+
+enum InputKind : int {
+    INPUT_CHAR = 0,   // character codes of CHAR events
+    INPUT_VKEY = 1,   // key codes of KEY_DOWN events (VirtualKeys.h)
+    INPUT_MOUSE = 2,  // a mouse gesture code (MouseGestureCode)
+};
+
+class CKeyBinding {
+public:
+    CKeyBinding() = default;
+    CKeyBinding(int input, int up, int down, int left, int right, std::string description,
+                int player)
+        : m_nInput(input), m_nKeyUp(up), m_nKeyDown(down), m_nKeyLeft(left), m_nKeyRight(right),
+          m_strDescription(std::move(description)), m_nPlayer(player) {}
+    virtual ~CKeyBinding() = default;
+    CKeyBinding(const CKeyBinding&) = default;
+    CKeyBinding& operator=(const CKeyBinding&) = default;
+
+    int m_nInput = INPUT_CHAR;
+    int m_nKeyUp = 0;
+    int m_nKeyDown = 0;
+    int m_nKeyLeft = 0;
+    int m_nKeyRight = 0;
+    std::string m_strDescription;  // UTF-8, from the string table
+    int m_nPlayer = 0;             // owner 1..4; 0 free
+};
+
+class CKeyMap {
+public:
+    CKeyMap();
+    virtual ~CKeyMap() = default;
+
+    // The owner of the first owned binding that takes `code` of `kind`, and
+    // the direction it means. Key kinds (char, vkey) compare the code with
+    // every owned binding's four keys whatever its own kind; a mouse code
+    // answers only through a mouse binding and is the direction itself.
+    // The outputs are written only when it answers.
+    bool Lookup(int kind, int code, int& player, int& direction) const;
+
+    // Lists, in table order, the schemes free or owned by `player`, each with
+    // its index as client data, and selects the player's own (else item 0).
+    // Returns the number of items added.
+    int FillSchemeCombo(wxItemContainer& list, int player) const;
+    // Gives `player` the scheme selected in `list` and frees the one held
+    // before. Nothing changes when nothing is selected.
+    bool AssignSelectedScheme(const wxItemContainer& list, int player);
+    // Gives `player` the first free scheme unless the player owns one already.
+    bool AssignFreeScheme(int player);
+
+    const std::vector<CKeyBinding>& Bindings() const { return m_bindings; }
+    std::vector<CKeyBinding>& Bindings() { return m_bindings; }
+
+private:
+    std::vector<CKeyBinding> m_bindings;
+};
+
+// The gesture code of a drag to (x, y) from the remembered point `last`,
+// which then becomes (x, y). The client point (0, 0) gives 1 (right) and
+// leaves `last` alone; otherwise the longer axis wins, a tie going to the
+// vertical one, so a move message without movement gives 3 (down).
+int MouseGestureCode(int x, int y, int& lastX, int& lastY);

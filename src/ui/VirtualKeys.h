@@ -1,0 +1,27 @@
+// Key codes at the game window's edge. The key map and the window's key
+// handling speak these codes; wx key codes are translated on arrival.
+#pragma once
+
+#include <wx/defs.h>
+
+constexpr int VK_LEFT = 37;
+constexpr int VK_UP = 38;
+constexpr int VK_RIGHT = 39;
+constexpr int VK_DOWN = 40;
+constexpr int VK_F2 = 113;
+constexpr int VK_F5 = 116;
+
+// The code of a wx KEY_DOWN key code for the keys the game window handles
+// itself (arrows, F2, F5); 0 for every other key.
+constexpr int VirtualKeyFromWx(int wxKey)
+{
+    switch (wxKey) {
+    case WXK_LEFT: return VK_LEFT;
+    case WXK_UP: return VK_UP;
+    case WXK_RIGHT: return VK_RIGHT;
+    case WXK_DOWN: return VK_DOWN;
+    case WXK_F2: return VK_F2;
+    case WXK_F5: return VK_F5;
+    default: return 0;
+    }
+}
