@@ -6,35 +6,18 @@ void CBoard::SetBounds(int left, int right, int top, int bottom)
     m_cells.clear();
 }
 
-CBoardCell& CBoard::Slot(int x, int y)
+void CBoard::Grow(std::size_t index)
 {
-    const int index = CellIndex(x, y);
-    // Positions of the closed frame never have a negative index with the
-    // standard bounds; anything else is clamped to slot 0's neighbourhood
-    // rather than read outside the store.
-    const std::size_t i = index < 0 ? 0 : static_cast<std::size_t>(index);
-    if (i >= m_cells.size())
-        m_cells.resize(i + 1);
-    return m_cells[i];
-}
-
-bool CBoard::GetCell(int x, int y, CBoardCell* out)
-{
-    if (CellIndex(x, y) < 0)
-        return false;
-    const CBoardCell& cell = Slot(x, y);
-    if (!cell.occupied)
-        return false;
-    if (out)
-        *out = cell;
-    return true;
+    // Free cells are appended up to the index; the vector's capacity
+    // grows in steps.
+    m_cells.resize(index + 1);
 }
 
 bool CBoard::PutCell(int x, int y, const CBoardCell& cell)
 {
     if (!IsInside(x, y))
         return false;
-    CBoardCell& slot = Slot(x, y);
+    CBoardCell& slot = Slot(CellIndex(x, y));
     slot.entryDir = cell.entryDir;
     slot.exitDir = cell.exitDir;
     slot.colour = cell.colour;
@@ -46,7 +29,7 @@ bool CBoard::OccupyIfFree(int x, int y, const CBoardCell& cell)
 {
     if (CellIndex(x, y) < 0)
         return false;
-    CBoardCell& slot = Slot(x, y);
+    CBoardCell& slot = Slot(CellIndex(x, y));
     if (slot.occupied)
         return false;
     slot.entryDir = cell.entryDir;
@@ -60,7 +43,7 @@ void CBoard::FreeCell(int x, int y)
 {
     if (CellIndex(x, y) < 0)
         return;
-    Slot(x, y).occupied = 0;
+    Slot(CellIndex(x, y)).occupied = 0;
 }
 
 CBoard& TheBoard()

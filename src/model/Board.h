@@ -45,7 +45,18 @@ public:
     }
 
     // True when (x, y) holds a segment; the cell is then copied into *out.
-    bool GetCell(int x, int y, CBoardCell* out = nullptr);
+    bool GetCell(int x, int y, CBoardCell* out = nullptr)
+    {
+        const int index = CellIndex(x, y);
+        if (index < 0)
+            return false;
+        const CBoardCell& cell = Slot(index);
+        if (!cell.occupied)
+            return false;
+        if (out)
+            *out = cell;
+        return true;
+    }
     // Writes an occupied cell at an inside position; false on a wall.
     bool PutCell(int x, int y, const CBoardCell& cell);
     // Occupies a free cell; false (and no change) when it is occupied. No wall test.
@@ -57,7 +68,15 @@ public:
     std::size_t StoreSize() const { return m_cells.size(); }
 
 private:
-    CBoardCell& Slot(int x, int y);
+    // The store slot of `index` (not negative), extending the store to it.
+    CBoardCell& Slot(int index)
+    {
+        const auto i = static_cast<std::size_t>(index);
+        if (i >= m_cells.size())
+            Grow(i);
+        return m_cells[i];
+    }
+    void Grow(std::size_t index);
 
     BoardBounds m_bounds;
     std::vector<CBoardCell> m_cells;  // grows lazily; an absent slot reads as free

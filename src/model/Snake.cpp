@@ -19,8 +19,6 @@ bool CSnakeBase::TryOccupy(int x, int y, const CBoardCell& cell)
     return board.OccupyIfFree(x, y, cell);
 }
 
-bool CSnakeBase::IsFreeInside(int x, int y) { return board.IsInside(x, y) && !board.GetCell(x, y); }
-
 bool CSnakeBase::Turn(int direction)
 {
     CBoardCell head;

@@ -53,7 +53,7 @@ public:
     virtual int ChooseDirection(int foodX, int foodY, int playgroundSize) = 0;
 
     bool TryOccupy(int x, int y, const CBoardCell& cell);
-    bool IsFreeInside(int x, int y);
+    bool IsFreeInside(int x, int y) { return board.IsInside(x, y) && !board.GetCell(x, y); }
     // A direction change asked by a player's input; refuses a turn straight back.
     bool Turn(int direction);
     // Plays sound cue `kind` (SoundCue) when soundOn is nonzero.
