@@ -1,0 +1,128 @@
+// A machine without any audio output plays on silently, console included.
+#include "FluidSynthMidi.h"
+#include "GamePlay.h"
+#include "SoundCue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Everything written to the standard output and error streams, by any
+// thread or library, between construction and Stop.
+class CCapturedConsole {
+public:
+    CCapturedConsole()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        m_pFile = std::tmpfile();
+        m_savedOut = dup(1);
+        m_savedErr = dup(2);
+        dup2(fileno(m_pFile), 1);
+        dup2(fileno(m_pFile), 2);
+    }
+    ~CCapturedConsole() { Stop(); }
+
+    std::string Stop()
+    {
+        if (!m_pFile)
+            return m_text;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(m_savedOut, 1);
+        dup2(m_savedErr, 2);
+        close(m_savedOut);
+        close(m_savedErr);
+        std::rewind(m_pFile);
+        for (int c; (c = std::fgetc(m_pFile)) != EOF;)
+            m_text += static_cast<char>(c);
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+        return m_text;
+    }
+
+private:
+    std::FILE* m_pFile = nullptr;
+    int m_savedOut = -1;
+    int m_savedErr = -1;
+    std::string m_text;
+};
+
+class CQuietHost : public IGameHost {
+public:
+    void DrawHead(int, int, const CBoardCell&) override {}
+    void EraseCell(int, int) override {}
+    void DrawFood(int, int) override {}
+    void DrawScorePanel(int, const CBoardCell&, int) override {}
+    void ShowStatus(const std::string&) override {}
+    void ShowLink(const std::string&, bool) override {}
+    void SetTickTimer(int ms) override { timerMs = ms; }
+    void KillTickTimer() override {}
+    void Wait(int) override {}
+    std::time_t Now() override { return 0; }
+    int Rand() override { return 0; }
+
+    int timerMs = 0;
+};
+
+class SoundWithoutDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Even on a machine with sound: no PulseAudio server and an ALSA
+        // configuration that names no device.
+        std::string path = (std::filesystem::temp_directory_path() / "glidex-alsa-XXXXXX").string();
+        const int fd = mkstemp(path.data());
+        ASSERT_GE(fd, 0);
+        close(fd);
+        m_alsaConfig = path;
+        setenv("PULSE_SERVER", "unix:/nonexistent/glidex-pulse", 1);
+        setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
+        CloseMidiOutput();
+    }
+    void TearDown() override
+    {
+        CloseMidiOutput();
+        SetMidiDriver(nullptr);
+        std::remove(m_alsaConfig.c_str());
+    }
+
+    std::string m_alsaConfig;
+};
+
+TEST_F(SoundWithoutDeviceTest, LevelChangesWithSoundOnPlayOnWithoutAnyConsoleOutput)
+{
+    CQuietHost host;
+    bool opened = true;
+    CCapturedConsole capture;
+    {
+        CFluidSynthDriver driver;
+        SetMidiDriver(&driver);
+        CGamePlay game(host);
+        game.m_settings.nSnakeSound = 1;
+
+        game.ChangeLevel(180);  // the synthesizer is not loaded yet: starts loading
+        driver.WaitIdle(std::chrono::seconds(10));
+        game.ChangeLevel(120);  // loaded, but no audio output: tries again
+        driver.WaitIdle(std::chrono::seconds(10));
+        game.ChangeLevel(60);
+        driver.WaitIdle(std::chrono::seconds(10));
+        opened = driver.Open(-1) != nullptr;
+        driver.WaitIdle(std::chrono::seconds(10));
+        CloseMidiOutput();
+        SetMidiDriver(nullptr);
+    }
+    const std::string console = capture.Stop();
+
+    EXPECT_FALSE(opened) << "an audio output was found after all";
+    EXPECT_EQ(console, "");
+    EXPECT_EQ(host.timerMs, 60) << "the game went on";
+}
+
+}  // namespace
