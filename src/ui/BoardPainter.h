@@ -1,0 +1,72 @@
+// Drawing of the playfield: the full picture and the single-cell updates.
+//
+// The window builds a CBoardPainter around the memory DC of its back buffer
+// with its m_nCellSize and m_nBoardTop. UpdateLayout rebuilds the buffer with
+// PaintAll; the game's DrawHead, EraseCell and DrawFood calls go to the
+// members of the same name, and the window refreshes the rectangle each one
+// returns. Nothing here keeps window state: the board, the game and the
+// font are handed in.
+#pragma once
+
+#include "Board.h"
+
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+
+class CGamePlay;
+
+constexpr COLORREF kBackgroundGrey = RGB(180, 180, 180);
+constexpr COLORREF kFoodGround = RGB(255, 255, 255);
+constexpr COLORREF kFoodDot = RGB(200, 80, 120);
+
+// The darker band of a segment: one plain subtraction of 0x282828.
+constexpr COLORREF ShadeOf(COLORREF colour) { return colour - 0x282828u; }
+
+class CBoardPainter {
+public:
+    // Turns antialiasing off on `dc`: fills and lines then hit whole pixels.
+    CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop);
+    virtual ~CBoardPainter() = default;
+
+    // The pixels of board cell (x, y).
+    wxRect CellRect(int x, int y) const;
+
+    // The whole client area: background, texture, outlines, every occupied
+    // cell, the food, the living snakes' heads, the players' fields (the
+    // computer players named "Počítač" first), the state text and the link.
+    void PaintAll(CGamePlay& game, const wxFont& font, const wxSize& client);
+    // Background, texture, the two outlines and every occupied inside cell.
+    void PaintBoard(CBoard& board, const wxSize& client);
+
+    // One occupied cell: its colour, then the segment shape that its entry
+    // and exit directions pick. The rectangle includes the column right of
+    // the cell, where the shapes starting at the right edge put a pixel.
+    wxRect DrawCell(int x, int y, const CBoardCell& cell);
+    // The head, then the cell behind it (which may have become a corner).
+    wxRect DrawHead(CBoard& board, int x, int y, const CBoardCell& cell);
+    // White cell with a centred square dot.
+    wxRect DrawFood(int x, int y);
+    // The texture over the cell, so that it looks empty.
+    wxRect EraseCell(int x, int y);
+
+private:
+    // A solid fill of [left, right) x [top, bottom); nothing when empty.
+    void Fill(int left, int top, int right, int bottom, COLORREF colour);
+    // A black line from the current point to (x, y), the start pixel drawn
+    // and the end pixel left out; (x, y) becomes the current point.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+
+    void DrawSegmentLeftRight(int px, int py, COLORREF shade);
+    void DrawSegmentTopBottom(int px, int py, COLORREF shade);
+    void DrawSegmentLeftTop(int px, int py, COLORREF shade);
+    void DrawSegmentLeftBottom(int px, int py, COLORREF shade);
+    void DrawSegmentRightTop(int px, int py, COLORREF shade);
+    void DrawSegmentRightBottom(int px, int py, COLORREF shade);
+
+    wxDC& m_dc;
+    int m_nCellSize;
+    int m_nBoardTop;
+    wxPoint m_ptCurrent;
+};
