@@ -1,0 +1,58 @@
+#include "HtmlText.h"
+
+namespace {
+
+// A little CSS for phones and desktops alike; no external resources.
+constexpr std::string_view kStyle =
+    "body{font-family:system-ui,sans-serif;margin:0;background:#f4f7f4;color:#1b1b1b}"
+    "main{max-width:60rem;margin:0 auto;padding:1rem}"
+    "h1{font-size:1.5rem;color:#006622}h2{font-size:1.15rem}"
+    "a{color:#005a9e}nav a{display:inline-block;margin:0 .8rem .4rem 0}"
+    ".scroll{overflow-x:auto}"
+    "table{border-collapse:collapse;width:100%;background:#fff}"
+    "th,td{padding:.35rem .5rem;border-bottom:1px solid #ddd;text-align:left;overflow-wrap:anywhere}"
+    "th{background:#009933;color:#fff}td.n{text-align:right;white-space:nowrap}"
+    "tr.me td{background:#ffe680;font-weight:bold}"
+    ".note{color:#555}ul.sizes{padding-left:1.2rem}ul.sizes li{margin:.4rem 0}";
+
+} // namespace
+
+void AppendEscaped(std::string& html, std::string_view text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': html += "&amp;"; break;
+        case '<': html += "&lt;"; break;
+        case '>': html += "&gt;"; break;
+        case '"': html += "&quot;"; break;
+        case '\'': html += "&#39;"; break;
+        default: html += c;
+        }
+    }
+}
+
+std::string HtmlEscape(std::string_view text)
+{
+    std::string html;
+    html.reserve(text.size());
+    AppendEscaped(html, text);
+    return html;
+}
+
+std::string PageStart(std::string_view title)
+{
+    std::string html;
+    html.reserve(16384);
+    html += "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+    AppendEscaped(html, title);
+    html += "</title>\n<style>";
+    html += kStyle;
+    html += "</style>\n</head>\n<body>\n<main>\n";
+    return html;
+}
+
+std::string_view PageEnd()
+{
+    return "</main>\n</body>\n</html>\n";
+}

@@ -1,0 +1,28 @@
+#include "QueryString.h"
+
+#include "TextDecoding.h"
+
+CQueryString::CQueryString(std::string_view rawQuery)
+{
+    while (!rawQuery.empty()) {
+        const std::size_t amp = rawQuery.find('&');
+        const std::string_view field = rawQuery.substr(0, amp);
+        rawQuery = amp == std::string_view::npos ? std::string_view() : rawQuery.substr(amp + 1);
+        if (field.empty())
+            continue;
+        const std::size_t eq = field.find('=');
+        std::string key = DecodeQueryValue(field.substr(0, eq));
+        if (Has(key))
+            continue;
+        std::string value = eq == std::string_view::npos ? std::string() : DecodeQueryValue(field.substr(eq + 1));
+        m_fields.emplace_back(std::move(key), std::move(value));
+    }
+}
+
+const std::string* CQueryString::Find(std::string_view key) const
+{
+    for (const auto& [k, v] : m_fields)
+        if (k == key)
+            return &v;
+    return nullptr;
+}

@@ -1,0 +1,248 @@
+#include "ScoreStore.h"
+
+#include "ScoreSql.h"
+
+struct CScoreStore::CReader {
+    CSqliteConnection db;
+    CSqliteStatement topOverall, topToday, findOverall, findToday, rankOverall, rankToday;
+
+    bool Open(const std::string& path, std::string& strError)
+    {
+        if (!db.Open(path, false, strError))
+            return false;
+        sqlite3* h = db.Get();
+        if (topOverall.Prepare(h, ScoreSql::kTopOverall) && topToday.Prepare(h, ScoreSql::kTopToday)
+            && findOverall.Prepare(h, ScoreSql::kFindOverall) && findToday.Prepare(h, ScoreSql::kFindToday)
+            && rankOverall.Prepare(h, ScoreSql::kRankOverall) && rankToday.Prepare(h, ScoreSql::kRankToday))
+            return true;
+        strError = db.LastError();
+        return false;
+    }
+};
+
+// Hands a reader back to the pool when the scope ends.
+class CScoreStore::CReaderLease {
+public:
+    explicit CReaderLease(CScoreStore& store) : m_store(store), m_reader(store.AcquireReader()) {}
+    ~CReaderLease()
+    {
+        if (m_reader)
+            m_store.ReleaseReader(std::move(m_reader));
+    }
+    CReaderLease(const CReaderLease&) = delete;
+    CReaderLease& operator=(const CReaderLease&) = delete;
+    CReader* operator->() const { return m_reader.get(); }
+    explicit operator bool() const { return m_reader != nullptr; }
+
+private:
+    CScoreStore& m_store;
+    std::unique_ptr<CReader> m_reader;
+};
+
+namespace {
+
+CTableRow ReadRow(const CSqliteStatement& stmt)
+{
+    CTableRow row;
+    row.nId = stmt.Int(0);
+    row.strName = stmt.Text(1);
+    row.nScore = stmt.Int(2);
+    row.nUsers = static_cast<int>(stmt.Int(3));
+    row.strCity = stmt.Text(4);
+    row.strCountry = stmt.Text(5);
+    row.tCreated = static_cast<std::time_t>(stmt.Int(6));
+    return row;
+}
+
+} // namespace
+
+int CScoreStore::SchemaVersion()
+{
+    return static_cast<int>(ScoreSql::kSchemaSteps.size());
+}
+
+int CScoreStore::LocalDay(std::time_t t)
+{
+    std::tm local{};
+    localtime_r(&t, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+CScoreStore::CScoreStore() = default;
+
+CScoreStore::~CScoreStore()
+{
+    Close();
+}
+
+bool CScoreStore::Open(const std::string& path, std::string& strError)
+{
+    Close();
+    m_strPath = path;
+    if (!m_writer.Open(path, true, strError))
+        return false;
+    if (m_writer.QueryText("PRAGMA journal_mode=WAL") != "wal") {
+        strError = "cannot switch the database to WAL mode";
+        return false;
+    }
+    if (!m_writer.Exec("PRAGMA synchronous=NORMAL", strError) || !MigrateSchema(strError))
+        return false;
+    if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert)) {
+        strError = m_writer.LastError();
+        return false;
+    }
+    // Opening one reader now reports a broken database at start, not at the
+    // first page.
+    CReaderLease reader(*this);
+    if (!reader) {
+        strError = "cannot open a reading connection";
+        return false;
+    }
+    return true;
+}
+
+bool CScoreStore::MigrateSchema(std::string& strError)
+{
+    if (!m_writer.Exec("BEGIN IMMEDIATE", strError))
+        return false;
+    const int version = std::stoi("0" + m_writer.QueryText("PRAGMA user_version"));
+    if (version > SchemaVersion()) {
+        strError = "the database has schema version " + std::to_string(version)
+            + ", newer than this program's " + std::to_string(SchemaVersion());
+        m_writer.Exec("ROLLBACK", strError);
+        return false;
+    }
+    for (int step = version; step < SchemaVersion(); ++step) {
+        const std::string setVersion = "PRAGMA user_version=" + std::to_string(step + 1);
+        if (!m_writer.Exec(ScoreSql::kSchemaSteps[step], strError)
+            || !m_writer.Exec(setVersion.c_str(), strError)) {
+            std::string ignored;
+            m_writer.Exec("ROLLBACK", ignored);
+            return false;
+        }
+    }
+    return m_writer.Exec("COMMIT", strError);
+}
+
+void CScoreStore::Close()
+{
+    {
+        std::lock_guard lock(m_readersLock);
+        m_idleReaders.clear();
+    }
+    std::lock_guard lock(m_writeLock);
+    m_insert.Finalize();
+    m_writer.Close();
+}
+
+bool CScoreStore::Add(const CScoreEntry& entry, std::time_t now)
+{
+    std::lock_guard lock(m_writeLock);
+    CStatementScope scope(m_insert);
+    m_insert.Bind(1, static_cast<std::int64_t>(now));
+    m_insert.Bind(2, static_cast<std::int64_t>(LocalDay(now)));
+    m_insert.Bind(3, static_cast<std::int64_t>(entry.nPlayground));
+    m_insert.Bind(4, static_cast<std::int64_t>(entry.nUsers));
+    m_insert.Bind(5, entry.nScore);
+    m_insert.Bind(6, entry.strName);
+    m_insert.Bind(7, entry.strRealName);
+    m_insert.Bind(8, entry.strEmail);
+    m_insert.Bind(9, entry.strBirthDate);
+    m_insert.Bind(10, entry.strCountry);
+    m_insert.Bind(11, entry.strCity);
+    return m_insert.Step() == SQLITE_DONE;
+}
+
+bool CScoreStore::Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows)
+{
+    rows.clear();
+    CReaderLease reader(*this);
+    if (!reader)
+        return false;
+    CSqliteStatement& stmt = nDay == 0 ? reader->topOverall : reader->topToday;
+    CStatementScope scope(stmt);
+    stmt.Bind(1, static_cast<std::int64_t>(nPlayground));
+    stmt.Bind(2, static_cast<std::int64_t>(nLimit));
+    if (nDay != 0)
+        stmt.Bind(3, static_cast<std::int64_t>(nDay));
+    int rc;
+    while ((rc = stmt.Step()) == SQLITE_ROW) {
+        rows.push_back(ReadRow(stmt));
+        rows.back().nRank = static_cast<std::int64_t>(rows.size());
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool CScoreStore::Find(int nPlayground, int nDay, const std::string& strName, std::int64_t nScore,
+                       const std::string& strEmail, CTableRow& row, bool& bFound)
+{
+    bFound = false;
+    CReaderLease reader(*this);
+    if (!reader)
+        return false;
+    // Entry and rank are read in one transaction, so the rank belongs to
+    // the same snapshot as the entry.
+    std::string ignored;
+    if (!reader->db.Exec("BEGIN", ignored))
+        return false;
+    struct CEndRead {
+        CSqliteConnection& db;
+        ~CEndRead()
+        {
+            std::string e;
+            db.Exec("COMMIT", e);
+        }
+    } endRead{reader->db};
+
+    CSqliteStatement& find = nDay == 0 ? reader->findOverall : reader->findToday;
+    {
+        CStatementScope scope(find);
+        find.Bind(1, static_cast<std::int64_t>(nPlayground));
+        find.Bind(2, nScore);
+        find.Bind(3, strName);
+        find.Bind(4, strEmail);
+        if (nDay != 0)
+            find.Bind(5, static_cast<std::int64_t>(nDay));
+        const int rc = find.Step();
+        if (rc == SQLITE_DONE)
+            return true;
+        if (rc != SQLITE_ROW)
+            return false;
+        row = ReadRow(find);
+    }
+    CSqliteStatement& rank = nDay == 0 ? reader->rankOverall : reader->rankToday;
+    CStatementScope scope(rank);
+    rank.Bind(1, static_cast<std::int64_t>(nPlayground));
+    rank.Bind(2, row.nScore);
+    rank.Bind(3, row.nId);
+    if (nDay != 0)
+        rank.Bind(4, static_cast<std::int64_t>(nDay));
+    if (rank.Step() != SQLITE_ROW)
+        return false;
+    row.nRank = rank.Int(0);
+    bFound = true;
+    return true;
+}
+
+std::unique_ptr<CScoreStore::CReader> CScoreStore::AcquireReader()
+{
+    {
+        std::lock_guard lock(m_readersLock);
+        if (!m_idleReaders.empty()) {
+            std::unique_ptr<CReader> reader = std::move(m_idleReaders.back());
+            m_idleReaders.pop_back();
+            return reader;
+        }
+    }
+    auto reader = std::make_unique<CReader>();
+    std::string strError;
+    if (!reader->Open(m_strPath, strError))
+        return nullptr;
+    return reader;
+}
+
+void CScoreStore::ReleaseReader(std::unique_ptr<CReader> reader)
+{
+    std::lock_guard lock(m_readersLock);
+    m_idleReaders.push_back(std::move(reader));
+}

@@ -1,0 +1,60 @@
+// The score database: SQLite in WAL mode, one writer connection behind a
+// mutex and a pool of reader connections, one per concurrently reading
+// thread. Safe to call from any thread.
+#pragma once
+
+#include "ScoreEntry.h"
+#include "SqliteConnection.h"
+
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CScoreStore {
+public:
+    // The newest schema version this program knows.
+    static int SchemaVersion();
+    // The server's local date of a moment as yyyymmdd.
+    static int LocalDay(std::time_t t);
+
+    CScoreStore();
+    ~CScoreStore();
+    CScoreStore(const CScoreStore&) = delete;
+    CScoreStore& operator=(const CScoreStore&) = delete;
+
+    // Opens or creates the database and brings its schema up to date. Refuses
+    // a database written by a newer version.
+    bool Open(const std::string& path, std::string& strError);
+    void Close();
+
+    // Stores the entry as made at the given time. When this returns true the
+    // entry is committed to the write-ahead log.
+    bool Add(const CScoreEntry& entry, std::time_t now);
+
+    // The best nLimit entries of one playground size, best first, ties by
+    // age; nDay 0 means all days, else only entries of that local day.
+    bool Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows);
+
+    // The newest entry of that table with this name, score and e-mail, with
+    // its rank. Returns false on a database error; bFound tells whether one
+    // exists.
+    bool Find(int nPlayground, int nDay, const std::string& strName, std::int64_t nScore,
+              const std::string& strEmail, CTableRow& row, bool& bFound);
+
+private:
+    struct CReader;
+    class CReaderLease;
+
+    std::unique_ptr<CReader> AcquireReader();
+    void ReleaseReader(std::unique_ptr<CReader> reader);
+    bool MigrateSchema(std::string& strError);
+
+    std::string m_strPath;
+    std::mutex m_writeLock;
+    CSqliteConnection m_writer;
+    CSqliteStatement m_insert;
+    std::mutex m_readersLock;
+    std::vector<std::unique_ptr<CReader>> m_idleReaders;
+};

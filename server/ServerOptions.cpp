@@ -1,0 +1,119 @@
+#include "ServerOptions.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value,
+               bool& bMatched, std::string& strError)
+{
+    const std::string& arg = args[i];
+    bMatched = false;
+    if (arg == name) {
+        bMatched = true;
+        if (i + 1 >= args.size()) {
+            strError = name + " needs a value";
+            return false;
+        }
+        value = args[++i];
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0) {
+        bMatched = true;
+        value = arg.substr(name.size() + 1);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& options, std::string& strError)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.bHelp = true;
+            continue;
+        }
+        bool bMatched = false;
+        if (!TakeValue(args, i, "--listen", options.strListen, bMatched, strError))
+            return false;
+        if (bMatched)
+            continue;
+        if (!TakeValue(args, i, "--db", options.strDbPath, bMatched, strError))
+            return false;
+        if (bMatched) {
+            if (options.strDbPath.empty()) {
+                strError = "--db needs a path";
+                return false;
+            }
+            continue;
+        }
+        std::string threads;
+        if (!TakeValue(args, i, "--threads", threads, bMatched, strError))
+            return false;
+        if (bMatched) {
+            char* end = nullptr;
+            const long n = std::strtol(threads.c_str(), &end, 10);
+            if (threads.empty() || *end != '\0' || n < 1 || n > 64) {
+                strError = "--threads takes a number from 1 to 64";
+                return false;
+            }
+            options.nThreads = static_cast<unsigned>(n);
+            continue;
+        }
+        strError = "unknown argument: " + arg;
+        return false;
+    }
+    return true;
+}
+
+std::string ServerUsage()
+{
+    return "Usage: glidex-topscore [--listen ADDRESS:PORT] [--db PATH] [--threads N]\n"
+           "\n"
+           "Serves the Glidex top-score table over HTTP: the submission page the game\n"
+           "sends finished scores to, the overall and today's tables of each playground\n"
+           "size, and a home page linking them.\n"
+           "\n"
+           "  --listen ADDRESS:PORT  where to accept connections (default 127.0.0.1:8735).\n"
+           "                         ADDRESS is a numeric IPv4 address, or an IPv6 address\n"
+           "                         in brackets ([::1]:8735). Use 0.0.0.0:8735 to serve a\n"
+           "                         LAN. Port 0 picks a free port.\n"
+           "  --db PATH              the SQLite database (default\n"
+           "                         $XDG_DATA_HOME/glidex/topscore.db, normally\n"
+           "                         ~/.local/share/glidex/topscore.db); missing directories\n"
+           "                         are created.\n"
+           "  --threads N            worker threads, 1 to 64 (default: one per processor,\n"
+           "                         at least 2).\n"
+           "  --help                 show this text and exit.\n"
+           "\n"
+           "On start it prints \"listening on ADDRESS:PORT\" on standard output. Each\n"
+           "request is logged on standard error as method, path, status and duration;\n"
+           "queries are never logged. SIGTERM or SIGINT stops it cleanly.\n"
+           "\n"
+           "Submissions need name, score (0 to 2147483647), playground (0, 1 or 2) and\n"
+           "usersnr (1 to 4); realname, email, date, country and city are optional. Every\n"
+           "text may have at most 300 characters. E-mail, full name and date of birth are\n"
+           "stored but never shown.\n";
+}
+
+std::string DefaultDatabasePath()
+{
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] == '\0') {
+            const passwd* pw = getpwuid(getuid());
+            home = pw != nullptr ? pw->pw_dir : "/tmp";
+        }
+        base = std::string(home) + "/.local/share";
+    }
+    return base + "/glidex/topscore.db";
+}

@@ -1,0 +1,22 @@
+// The command line of glidex-topscore.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CServerOptions {
+    std::string strListen = "127.0.0.1:8735";
+    std::string strDbPath; // empty: the default under the user's data directory
+    unsigned nThreads = 0; // 0: one per processor, at least two
+    bool bHelp = false;
+};
+
+// Reads "--listen ADDRESS:PORT", "--db PATH", "--threads N" and "--help"
+// (also as "--option=value"). False with a message for anything else.
+bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& options, std::string& strError);
+
+std::string ServerUsage();
+
+// $XDG_DATA_HOME/glidex/topscore.db, with ~/.local/share when XDG_DATA_HOME
+// is unset, empty or relative.
+std::string DefaultDatabasePath();

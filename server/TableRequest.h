@@ -1,0 +1,26 @@
+// Checking the query of a table page.
+#pragma once
+
+#include "QueryString.h"
+
+#include <cstdint>
+#include <string>
+
+// How many entries a table page lists; a highlighted entry further down is
+// shown with its rank below the table.
+constexpr int kTableLength = 100;
+
+struct CTableRequest {
+    int nPlayground = 1;
+    bool bToday = false;
+    // Set when the query names an entry (name, score and email all given).
+    bool bHighlight = false;
+    std::string strName;
+    std::int64_t nScore = 0;
+    std::string strEmail;
+};
+
+// Reads "section=1&playground=N&today=0|1" and the optional
+// "&name=...&score=...&email=...". section may be left out but must be 1 when
+// given. Returns false with a Czech explanation for bad parameters.
+bool ParseTableRequest(const CQueryString& query, CTableRequest& request, std::string& strError);

@@ -1,0 +1,32 @@
+// What the site answers: routes a request to the home page, the submission
+// or a table page, and builds the reply. Knows nothing of HTTP transport.
+#pragma once
+
+#include "ScoreStore.h"
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+struct CHttpReply {
+    int nStatus = 200;
+    std::string strBody;
+    // 405 replies name the allowed methods.
+    bool bListAllowedMethods = false;
+};
+
+class CTopScoreSite {
+public:
+    explicit CTopScoreSite(CScoreStore& store) : m_store(store) {}
+
+    // method and path as sent; rawQuery is the part after "?" (not decoded).
+    // Only GET and HEAD are served; HEAD never records a submission.
+    CHttpReply Handle(std::string_view method, std::string_view path, std::string_view rawQuery,
+                      std::time_t now);
+
+private:
+    CHttpReply Submit(std::string_view rawQuery, bool bRecord, std::time_t now);
+    CHttpReply Table(std::string_view rawQuery, std::time_t now);
+
+    CScoreStore& m_store;
+};

@@ -1,0 +1,81 @@
+// glidex-topscore: the Glidex top-score web application.
+#include "HttpServer.h"
+#include "ListenAddress.h"
+#include "ScoreStore.h"
+#include "ServerOptions.h"
+#include "TopScoreSite.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "glidex-topscore: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CServerOptions options;
+    std::string strError;
+    if (!ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), options, strError)) {
+        std::fprintf(stderr, "glidex-topscore: %s\nTry 'glidex-topscore --help'.\n", strError.c_str());
+        return 2;
+    }
+    if (options.bHelp) {
+        std::fputs(ServerUsage().c_str(), stdout);
+        return 0;
+    }
+    CListenAddress address;
+    if (!ParseListenAddress(options.strListen, address)) {
+        std::fprintf(stderr, "glidex-topscore: bad --listen address: %s\nTry 'glidex-topscore --help'.\n",
+                     options.strListen.c_str());
+        return 2;
+    }
+
+    // The stop signals are taken by sigwait below; every thread started from
+    // here on inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const std::string dbPath = options.strDbPath.empty() ? DefaultDatabasePath() : options.strDbPath;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(dbPath).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    if (ec)
+        return Fail("cannot create " + parent.string() + ": " + ec.message());
+
+    CScoreStore store;
+    if (!store.Open(dbPath, strError))
+        return Fail("cannot open the database " + dbPath + ": " + strError);
+
+    CTopScoreSite site(store);
+    CHttpServer server(site);
+    CHttpLimits limits;
+    limits.nThreads = options.nThreads != 0 ? options.nThreads : std::max(2u, std::thread::hardware_concurrency());
+    if (!server.Start(address, limits, strError))
+        return Fail(strError);
+
+    std::printf("listening on %s\n", FormatListenAddress(address, server.Port()).c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+    store.Close();
+    std::fprintf(stderr, "glidex-topscore: stopped\n");
+    return 0;
+}

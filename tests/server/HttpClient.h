@@ -1,0 +1,22 @@
+// A plain-socket HTTP/1.1 client for the tests: sends bytes exactly as given
+// (raw Windows-1250 bytes, odd methods, oversized requests) to 127.0.0.1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct CHttpResult {
+    int nStatus = 0; // 0: no reply
+    std::string strHeaders;
+    std::string strBody;
+
+    bool HasHeader(std::string_view nameAndValue) const;
+};
+
+// Sends the request text as it is and reads the reply until the server
+// closes the connection.
+CHttpResult SendRaw(std::uint16_t port, std::string_view request);
+
+// "METHOD target HTTP/1.1" with Host and "Connection: close".
+CHttpResult Request(std::uint16_t port, std::string_view target, std::string_view method = "GET");

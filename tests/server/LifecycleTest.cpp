@@ -1,0 +1,94 @@
+// Starting, stopping and restarting the server process; its command line.
+#include "ServerFixture.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Runs the binary with the arguments and returns its exit code, with its
+// standard output in *out.
+int RunBinary(const std::string& args, std::string* out)
+{
+    const std::string command = std::string(GLIDEX_TOPSCORE_BINARY) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        if (out != nullptr)
+            out->append(buf, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST_F(CServerTest, RestartKeepsEveryEntry)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(SubmitScore("r" + std::to_string(i), i).nStatus, 200);
+    ASSERT_EQ(m_server.Stop(), 0);
+    ASSERT_TRUE(m_server.Start()) << m_server.Log();
+
+    const std::string page = Table(1, false);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(page.find("<td>r" + std::to_string(i) + "</td>"), std::string::npos) << i;
+    EXPECT_EQ(CountEntries(), 20);
+}
+
+TEST(ServerProcessTest, StopsCleanlyOnSigint)
+{
+    CTempDir dir;
+    CServerProcess server(dir.Path() + "/t.db", dir.Path() + "/log");
+    ASSERT_TRUE(server.Start());
+    ASSERT_EQ(Request(server.Port(), "/").nStatus, 200);
+    EXPECT_EQ(server.Stop(SIGINT), 0);
+}
+
+TEST(ServerProcessTest, RefusesADatabaseOfANewerVersion)
+{
+    CTempDir dir;
+    const std::string db = dir.Path() + "/t.db";
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "PRAGMA user_version=99", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+
+    CServerProcess server(db, dir.Path() + "/log");
+    EXPECT_FALSE(server.Start());
+    EXPECT_EQ(server.ExitStatus(), 1);
+    EXPECT_NE(server.Log().find("newer"), std::string::npos) << server.Log();
+}
+
+TEST(ServerProcessTest, DefaultDatabaseGoesUnderXdgDataHome)
+{
+    CTempDir dir;
+    const std::string dataHome = dir.Path() + "/share";
+    ASSERT_EQ(setenv("XDG_DATA_HOME", dataHome.c_str(), 1), 0);
+    CServerProcess server("", dir.Path() + "/log");
+    ASSERT_TRUE(server.Start()) << server.Log();
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(std::filesystem::exists(dataHome + "/glidex/topscore.db"));
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(ServerProcessTest, CommandLine)
+{
+    std::string help;
+    EXPECT_EQ(RunBinary("--help", &help), 0);
+    for (const char* option : {"--listen ADDRESS:PORT", "--db PATH", "--threads N", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+
+    for (const char* bad : {"--bogus", "--listen", "--listen localhost:80", "--listen 127.0.0.1:70000",
+                            "--listen 127.0.0.1", "--threads 0", "--db="}) {
+        std::string out;
+        EXPECT_EQ(RunBinary(bad, &out), 2) << bad;
+        EXPECT_TRUE(out.empty()) << bad;
+    }
+}

@@ -1,0 +1,100 @@
+// Paths, methods, oversized requests and the request log.
+#include "ServerFixture.h"
+
+#include <string>
+#include <vector>
+
+TEST_F(CServerTest, PathsAndMethods)
+{
+    struct Case {
+        const char* method;
+        const char* target;
+        int nStatus;
+    };
+    const std::vector<Case> cases = {
+        {"GET", "/", 200},
+        {"GET", "/?from=game", 200},
+        {"GET", "/nothing", 404},
+        {"GET", "/glidex/cz/", 404},
+        {"GET", "/GLIDEX/cz/glidex.asp?name=a&score=1&playground=1&usersnr=1", 404},
+        {"GET", "/glidex/cz/glidex.asp/extra?name=a&score=1&playground=1&usersnr=1", 404},
+        {"POST", "/", 405},
+        {"PUT", "/glidex/cz/glidex.asp?name=a&score=1&playground=1&usersnr=1", 405},
+        {"DELETE", "/glidex/cz/topscore_cz.asp?section=1&playground=1&today=0", 405},
+        {"OPTIONS", "/", 405},
+    };
+    for (const Case& c : cases) {
+        const CHttpResult reply = Request(Port(), c.target, c.method);
+        EXPECT_EQ(reply.nStatus, c.nStatus) << c.method << " " << c.target;
+        EXPECT_EQ(reply.HasHeader("Allow: GET, HEAD"), c.nStatus == 405) << c.method << " " << c.target;
+        EXPECT_EQ(reply.strBody.find(kMarker), std::string::npos) << c.method << " " << c.target;
+    }
+    EXPECT_EQ(CountEntries(), 0);
+}
+
+TEST_F(CServerTest, HeadAnswersWithoutBodyAndNeverRecords)
+{
+    const CHttpResult home = Request(Port(), "/", "HEAD");
+    EXPECT_EQ(home.nStatus, 200);
+    EXPECT_TRUE(home.strBody.empty());
+    EXPECT_EQ(Request(Port(), std::string(kSubmitPath) + "?" + kGameQuery, "HEAD").nStatus, 200);
+    EXPECT_EQ(Request(Port(), std::string(kSubmitPath) + "?name=a", "HEAD").nStatus, 400);
+    EXPECT_EQ(CountEntries(), 0);
+}
+
+TEST_F(CServerTest, HomePageLinksTheSixTables)
+{
+    const std::string page = Get("/").strBody;
+    for (int size = 0; size < 3; ++size)
+        for (int today = 0; today < 2; ++today)
+            EXPECT_NE(page.find("href=\"/glidex/cz/topscore_cz.asp?section=1&amp;playground=" + std::to_string(size)
+                                + "&amp;today=" + std::to_string(today) + "\""),
+                      std::string::npos)
+                << size << today;
+    for (const char* size : {"malé", "standard", "velké"})
+        EXPECT_NE(page.find(size), std::string::npos) << size;
+    EXPECT_NE(page.find("<html lang=\"cs\">"), std::string::npos);
+    EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
+}
+
+TEST_F(CServerTest, OversizedRequestsAreRefusedAndTheServerGoesOn)
+{
+    const CHttpResult longQuery = Submit("name=" + std::string(100 * 1024, 'a') + "&score=1&playground=1&usersnr=1");
+    EXPECT_EQ(longQuery.nStatus, 414);
+
+    std::string flood = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; i < 5000; ++i)
+        flood += "X-Flood-" + std::to_string(i) + ": aaaaaaaaaaaaaaaaaaaa\r\n";
+    flood += "\r\n";
+    EXPECT_EQ(SendRaw(Port(), flood).nStatus, 431);
+
+    // The longest submission the game can make still fits: every text at
+    // the limit, each letter two bytes, six characters encoded.
+    std::string letters;
+    for (int i = 0; i < 300; ++i)
+        letters += "%C5%99";
+    const std::string longest = "name=" + letters + "&score=1&realname=" + letters + "&email=" + letters + "&date=" + letters
+        + "&country=" + letters + "&city=" + letters + "&playground=1&usersnr=1";
+    const CHttpResult reply = Submit(longest);
+    EXPECT_EQ(reply.nStatus, 200);
+    EXPECT_NE(reply.strBody.find(kMarker), std::string::npos);
+    EXPECT_EQ(CountEntries(), 1);
+}
+
+TEST_F(CServerTest, LogsOneLinePerRequestWithoutTheQuery)
+{
+    ASSERT_EQ(Submit(kGameQuery).nStatus, 200);
+    ASSERT_EQ(Get("/nothing?x=1").nStatus, 404);
+    ASSERT_EQ(Request(Port(), "/", "POST").nStatus, 405);
+    const std::string log = m_server.Log();
+    const std::vector<std::string> expected = {"GET /glidex/cz/glidex.asp 200 ", "GET /nothing 404 ", "POST / 405 "};
+    std::size_t at = 0;
+    for (const std::string& line : expected) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+        const std::size_t end = log.find('\n', at);
+        EXPECT_EQ(log.substr(end - 3, 3), " ms") << log;
+    }
+    EXPECT_EQ(log.find("score"), std::string::npos);
+    EXPECT_EQ(log.find('?'), std::string::npos);
+}

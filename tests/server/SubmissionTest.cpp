@@ -1,0 +1,165 @@
+// The submission page: what is recorded, what is refused, how texts arrive.
+#include "ServerFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Repeat(const std::string& piece, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+} // namespace
+
+TEST_F(CServerTest, GameSubmissionIsAcknowledgedAndListedInBothTables)
+{
+    const CHttpResult reply = Submit(kGameQuery);
+    EXPECT_EQ(reply.nStatus, 200);
+    EXPECT_NE(reply.strBody.find(kMarker), std::string::npos);
+    EXPECT_TRUE(reply.HasHeader("Content-Type: text/html; charset=utf-8"));
+    EXPECT_EQ(reply.strBody.rfind("<!DOCTYPE html>", 0), 0u);
+
+    for (bool today : {false, true}) {
+        const std::string page = Table(1, today);
+        EXPECT_NE(page.find("<td>Jiří K</td><td class=\"n\">1234</td><td class=\"n\">1</td>"
+                            "<td>Ústí nad Labem</td><td>Česká republika</td>"),
+                  std::string::npos)
+            << page;
+    }
+    EXPECT_EQ(Table(0, false).find("Jiří K"), std::string::npos);
+    EXPECT_EQ(Table(2, true).find("Jiří K"), std::string::npos);
+}
+
+struct SubmissionCase {
+    const char* what;
+    std::string query;
+};
+
+class CInvalidSubmissionTest : public CServerTest {};
+
+TEST_F(CInvalidSubmissionTest, IsRefusedWithoutMarkerAndNotStored)
+{
+    const std::string rest = "&playground=1&usersnr=1";
+    const std::vector<SubmissionCase> cases = {
+        {"no name", "score=5" + rest},
+        {"no score", "name=a" + rest},
+        {"no playground", "name=a&score=5&usersnr=1"},
+        {"no usersnr", "name=a&score=5&playground=1"},
+        {"empty score", "name=a&score=" + rest},
+        {"negative score", "name=a&score=-1" + rest},
+        {"signed score", "name=a&score=%2B5" + rest},
+        {"score with letters", "name=a&score=12a" + rest},
+        {"fractional score", "name=a&score=1.5" + rest},
+        {"score with space", "name=a&score=%205" + rest},
+        {"score just too big", "name=a&score=2147483648" + rest},
+        {"score far too big", "name=a&score=99999999999999999999999" + rest},
+        {"playground 3", "name=a&score=5&playground=3&usersnr=1"},
+        {"playground 01", "name=a&score=5&playground=01&usersnr=1"},
+        {"playground text", "name=a&score=5&playground=x&usersnr=1"},
+        {"usersnr 0", "name=a&score=5&playground=1&usersnr=0"},
+        {"usersnr 5", "name=a&score=5&playground=1&usersnr=5"},
+        {"name of 301 characters", "name=" + Repeat("a", 301) + "&score=5" + rest},
+        {"city of 301 two-byte letters", "name=a&score=5&city=" + Repeat("%C5%99", 301) + rest},
+        {"control character in name", "name=a%0Ab&score=5" + rest},
+        {"NUL in email", "name=a&score=5&email=a%00b" + rest},
+        {"marker as name, bad score", "name=%40!%40ready%40!%40&score=x" + rest},
+    };
+    for (const SubmissionCase& c : cases) {
+        const CHttpResult reply = Submit(c.query);
+        EXPECT_EQ(reply.nStatus, 400) << c.what;
+        EXPECT_EQ(reply.strBody.find(kMarker), std::string::npos) << c.what;
+        EXPECT_NE(reply.strBody.find("Výsledek nebyl zapsán"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(CountEntries(), 0);
+}
+
+TEST_F(CServerTest, EdgeValuesAreAccepted)
+{
+    const std::vector<SubmissionCase> cases = {
+        {"score 0, playground 0", "name=a&score=0&playground=0&usersnr=1"},
+        {"largest score, 4 players", "name=a&score=2147483647&playground=2&usersnr=4"},
+        {"score with leading zeros", "name=a&score=007&playground=1&usersnr=1"},
+        {"empty nickname", "name=&score=3&playground=1&usersnr=1"},
+        {"only the required fields", "name=b&score=3&playground=1&usersnr=2"},
+        {"city of 300 two-byte letters", "name=c&score=3&city=" + Repeat("%C5%99", 300) + "&playground=1&usersnr=1"},
+        {"unknown fields ignored", "name=d&score=3&playground=1&usersnr=1&extra=1"},
+    };
+    for (const SubmissionCase& c : cases) {
+        const CHttpResult reply = Submit(c.query);
+        EXPECT_EQ(reply.nStatus, 200) << c.what;
+        EXPECT_NE(reply.strBody.find(kMarker), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(CountEntries(), static_cast<long long>(cases.size()));
+    EXPECT_NE(Table(1, false).find("<td>(bez přezdívky)</td><td class=\"n\">3</td>"), std::string::npos);
+    EXPECT_NE(Table(2, false).find("<td class=\"n\">2147483647</td><td class=\"n\">4</td>"), std::string::npos);
+}
+
+TEST_F(CServerTest, StoredTextsAreShownAsTextNeverAsMarkup)
+{
+    ASSERT_EQ(SubmitScore("%3Cscript%3Ealert(1)%3C%2Fscript%3E", 30, "e", 1, "A%26B%22C").nStatus, 200);
+    ASSERT_EQ(SubmitScore("x')%3B%20DROP%20TABLE%20scores%3B--", 20).nStatus, 200);
+    ASSERT_EQ(SubmitScore("after", 10).nStatus, 200);
+
+    const std::string page = Table(1, false);
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>A&amp;B&quot;C</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>x&#39;); DROP TABLE scores;--</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>after</td>"), std::string::npos);
+    EXPECT_EQ(CountEntries(), 3);
+}
+
+TEST_F(CServerTest, PlusAndLonePercentStayAsSent)
+{
+    // The game writes spaces as %20 and sends "+" and "%" unchanged.
+    ASSERT_EQ(SubmitScore("a+b", 2, "e", 1, "100%25%20%").nStatus, 200);
+    const std::string page = Table(1, false);
+    EXPECT_NE(page.find("<td>a+b</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>100% %</td>"), std::string::npos);
+}
+
+TEST_F(CServerTest, Windows1250TextsFromOlderClientsAreDecoded)
+{
+    // Percent-encoded and raw Windows-1250 bytes: 0xF2 ň, 0xC8 Č, 0x8A Š.
+    ASSERT_EQ(Submit("name=\x8A" "koda&score=9&country=%C8esko&city=Plze%F2&playground=1&usersnr=1").nStatus, 200);
+    ASSERT_EQ(Submit("name=Mirek&score=8&city=Plze\xF2&playground=1&usersnr=1").nStatus, 200);
+    const std::string page = Table(1, false);
+    EXPECT_NE(page.find("<td>Škoda</td><td class=\"n\">9</td><td class=\"n\">1</td><td>Plzeň</td><td>Česko</td>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<td>Mirek</td><td class=\"n\">8</td><td class=\"n\">1</td><td>Plzeň</td>"),
+              std::string::npos);
+}
+
+TEST_F(CServerTest, PrivateFieldsAppearOnNoPageAndNotInTheLog)
+{
+    const std::string query = "name=Verejny&score=77&realname=Tajne%20Jmeno&email=secret.mail%40example.cz"
+                              "&date=31.12.1999&country=CZ&city=Brno&playground=1&usersnr=1";
+    const std::vector<CHttpResult> pages = {
+        Submit(query),
+        Submit(query + "&score=bad"),
+        Get("/"),
+        Get("/glidex/cz/topscore_cz.asp?section=1&playground=1&today=0"),
+        Get("/glidex/cz/topscore_cz.asp?section=1&playground=1&today=1&name=Verejny&score=77"
+            "&email=secret.mail%40example.cz"),
+        Get("/glidex/cz/topscore_cz.asp?section=1&playground=1&today=0&name=Verejny&score=78"
+            "&email=secret.mail%40example.cz"),
+        Get("/glidex/cz/topscore_cz.asp?section=1&playground=9&email=secret.mail%40example.cz"),
+        Get("/nothing?email=secret.mail%40example.cz"),
+    };
+    ASSERT_NE(pages[3].strBody.find("Verejny"), std::string::npos);
+    for (const CHttpResult& page : pages) {
+        for (const char* secret : {"secret", "Tajne", "Jmeno", "31.12.1999"}) {
+            EXPECT_EQ(page.strBody.find(secret), std::string::npos) << secret;
+            EXPECT_EQ(page.strHeaders.find(secret), std::string::npos) << secret;
+        }
+    }
+    const std::string log = m_server.Log();
+    for (const char* secret : {"secret", "Tajne", "31.12.1999", "Verejny", "name="})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+}

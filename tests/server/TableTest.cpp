@@ -1,0 +1,118 @@
+// The table pages: order, ties, the highlighted entry, today against overall.
+#include "ServerFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& piece)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
+}
+
+// The rows of the page in order, as "rank name score".
+std::vector<std::string> Rows(const std::string& page)
+{
+    std::vector<std::string> rows;
+    for (std::size_t at = page.find("<tr"); at != std::string::npos; at = page.find("<tr", at + 1)) {
+        const std::string row = page.substr(at, page.find("</tr>", at) - at);
+        std::vector<std::string> cells;
+        for (std::size_t pos = row.find("<td"); pos != std::string::npos && cells.size() < 3;
+             pos = row.find("<td", pos)) {
+            const std::size_t start = row.find('>', pos) + 1;
+            pos = row.find("</td>", start);
+            cells.push_back(row.substr(start, pos - start));
+        }
+        if (cells.size() == 3)
+            rows.push_back(cells[0] + " " + cells[1] + " " + cells[2]);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(CServerTest, HigherScoresFirstAndTiesRankTheEarlierEntryFirst)
+{
+    ASSERT_EQ(SubmitScore("first", 100).nStatus, 200);
+    ASSERT_EQ(SubmitScore("best", 200).nStatus, 200);
+    ASSERT_EQ(SubmitScore("second", 100).nStatus, 200);
+    ASSERT_EQ(SubmitScore("zero", 0).nStatus, 200);
+    const std::vector<std::string> expected = {"1. best 200", "2. first 100", "3. second 100", "4. zero 0"};
+    EXPECT_EQ(Rows(Table(1, false)), expected);
+    EXPECT_EQ(Rows(Table(1, true)), expected);
+}
+
+TEST_F(CServerTest, NamedEntryIsHighlightedNewestFirst)
+{
+    ASSERT_EQ(SubmitScore("Eva", 50, "eva%40x.cz", 1, "Old").nStatus, 200);
+    ASSERT_EQ(SubmitScore("Eva", 60, "eva%40x.cz", 1, "Other").nStatus, 200);
+    ASSERT_EQ(SubmitScore("Eva", 50, "eva%40x.cz", 1, "New").nStatus, 200);
+    ASSERT_EQ(SubmitScore("Eva", 50, "jina%40x.cz", 1, "Foreign").nStatus, 200);
+
+    const std::string page = Table(1, true, "&name=Eva&score=50&email=eva%40x.cz");
+    EXPECT_EQ(Count(page, "<tr class=\"me\">"), 1u);
+    const std::size_t mine = page.find("<tr class=\"me\">");
+    ASSERT_NE(mine, std::string::npos);
+    EXPECT_NE(page.substr(mine, page.find("</tr>", mine) - mine).find("<td>New</td>"), std::string::npos);
+    EXPECT_EQ(page.find("Váš výsledek"), std::string::npos) << "shown in the top, not again below";
+
+    // An entry that is not there (wrong e-mail, other size) marks nothing.
+    for (const std::string& page2 : {Table(1, false, "&name=Eva&score=50&email=x"),
+                                     Table(2, false, "&name=Eva&score=50&email=eva%40x.cz")}) {
+        EXPECT_EQ(page2.find("class=\"me\""), std::string::npos);
+        EXPECT_NE(page2.find("Váš výsledek v této tabulce není."), std::string::npos);
+    }
+}
+
+TEST_F(CServerTest, NamedEntryBelowTheTopIsShownWithItsRank)
+{
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(SubmitScore("p" + std::to_string(i), 1000 + i).nStatus, 200);
+    ASSERT_EQ(SubmitScore("Late", 5, "late%40x.cz").nStatus, 200);
+    ASSERT_EQ(SubmitScore("Later", 5).nStatus, 200);
+
+    const std::string page = Table(1, false, "&name=Late&score=5&email=late%40x.cz");
+    const std::vector<std::string> rows = Rows(page);
+    ASSERT_EQ(rows.size(), 101u);
+    EXPECT_EQ(rows.front(), "1. p99 1099");
+    EXPECT_EQ(rows[99], "100. p0 1000");
+    EXPECT_EQ(rows[100], "101. Late 5");
+    EXPECT_NE(page.find("Váš výsledek"), std::string::npos);
+    EXPECT_EQ(Count(page, "<tr class=\"me\">"), 1u);
+    EXPECT_EQ(page.find("Later"), std::string::npos);
+}
+
+TEST_F(CServerTest, TodaysTableLeavesOutEarlierDays)
+{
+    ASSERT_EQ(SubmitScore("Dnesni", 10).nStatus, 200);
+    ExecSql("INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
+            " birth_date, country, city) VALUES (strftime('%s','now') - 3 * 86400, 20000101, 1, 1, 500,"
+            " 'Starousedlik', '', 'old%40x.cz', '', '', '')");
+
+    EXPECT_EQ(Rows(Table(1, false)), (std::vector<std::string>{"1. Starousedlik 500", "2. Dnesni 10"}));
+    EXPECT_EQ(Rows(Table(1, true)), (std::vector<std::string>{"1. Dnesni 10"}));
+    EXPECT_EQ(Table(1, true, "&name=Starousedlik&score=500&email=old%40x.cz").find("class=\"me\""), std::string::npos);
+}
+
+TEST_F(CServerTest, EmptyTableSaysSo)
+{
+    EXPECT_NE(Table(0, true).find("Zatím tu není žádný výsledek."), std::string::npos);
+}
+
+TEST_F(CServerTest, BadTableParametersAreRefused)
+{
+    const std::string base = "/glidex/cz/topscore_cz.asp?";
+    for (const std::string query : {"section=1&today=0", "section=1&playground=3&today=0",
+                                    "section=1&playground=&today=0", "section=1&playground=1&today=2",
+                                    "section=2&playground=1&today=0",
+                                    "section=1&playground=1&today=1&name=a&score=abc&email=b",
+                                    "section=1&playground=1&today=1&name=a&score=-4&email=b"}) {
+        const CHttpResult reply = Get(base + query);
+        EXPECT_EQ(reply.nStatus, 400) << query;
+        EXPECT_NE(reply.strBody.find("Chybný dotaz"), std::string::npos) << query;
+    }
+}
