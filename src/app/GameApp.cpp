@@ -1,0 +1,80 @@
+#include "GameApp.h"
+
+#include "CommandIds.h"
+#include "MainFrame.h"
+#include "MidiOutput.h"
+#include "Snake.h"
+
+#if GLIDEX_HAVE_FLUIDSYNTH
+#include "FluidSynthMidi.h"
+#endif
+
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include <cstdio>
+
+namespace {
+
+void AssertToStderr(const wxString& file, int line, const wxString& func, const wxString& cond,
+                    const wxString& msg)
+{
+    std::fprintf(stderr, "%s:%d: %s: assert \"%s\" failed: %s\n", file.utf8_str().data(), line,
+                 func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
+}
+
+// Asserts (in a release build) and log messages go to standard error, so a
+// shipped program never stops in a dialog of its own.
+void QuietDiagnostics()
+{
+#ifdef NDEBUG
+    wxSetAssertHandler(AssertToStderr);
+#endif
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CGameApp, wxApp)
+    EVT_MENU(ID_APP_ABOUT, CGameApp::OnAppAbout)
+wxEND_EVENT_TABLE()
+
+CGameApp::CGameApp() { QuietDiagnostics(); }
+
+CGameApp::~CGameApp() = default;
+
+bool CGameApp::OnInit()
+{
+    SetMessageBoxHandler([](const std::string& text) {
+        wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK);
+    });
+
+    CMainFrame* frame = new CMainFrame;
+    SetTopWindow(frame);
+    frame->Create();
+
+#if GLIDEX_HAVE_FLUIDSYNTH
+    static CFluidSynthDriver driver;
+    SetMidiDriver(&driver);
+    if (frame->View().m_settings.nSnakeSound)
+        driver.StartLoading();
+#endif
+
+    frame->Show();
+    frame->Update();
+    frame->View().SetFocus();
+    return true;
+}
+
+int CGameApp::OnExit()
+{
+    CloseMidiOutput();
+    SetMidiDriver(nullptr);
+    SetMessageBoxHandler(nullptr);
+    return wxApp::OnExit();
+}
+
+void CGameApp::OnAppAbout(wxCommandEvent&)
+{
+    // The About box opens here.
+}

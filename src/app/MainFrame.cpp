@@ -1,0 +1,80 @@
+#include "MainFrame.h"
+
+#include "AppIcon.xpm"
+#include "MainMenu.h"
+#include "StringTable.h"
+
+#include <wx/iconbndl.h>
+
+wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
+    EVT_SET_FOCUS(CMainFrame::OnSetFocus)
+    EVT_SIZE(CMainFrame::OnSize)
+    EVT_SIZING(CMainFrame::OnSizing)
+    EVT_MENU(ID_APP_EXIT, CMainFrame::OnAppExit)
+wxEND_EVENT_TABLE()
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create()
+{
+    if (!wxFrame::Create(nullptr, wxID_ANY, wxString::FromUTF8(res::LoadString(res::IDS_MAINFRAME))))
+        return false;
+    SetMenuBar(CreateMainMenu());
+    wxIconBundle icons;
+    icons.AddIcon(wxIcon(AppIcon16_xpm));
+    icons.AddIcon(wxIcon(AppIcon32_xpm));
+    SetIcons(icons);
+    if (!m_wndView.Create(this, AFX_IDW_PANE_FIRST))
+        return false;
+    m_wndView.NewGame();
+    // The window manager keeps the frame at least this large; the sizing
+    // rule below does the same where the platform reports a drag.
+    SetMinSize(wxSize(kMinFrameWidth, kMinFrameHeight));
+    return true;
+}
+
+void CMainFrame::LimitSizingRect(int side, SizingRect& rect)
+{
+    EnforceMinimumSize(side, rect, kMinFrameWidth, kMinFrameHeight);
+}
+
+bool CMainFrame::TryBefore(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_wndView.GetHandle() &&
+        event.GetEventObject() != &m_wndView) {
+        if (m_wndView.GetEventHandler()->ProcessEventLocally(event))
+            return true;
+    }
+    return wxFrame::TryBefore(event);
+}
+
+void CMainFrame::OnSetFocus(wxFocusEvent&)
+{
+    if (m_wndView.GetHandle())
+        m_wndView.SetFocus();
+}
+
+void CMainFrame::OnSize(wxSizeEvent&)
+{
+    if (!m_wndView.GetHandle())
+        return;
+    m_wndView.SetSize(GetClientSize());
+    m_wndView.UpdateLayout();
+}
+
+void CMainFrame::OnSizing(wxSizeEvent& event)
+{
+    // The frame's rectangle while an edge is dragged; the platform does not
+    // say which edge, so the bottom right one is taken as moving.
+    const wxRect proposed = event.GetRect();
+    SizingRect rect{proposed.GetLeft(), proposed.GetTop(), proposed.GetRight() + 1,
+                    proposed.GetBottom() + 1};
+    LimitSizingRect(WMSZ_BOTTOMRIGHT, rect);
+    event.SetRect(wxRect(wxPoint(rect.left, rect.top), wxPoint(rect.right - 1, rect.bottom - 1)));
+    event.Skip();
+}
+
+void CMainFrame::OnAppExit(wxCommandEvent&) { Close(); }

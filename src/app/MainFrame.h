@@ -1,0 +1,37 @@
+// The main frame: the menu, and the game window filling the client area.
+// Every menu command and menu update goes to the game window first.
+#pragma once
+
+#include "FrameSizing.h"
+#include "GameWnd.h"
+
+#include <wx/frame.h>
+
+class CMainFrame : public wxFrame {
+public:
+    // Constructs the game window object (the game, its settings and
+    // profiles); the windows come with Create.
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The frame with its menu, title and icon, then the game window with a
+    // first game set up so that the board can be painted.
+    bool Create();
+
+    CGameWnd& View() { return m_wndView; }
+    // Keeps a proposed frame rectangle at least 533 x 400.
+    static void LimitSizingRect(int side, SizingRect& rect);
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    void OnSetFocus(wxFocusEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnSizing(wxSizeEvent& event);
+    void OnAppExit(wxCommandEvent& event);
+
+    CGameWnd m_wndView;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,20 @@
+// Where the game window keeps its settings and the player profiles between
+// runs. The application installs a store at start; without one nothing is
+// read (the defaults stay) and nothing is written.
+#pragma once
+
+#include "GameSettings.h"
+#include "PlayerInfo.h"
+
+class IGameStore {
+public:
+    virtual ~IGameStore() = default;
+    virtual void LoadSettings(GameSettings& settings) = 0;
+    virtual void SaveSettings(const GameSettings& settings) = 0;
+    // Player slots 1..4.
+    virtual void LoadProfile(int player, CPlayerInfo& info) = 0;
+    virtual void SaveProfile(int player, const CPlayerInfo& info) = 0;
+};
+
+void SetGameStore(IGameStore* store);
+IGameStore* GetGameStore();

@@ -1,0 +1,356 @@
+#include "GameWnd.h"
+
+#include "GameStore.h"
+#include "StringTable.h"
+#include "VirtualKeys.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <ctime>
+
+namespace {
+
+const std::string& Text(int id) { return res::LoadString(id); }
+
+// Message-box text from the string table: its "\n\r" pairs are line breaks.
+wxString MessageText(const std::string& text)
+{
+    wxString result = wxString::FromUTF8(text);
+    result.Replace("\n\r", "\n");
+    return result;
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
+    EVT_PAINT(CGameWnd::OnPaint)
+    EVT_SIZE(CGameWnd::OnSize)
+    EVT_KEY_UP(CGameWnd::OnKeyUp)
+    EVT_KEY_DOWN(CGameWnd::OnKeyDown)
+    EVT_CHAR(CGameWnd::OnChar)
+    EVT_TIMER(ID_TICK_TIMER, CGameWnd::OnTimer)
+    EVT_MENU(ID_GAME_START, CGameWnd::OnGameStart)
+    EVT_SET_FOCUS(CGameWnd::OnSetFocus)
+    EVT_KILL_FOCUS(CGameWnd::OnKillFocus)
+    EVT_MOTION(CGameWnd::OnMouseMove)
+    EVT_LEFT_UP(CGameWnd::OnLButtonUp)
+    EVT_LEFT_DOWN(CGameWnd::OnLButtonDown)
+    EVT_MOUSE_CAPTURE_LOST(CGameWnd::OnCaptureLost)
+    EVT_MENU(ID_PLAYERS_SETTINGS, CGameWnd::OnPlayersSettings)
+    EVT_MENU(ID_GAME_SETTINGS, CGameWnd::OnGameSettings)
+    EVT_UPDATE_UI(ID_PLAYERS_SETTINGS, CGameWnd::OnUpdateSettings)
+    EVT_UPDATE_UI(ID_GAME_SETTINGS, CGameWnd::OnUpdateSettings)
+    EVT_UPDATE_UI(ID_GAME_START, CGameWnd::OnUpdateGameStart)
+    EVT_UPDATE_UI(ID_GAME_PAUSE, CGameWnd::OnUpdateGamePause)
+    EVT_MENU(ID_GAME_PAUSE, CGameWnd::OnGamePause)
+    EVT_UPDATE_UI(ID_TOPSCORE_ENTRY, CGameWnd::OnUpdateTopScoreEntry)
+    EVT_MENU(ID_TOPSCORE_ENTRY, CGameWnd::OnTopScoreEntry)
+    EVT_MENU(ID_HOMEPAGE, CGameWnd::OnHomePage)
+    EVT_MENU(ID_TOPSCORE_ALL, CGameWnd::OnTopScoreAll)
+    EVT_MENU(ID_TOPSCORE_TODAY, CGameWnd::OnTopScoreToday)
+    EVT_MENU(ID_HOW_TO_PLAY, CGameWnd::OnHowToPlay)
+wxEND_EVENT_TABLE()
+
+CGameWnd::CGameWnd() : CGamePlay(static_cast<IGameHost&>(*this)), m_timer(this, ID_TICK_TIMER)
+{
+    m_settings.nPlaygroundSize = 1;
+    m_settings.nSnakeSound = 1;
+    m_settings.nSnakeSpeed = 400;
+    m_settings.nGraphics = 0;
+    m_strStatus = Text(res::IDS_START_HINT);
+    // The game play made the four snakes: player 1 a person, 2 to 4 computers.
+    LoadProfile(1);
+    m_nCursorMode = CURSOR_ARROW;
+    LoadSettings();
+    m_settings.ClampNumberOfUsers();
+}
+
+CGameWnd::~CGameWnd()
+{
+    m_timer.Stop();
+    if (HasCapture())
+        ReleaseMouse();
+    for (auto& snake : m_snakes)
+        snake.reset();
+    SaveSettings();
+}
+
+bool CGameWnd::Create(wxWindow* parent, wxWindowID id)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    return wxWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize,
+                            wxBORDER_SUNKEN | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE);
+}
+
+// --- persistence -----------------------------------------------------------
+
+void CGameWnd::LoadSettings()
+{
+    if (IGameStore* store = GetGameStore())
+        store->LoadSettings(m_settings);
+}
+
+void CGameWnd::SaveSettings()
+{
+    if (IGameStore* store = GetGameStore())
+        store->SaveSettings(m_settings);
+}
+
+void CGameWnd::LoadProfile(int player)
+{
+    if (IGameStore* store = GetGameStore())
+        store->LoadProfile(player, Snake(player).playerInfo);
+}
+
+void CGameWnd::SaveProfile(int player)
+{
+    if (IGameStore* store = GetGameStore())
+        store->SaveProfile(player, Snake(player).playerInfo);
+}
+
+// --- game states -----------------------------------------------------------
+
+void CGameWnd::ClearLink()
+{
+    m_strLink.clear();
+    ShowLink(m_strLink, false);
+}
+
+void CGameWnd::OnGameStart()
+{
+    ClearLink();
+    if (m_bRunning) {
+        KillTickTimer();
+        m_bRunning = false;
+        m_strStatus = Text(res::IDS_START_HINT);
+        ShowStatus(m_strStatus);
+        return;
+    }
+    // The player settings dialog asks for an empty nickname here once it exists.
+    m_nCurInterval = m_settings.nSnakeSpeed;
+    NewGame();
+    SetTickTimer(m_nCurInterval);
+    SetFocus();
+    m_bRunning = true;
+    m_tFoodTime = Now();
+    UpdateLayout();
+    InvalidatePicture();
+    Update();
+    SetPaused(false);
+    SetCursorMode(CURSOR_GAME);
+}
+
+void CGameWnd::SetPaused(bool paused)
+{
+    m_bPaused = paused;
+    m_strStatus = paused ? Text(res::IDS_PAUSED) : std::string();
+    ShowStatus(m_strStatus);
+}
+
+void CGameWnd::OnGamePause()
+{
+    ClearLink();
+    if (m_bPaused) {
+        SetPaused(false);
+        SetTickTimer(m_nCurInterval);
+        SetCursorMode(CURSOR_GAME);
+    } else {
+        SetPaused(true);
+        KillTickTimer();
+    }
+}
+
+void CGameWnd::SetTickTimer(int intervalMs) { m_timer.Start(intervalMs); }
+
+void CGameWnd::KillTickTimer() { m_timer.Stop(); }
+
+void CGameWnd::Wait(int ms)
+{
+    Update();
+    wxMilliSleep(ms);
+}
+
+std::time_t CGameWnd::Now() { return std::time(nullptr); }
+
+int CGameWnd::Rand() { return m_random.Next(); }
+
+void CGameWnd::OnTimer(wxTimerEvent&) { Tick(); }
+
+void CGameWnd::OnSetFocus(wxFocusEvent& event)
+{
+    if (m_bRunning && !m_bPaused)
+        SetTickTimer(m_nCurInterval);
+    event.Skip();
+}
+
+void CGameWnd::OnKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    if (m_bRunning) {
+        SetPaused(true);
+        KillTickTimer();
+    }
+}
+
+void CGameWnd::SetCursorMode(int mode)
+{
+    m_nCursorMode = mode;
+    switch (mode) {
+    case CURSOR_HAND: SetCursor(wxCursor(wxCURSOR_HAND)); break;
+    case CURSOR_BUSY: SetCursor(wxCursor(wxCURSOR_ARROWWAIT)); break;
+    default: SetCursor(wxNullCursor); break;
+    }
+}
+
+// --- keyboard and mouse ----------------------------------------------------
+
+void CGameWnd::SteerBy(int kind, int code)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    int player = 0;
+    int direction = 0;
+    if (m_keyMap.Lookup(kind, code, player, direction) && player >= 1 && player <= kMaxPlayers)
+        Snake(player).Turn(direction);
+}
+
+bool CGameWnd::HandleKeyDown(int nVirtKey)
+{
+    bool handled = false;
+    if (nVirtKey == VK_F2) {
+        OnGameStart();
+        handled = true;
+    }
+    if (m_bRunning && nVirtKey == VK_F5) {
+        OnGamePause();
+        return true;
+    }
+    if (nVirtKey >= VK_LEFT && nVirtKey <= VK_DOWN) {
+        SteerBy(INPUT_VKEY, nVirtKey);
+        handled = true;
+    }
+    return handled || nVirtKey == VK_F5;
+}
+
+void CGameWnd::OnKeyDown(wxKeyEvent& event)
+{
+    // Alt combinations belong to the menu bar.
+    const int vk = event.AltDown() ? 0 : VirtualKeyFromWx(event.GetKeyCode());
+    // F2, F5 and the arrows are consumed here, so the menu's F2 and F5
+    // accelerators never act a second time; other keys go on to become
+    // characters.
+    if (!vk || !HandleKeyDown(vk))
+        event.Skip();
+}
+
+void CGameWnd::OnKeyUp(wxKeyEvent&) {}
+
+void CGameWnd::OnChar(wxKeyEvent& event)
+{
+    const int code = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey())
+                                                       : event.GetKeyCode();
+    SteerBy(INPUT_CHAR, code);
+    event.Skip();
+}
+
+void CGameWnd::OnMouseMove(wxMouseEvent& event)
+{
+    const wxPoint pt = event.GetPosition();
+    if (m_bRunning) {
+        const bool onlyLeft = event.LeftIsDown() && !event.MiddleIsDown() &&
+                              !event.RightIsDown() && !event.Aux1IsDown() &&
+                              !event.Aux2IsDown() && !event.ShiftDown() && !event.ControlDown();
+        if (onlyLeft) {
+            const int code = MouseGestureCode(pt.x, pt.y, m_ptLastMouse.x, m_ptLastMouse.y);
+            SteerBy(INPUT_MOUSE, code);
+        }
+        SetCursorMode(CURSOR_ARROW);
+    } else if (!m_strLink.empty()) {
+        const bool hit = HitTestLink(pt.x, pt.y);
+        ShowLink(m_strLink, hit);
+        SetCursorMode(hit ? CURSOR_HAND : CURSOR_ARROW);
+    }
+    event.Skip();
+}
+
+void CGameWnd::OnLButtonDown(wxMouseEvent& event)
+{
+    if (!HasCapture())
+        CaptureMouse();
+    const wxPoint pt = event.GetPosition();
+    if (m_bRunning) {
+        m_ptLastMouse = {pt.x, pt.y};
+    } else if (HitTestLink(pt.x, pt.y)) {
+        if (m_strLink == Text(res::IDS_HOMEPAGE))
+            RunCommand(ID_HOMEPAGE);
+        if (m_strLink == Text(res::IDS_TOPSCORE_LINK))
+            RunCommand(ID_TOPSCORE_ENTRY);
+    }
+    event.Skip();
+}
+
+void CGameWnd::OnLButtonUp(wxMouseEvent& event)
+{
+    if (HasCapture())
+        ReleaseMouse();
+    event.Skip();
+}
+
+void CGameWnd::OnCaptureLost(wxMouseCaptureLostEvent&) {}
+
+void CGameWnd::RunCommand(int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    ProcessWindowEvent(command);
+}
+
+// --- commands --------------------------------------------------------------
+
+void CGameWnd::OnGameStart(wxCommandEvent&) { OnGameStart(); }
+
+void CGameWnd::OnGamePause(wxCommandEvent&) { OnGamePause(); }
+
+void CGameWnd::OnPlayersSettings(wxCommandEvent&)
+{
+    ClearLink();
+    // The choose players dialog opens here.
+}
+
+void CGameWnd::OnGameSettings(wxCommandEvent&)
+{
+    ClearLink();
+    // The game settings dialog opens here.
+}
+
+// The web commands: the score entry, the home page and the two tables.
+void CGameWnd::OnTopScoreEntry(wxCommandEvent&) {}
+void CGameWnd::OnHomePage(wxCommandEvent&) {}
+void CGameWnd::OnTopScoreAll(wxCommandEvent&) {}
+void CGameWnd::OnTopScoreToday(wxCommandEvent&) {}
+
+void CGameWnd::OnHowToPlay(wxCommandEvent&)
+{
+    wxMessageBox(MessageText(Text(res::IDS_HOW_TO_PLAY)), wxTheApp->GetAppName(),
+                 wxOK | wxICON_INFORMATION);
+}
+
+void CGameWnd::OnUpdateSettings(wxUpdateUIEvent& event) { event.Enable(!m_bRunning); }
+
+void CGameWnd::OnUpdateGameStart(wxUpdateUIEvent& event)
+{
+    event.Enable(true);
+    event.SetText(wxString::FromUTF8(Text(m_bRunning ? res::IDS_MENU_STOP : res::IDS_MENU_START)));
+}
+
+void CGameWnd::OnUpdateGamePause(wxUpdateUIEvent& event)
+{
+    event.Enable(m_bRunning);
+    event.Check(m_bPaused);
+}
+
+void CGameWnd::OnUpdateTopScoreEntry(wxUpdateUIEvent& event)
+{
+    event.Enable(m_strLink == Text(res::IDS_TOPSCORE_LINK));
+}

@@ -1,0 +1,125 @@
+// The game window: fills the frame's client area, owns the game and drives it
+// with the tick timer, the keys, the mouse and the menu commands.
+//
+// States: Idle (no game, "Start ( F2 )"), Running, Paused (m_bPaused, timer
+// off) and Over (no game, result text and link). Idle and Over differ only in
+// their texts; every handler tells them apart from a game by m_bRunning.
+#pragma once
+
+#include "CommandIds.h"
+#include "FontFitWnd.h"
+#include "GameHost.h"
+#include "GamePlay.h"
+#include "KeyMap.h"
+#include "Random.h"
+
+#include <mutex>
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/timer.h>
+
+class wxDC;
+
+class CGameWnd : public CFontFitWnd, public CGamePlay, public IGameHost {
+public:
+    // Builds the game (snakes, key map, settings, player 1's profile); the
+    // window itself comes with Create.
+    CGameWnd();
+    // Deletes the snakes, then saves the settings.
+    ~CGameWnd() override;
+
+    // Creates the window as the frame's child, with a sunken edge.
+    bool Create(wxWindow* parent, wxWindowID id = AFX_IDW_PANE_FIRST);
+
+    // Start (Idle, Over) or stop (Running, Paused): the command and F2.
+    void OnGameStart();
+    // Pause or resume a running game: the command and F5 during a game.
+    void OnGamePause();
+    void SetPaused(bool paused);
+    // Keys as KEY_DOWN delivers them, in VK codes (VirtualKeys.h): F2, F5
+    // during a game and the arrow keys. True when the key was one of them.
+    bool HandleKeyDown(int nVirtKey);
+
+    // Sizes the font, the status strip and the cells to the client area;
+    // returns the new cell size.
+    int UpdateLayout();
+    // Whether the client point lies in the link field of the status strip.
+    bool HitTestLink(int x, int y) const;
+    void SetCursorMode(int mode);
+
+    void LoadSettings();
+    void SaveSettings();
+    void LoadProfile(int player);
+    void SaveProfile(int player);
+
+    // IGameHost: the game play draws, times and waits through these.
+    void DrawHead(int x, int y, const CBoardCell& cell) override;
+    void EraseCell(int x, int y) override;
+    void DrawFood(int x, int y) override;
+    void DrawScorePanel(int player, const CBoardCell& cell, int score) override;
+    void ShowStatus(const std::string& text) override;
+    void ShowLink(const std::string& text, bool highlighted) override;
+    void SetTickTimer(int intervalMs) override;
+    void KillTickTimer() override;
+    void Wait(int ms) override;
+    std::time_t Now() override;
+    int Rand() override;
+
+    const wxTimer& TickTimer() const { return m_timer; }
+    // The picture as it stands, the size of the client area.
+    const wxBitmap& BackBuffer() const { return m_buffer; }
+
+    CKeyMap m_keyMap;
+    int m_nCellSize = 20;
+    bool m_bPaused = false;
+    int m_nBoardTop = 10;
+    int m_nCursorMode = CURSOR_ARROW;
+
+private:
+    // Input: the key map's answer turns that player's snake, under the lock.
+    void SteerBy(int kind, int code);
+    void ClearLink();
+    void RunCommand(int id);
+
+    // The back buffer: sized to the client area, rebuilt from the game on the
+    // next paint when stale, changed cell by cell in between.
+    bool EnsureBuffer();
+    void InvalidatePicture();
+    void PaintPicture(wxDC& dc);
+    template <class Draw> void DrawOnBuffer(Draw draw);
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnGameStart(wxCommandEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLButtonUp(wxMouseEvent& event);
+    void OnLButtonDown(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnPlayersSettings(wxCommandEvent& event);
+    void OnGameSettings(wxCommandEvent& event);
+    void OnUpdateSettings(wxUpdateUIEvent& event);
+    void OnUpdateGameStart(wxUpdateUIEvent& event);
+    void OnUpdateGamePause(wxUpdateUIEvent& event);
+    void OnGamePause(wxCommandEvent& event);
+    void OnUpdateTopScoreEntry(wxUpdateUIEvent& event);
+    void OnTopScoreEntry(wxCommandEvent& event);
+    void OnHomePage(wxCommandEvent& event);
+    void OnTopScoreAll(wxCommandEvent& event);
+    void OnTopScoreToday(wxCommandEvent& event);
+    void OnHowToPlay(wxCommandEvent& event);
+
+    std::recursive_mutex m_lock;  // the input handlers' lock; re-entered by a message box's loop
+    wxTimer m_timer;
+    CRandom m_random;
+    wxBitmap m_buffer;
+    bool m_bPictureStale = true;
+
+    wxDECLARE_EVENT_TABLE();
+};
