@@ -49,6 +49,9 @@ std::shared_ptr<CFluidSynthEngine> CFluidSynthEngine::Load(const std::vector<std
     fluid_settings_setnum(settings, "synth.gain", kGain);
     fluid_settings_setint(settings, "synth.reverb.active", 0);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
+    // A cue strikes two notes after a reset: a few voices suffice, and the
+    // default 256 would take 2.5 MB more.
+    fluid_settings_setint(settings, "synth.polyphony", 32);
     fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "game");
 
     engine->m_pSynth = new_fluid_synth(settings);

@@ -33,6 +33,11 @@ CFluidSynthDriver::CFluidSynthDriver(Target target, std::vector<std::string> sou
 
 CFluidSynthDriver::~CFluidSynthDriver()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_bStop = true;
+    }
+    m_wake.notify_one();
     if (m_worker.joinable())
         m_worker.join();
 }
@@ -82,11 +87,24 @@ bool CFluidSynthDriver::Ready() const
 
 void CFluidSynthDriver::Launch()
 {
-    // The previous run has cleared m_bBusy, its last step: this join is at once.
-    if (m_worker.joinable())
-        m_worker.join();
     m_bBusy = true;
-    m_worker = std::thread([this] { Work(); });
+    if (m_worker.joinable())
+        m_wake.notify_one();
+    else
+        m_worker = std::thread([this] { RunWorker(); });
+}
+
+void CFluidSynthDriver::RunWorker()
+{
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_bBusy || m_bStop; });
+            if (m_bStop)
+                return;  // an unfinished request is dropped
+        }
+        Work();
+    }
 }
 
 void CFluidSynthDriver::Work()

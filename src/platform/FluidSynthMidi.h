@@ -52,15 +52,18 @@ public:
 private:
     bool Ready() const;  // m_mutex held
     void Launch();       // m_mutex held
+    void RunWorker();
     void Work();
 
     const Target m_target;
     const std::vector<std::string> m_soundFonts;
 
     std::mutex m_mutex;
-    std::condition_variable m_idle;
-    std::thread m_worker;
-    bool m_bBusy = false;
+    std::condition_variable m_wake;  // m_bBusy or m_bStop was set
+    std::condition_variable m_idle;  // m_bBusy was cleared
+    std::thread m_worker;            // started by the first Launch
+    bool m_bBusy = false;            // the worker has work to do
+    bool m_bStop = false;
     bool m_bFailedBefore = false;
     std::shared_ptr<CFluidSynthEngine> m_pEngine;
     bool m_bAudio = false;
