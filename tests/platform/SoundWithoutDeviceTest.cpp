@@ -125,4 +125,26 @@ TEST_F(SoundWithoutDeviceTest, LevelChangesWithSoundOnPlayOnWithoutAnyConsoleOut
     EXPECT_EQ(host.timerMs, 60) << "the game went on";
 }
 
+TEST_F(SoundWithoutDeviceTest, MissingSoundFontLeavesCuesSilentAndQuiet)
+{
+    bool opened = true;
+    CCapturedConsole capture;
+    {
+        CFluidSynthDriver driver(CFluidSynthDriver::Target::Offline, {"/nonexistent/General-MIDI.sf2"});
+        SetMidiDriver(&driver);
+        CSnake snake(0);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            snake.PlayCue(CuePersonAte, 1);
+            driver.WaitIdle(std::chrono::seconds(10));
+        }
+        opened = driver.Open(-1) != nullptr;
+        driver.WaitIdle(std::chrono::seconds(10));
+        SetMidiDriver(nullptr);
+    }
+    const std::string console = capture.Stop();
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(console, "");
+}
+
 }  // namespace
