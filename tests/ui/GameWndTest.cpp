@@ -1,0 +1,493 @@
+// The game window driven by real wx events: the states and their
+// transitions, the keys, characters and mouse gestures, the link field, the
+// command enablers, the help box, the tick timer and the settings store.
+#include "GameStore.h"
+#include "GameWnd.h"
+#include "StatusStrip.h"
+#include "StringTable.h"
+#include "WxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/rawbmp.h>
+#include <wx/testing.h>
+
+#include <string>
+
+namespace {
+
+const std::string& Text(int id) { return res::LoadString(id); }
+
+struct UiState {
+    bool enabled;
+    bool checked;
+    std::string text;
+};
+
+class GameWndTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "game", wxDefaultPosition, wxSize(800, 600));
+        m_wnd = new CGameWnd;
+        ASSERT_TRUE(m_wnd->Create(m_frame));
+        m_wnd->NewGame();
+        m_frame->Show();
+        m_wnd->SetSize(m_frame->GetClientSize());
+        m_wnd->UpdateLayout();
+    }
+
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    // A key as KEY_DOWN delivers it; true when the window let it go on.
+    bool KeyDown(int wxKey, bool alt = false)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = wxKey;
+        event.SetAltDown(alt);
+        event.SetEventObject(m_wnd);
+        m_wnd->ProcessWindowEvent(event);
+        return event.GetSkipped();
+    }
+
+    void Char(int code)
+    {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = code;
+        event.m_uniChar = code;
+        event.SetEventObject(m_wnd);
+        m_wnd->ProcessWindowEvent(event);
+    }
+
+    void Mouse(wxEventType type, int x, int y, bool left, bool shift = false)
+    {
+        wxMouseEvent event(type);
+        event.m_x = x;
+        event.m_y = y;
+        event.m_leftDown = left;
+        event.m_shiftDown = shift;
+        event.SetEventObject(m_wnd);
+        m_wnd->ProcessWindowEvent(event);
+    }
+
+    void Focus(wxEventType type)
+    {
+        wxFocusEvent event(type);
+        event.SetEventObject(m_wnd);
+        m_wnd->ProcessWindowEvent(event);
+    }
+
+    UiState Query(int id)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(m_wnd);
+        m_wnd->ProcessWindowEvent(event);
+        return {event.GetEnabled(), event.GetChecked(), event.GetText().utf8_string()};
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_wnd);
+        m_wnd->ProcessWindowEvent(event);
+    }
+
+    // The game over with the score entry offered, as a tick leaves it.
+    void EndGame(const std::string& link)
+    {
+        KeyDown(WXK_F2);
+        m_wnd->KillTickTimer();
+        m_wnd->m_bRunning = false;
+        m_wnd->m_strLink = link;
+    }
+
+    wxPoint LinkPoint() const
+    {
+        const wxSize a = m_wnd->MeasureCharA();
+        return {50 * a.x, a.y + a.y / 2};
+    }
+
+    int Direction(int player) { return m_wnd->Snake(player).playerInfo.direction; }
+
+    bool TimerRunning() const { return m_wnd->TickTimer().IsRunning(); }
+
+    wxFrame* m_frame = nullptr;
+    CGameWnd* m_wnd = nullptr;
+};
+
+TEST_F(GameWndTest, StartsIdleWithTheStartTexts)
+{
+    EXPECT_FALSE(m_wnd->m_bRunning);
+    EXPECT_FALSE(m_wnd->m_bPaused);
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_EQ(m_wnd->m_strStatus, "Start ( F2 )");
+    EXPECT_EQ(m_wnd->m_strLink, "");
+    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
+    EXPECT_EQ(m_wnd->m_settings.nNumberOfUsers, 2) << "nothing stored: the clamp gives 2";
+
+    const UiState start = Query(ID_GAME_START);
+    EXPECT_TRUE(start.enabled);
+    EXPECT_EQ(start.text, "&Start\tF2");
+    const UiState pause = Query(ID_GAME_PAUSE);
+    EXPECT_FALSE(pause.enabled);
+    EXPECT_FALSE(pause.checked);
+    EXPECT_TRUE(Query(ID_PLAYERS_SETTINGS).enabled);
+    EXPECT_TRUE(Query(ID_GAME_SETTINGS).enabled);
+    EXPECT_FALSE(Query(ID_TOPSCORE_ENTRY).enabled);
+}
+
+TEST_F(GameWndTest, F2StartsAndStops)
+{
+    m_wnd->m_settings.nSnakeSpeed = 240;
+    EXPECT_FALSE(KeyDown(WXK_F2)) << "F2 is consumed, so the menu's accelerator stays quiet";
+    EXPECT_TRUE(m_wnd->m_bRunning);
+    EXPECT_FALSE(m_wnd->m_bPaused);
+    EXPECT_EQ(m_wnd->m_nCurInterval, 240);
+    ASSERT_TRUE(TimerRunning());
+    EXPECT_EQ(m_wnd->TickTimer().GetInterval(), 240);
+    EXPECT_EQ(m_wnd->m_strStatus, "");
+    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_GAME);
+    EXPECT_EQ(Query(ID_GAME_START).text, "&Stop\tF2");
+    EXPECT_TRUE(Query(ID_GAME_PAUSE).enabled);
+    EXPECT_FALSE(Query(ID_PLAYERS_SETTINGS).enabled);
+    EXPECT_FALSE(Query(ID_GAME_SETTINGS).enabled);
+
+    EXPECT_FALSE(KeyDown(WXK_F2));
+    EXPECT_FALSE(m_wnd->m_bRunning);
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_EQ(m_wnd->m_strStatus, "Start ( F2 )");
+    EXPECT_EQ(Query(ID_GAME_START).text, "&Start\tF2");
+
+    Command(ID_GAME_START);
+    EXPECT_TRUE(m_wnd->m_bRunning) << "the menu command does the same";
+}
+
+TEST_F(GameWndTest, F5PausesAndResumesOnlyDuringAGame)
+{
+    EXPECT_FALSE(KeyDown(WXK_F5)) << "consumed also when idle";
+    EXPECT_FALSE(m_wnd->m_bPaused);
+    EXPECT_EQ(m_wnd->m_strStatus, "Start ( F2 )");
+
+    KeyDown(WXK_F2);
+    KeyDown(WXK_F5);
+    EXPECT_TRUE(m_wnd->m_bPaused);
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_EQ(m_wnd->m_strStatus, "Pauza - konec  ( F5 )");
+    EXPECT_TRUE(Query(ID_GAME_PAUSE).checked);
+
+    m_wnd->m_nCurInterval = 120;  // as a level change leaves it
+    KeyDown(WXK_F5);
+    EXPECT_FALSE(m_wnd->m_bPaused);
+    ASSERT_TRUE(TimerRunning());
+    EXPECT_EQ(m_wnd->TickTimer().GetInterval(), 120) << "resumes at the level's interval";
+    EXPECT_EQ(m_wnd->m_strStatus, "");
+    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_GAME);
+
+    EndGame(Text(res::IDS_TOPSCORE_LINK));
+    m_wnd->m_strStatus = "KONEC HRY! Hráč č.: 1";
+    KeyDown(WXK_F5);
+    EXPECT_FALSE(m_wnd->m_bPaused);
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_EQ(m_wnd->m_strLink, Text(res::IDS_TOPSCORE_LINK)) << "F5 in Over does nothing";
+    EXPECT_EQ(m_wnd->m_strStatus, "KONEC HRY! Hráč č.: 1");
+}
+
+TEST_F(GameWndTest, StoppingAPausedGameKeepsThePausedFlag)
+{
+    KeyDown(WXK_F2);
+    KeyDown(WXK_F5);
+    KeyDown(WXK_F2);
+    EXPECT_FALSE(m_wnd->m_bRunning);
+    EXPECT_TRUE(m_wnd->m_bPaused);
+    const UiState pause = Query(ID_GAME_PAUSE);
+    EXPECT_FALSE(pause.enabled);
+    EXPECT_TRUE(pause.checked);
+    KeyDown(WXK_F2);
+    EXPECT_FALSE(m_wnd->m_bPaused) << "the next start clears it";
+    EXPECT_FALSE(Query(ID_GAME_PAUSE).checked);
+}
+
+TEST_F(GameWndTest, LosingTheFocusPausesAndGettingItBackDoesNotResume)
+{
+    Focus(wxEVT_KILL_FOCUS);
+    EXPECT_FALSE(m_wnd->m_bPaused) << "idle: nothing";
+
+    KeyDown(WXK_F2);
+    m_wnd->m_nCurInterval = 180;
+    Focus(wxEVT_SET_FOCUS);
+    ASSERT_TRUE(TimerRunning());
+    EXPECT_EQ(m_wnd->TickTimer().GetInterval(), 180) << "running: the timer is set again";
+
+    Focus(wxEVT_KILL_FOCUS);
+    EXPECT_TRUE(m_wnd->m_bPaused);
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_EQ(m_wnd->m_strStatus, "Pauza - konec  ( F5 )");
+    Focus(wxEVT_SET_FOCUS);
+    EXPECT_TRUE(m_wnd->m_bPaused);
+    EXPECT_FALSE(TimerRunning());
+    Focus(wxEVT_KILL_FOCUS);
+    EXPECT_TRUE(m_wnd->m_bPaused);
+    KeyDown(WXK_F5);
+    EXPECT_TRUE(TimerRunning()) << "F5 resumes";
+}
+
+TEST_F(GameWndTest, ArrowsSteerPlayerOneInEveryState)
+{
+    // Player 1 starts moving right.
+    EXPECT_FALSE(KeyDown(WXK_UP)) << "arrows are consumed";
+    EXPECT_EQ(Direction(1), DirUp) << "idle";
+    KeyDown(WXK_F2);
+    KeyDown(WXK_F5);
+    KeyDown(WXK_DOWN);
+    EXPECT_EQ(Direction(1), DirDown) << "paused";
+    KeyDown(WXK_LEFT);
+    EXPECT_EQ(Direction(1), DirDown) << "straight back from the head is refused";
+    KeyDown(WXK_RIGHT);
+    EXPECT_EQ(Direction(1), DirRight);
+    KeyDown(WXK_UP, /*alt=*/true);
+    EXPECT_EQ(Direction(1), DirRight) << "Alt combinations belong to the menu";
+    EXPECT_TRUE(KeyDown('X')) << "other keys go on to become characters";
+}
+
+TEST_F(GameWndTest, CharactersSteerTheirSchemesOwner)
+{
+    m_wnd->m_keyMap.Bindings()[1].m_nPlayer = 2;  // x c v d
+    // Player 2 starts moving left.
+    Char('d');
+    EXPECT_EQ(Direction(2), DirUp);
+    Char('x');
+    EXPECT_EQ(Direction(2), DirLeft);
+    Char('c');
+    EXPECT_EQ(Direction(2), DirDown);
+    Char('X');
+    EXPECT_EQ(Direction(2), DirDown) << "upper case is not bound";
+    Char('&');
+    EXPECT_EQ(Direction(1), DirUp) << "the arrow codes as characters";
+}
+
+TEST_F(GameWndTest, LeftButtonDragsSteerTheMouseSchemesOwner)
+{
+    m_wnd->m_keyMap.Bindings()[2].m_nPlayer = 2;
+    Mouse(wxEVT_MOTION, 100, 100, true);
+    EXPECT_EQ(Direction(2), DirLeft) << "no gestures while idle";
+
+    KeyDown(WXK_F2);
+    Mouse(wxEVT_LEFT_DOWN, 100, 100, true);
+    EXPECT_EQ(m_wnd->m_ptLastMouse, (CPoint{100, 100}));
+    Mouse(wxEVT_MOTION, 103, 130, true);
+    EXPECT_EQ(Direction(2), DirDown);
+    EXPECT_EQ(m_wnd->m_ptLastMouse, (CPoint{103, 130}));
+    Mouse(wxEVT_MOTION, 104, 100, true, /*shift=*/true);
+    EXPECT_EQ(Direction(2), DirDown) << "with Shift nobody is steered";
+    EXPECT_EQ(m_wnd->m_ptLastMouse, (CPoint{103, 130}));
+    Mouse(wxEVT_MOTION, 103, 90, false);
+    EXPECT_EQ(Direction(2), DirDown) << "without the button nobody is steered";
+    m_wnd->m_nCursorMode = CURSOR_GAME;
+    Mouse(wxEVT_MOTION, 90, 90, false);
+    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW) << "any move during a game";
+    Mouse(wxEVT_LEFT_UP, 90, 90, false);
+}
+
+TEST_F(GameWndTest, TheLinkHighlightsAndRunsItsCommand)
+{
+    int entries = 0;
+    int homepages = 0;
+    m_wnd->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++entries; }, ID_TOPSCORE_ENTRY);
+    m_wnd->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++homepages; }, ID_HOMEPAGE);
+    const wxPoint link = LinkPoint();
+
+    Mouse(wxEVT_MOTION, link.x, link.y, false);
+    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW) << "no link text: nothing";
+
+    EndGame(Text(res::IDS_TOPSCORE_LINK));
+    EXPECT_TRUE(Query(ID_TOPSCORE_ENTRY).enabled);
+    Mouse(wxEVT_MOTION, link.x, link.y, false);
+    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_HAND);
+    Mouse(wxEVT_MOTION, 5, 5, false);
+    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
+
+    Mouse(wxEVT_LEFT_DOWN, 5, 5, true);
+    Mouse(wxEVT_LEFT_UP, 5, 5, false);
+    EXPECT_EQ(entries, 0) << "outside the link";
+    Mouse(wxEVT_LEFT_DOWN, link.x, link.y, true);
+    Mouse(wxEVT_LEFT_UP, link.x, link.y, false);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(homepages, 0);
+
+    m_wnd->m_strLink = Text(res::IDS_HOMEPAGE);
+    EXPECT_FALSE(Query(ID_TOPSCORE_ENTRY).enabled);
+    Mouse(wxEVT_LEFT_DOWN, link.x, link.y, true);
+    Mouse(wxEVT_LEFT_UP, link.x, link.y, false);
+    EXPECT_EQ(homepages, 1);
+    EXPECT_EQ(entries, 1);
+
+    m_wnd->m_strLink = "Zápis do top score zde!";
+    Mouse(wxEVT_LEFT_DOWN, link.x, link.y, true);
+    Mouse(wxEVT_LEFT_UP, link.x, link.y, false);
+    EXPECT_EQ(entries + homepages, 2) << "the comparison is exact";
+}
+
+TEST_F(GameWndTest, CommandsEmptyTheLink)
+{
+    const int commands[] = {ID_GAME_START, ID_GAME_PAUSE, ID_PLAYERS_SETTINGS, ID_GAME_SETTINGS};
+    for (int id : commands) {
+        EndGame(Text(res::IDS_TOPSCORE_LINK));
+        if (id == ID_GAME_PAUSE)
+            m_wnd->m_bRunning = true;  // reachable only during a game
+        Command(id);
+        EXPECT_EQ(m_wnd->m_strLink, "") << "command " << id;
+        EXPECT_FALSE(Query(ID_TOPSCORE_ENTRY).enabled);
+    }
+}
+
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    explicit ExpectMessage(wxMessageDialog** seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *m_seen = dialog;
+        m_message = dialog->GetMessage();
+        m_caption = dialog->GetTitle();
+        m_style = dialog->GetMessageDialogStyle();
+        return wxID_OK;
+    }
+
+public:
+    wxMessageDialog** m_seen;
+    static inline wxString m_message;
+    static inline wxString m_caption;
+    static inline long m_style = 0;
+};
+
+TEST_F(GameWndTest, HowToPlayShowsTheInstructionsWithPlainLineBreaks)
+{
+    wxMessageDialog* seen = nullptr;
+    wxTEST_DIALOG(Command(ID_HOW_TO_PLAY), ExpectMessage(&seen));
+    ASSERT_NE(seen, nullptr);
+    wxString expected = wxString::FromUTF8(Text(res::IDS_HOW_TO_PLAY));
+    expected.Replace("\n\r", "\n");
+    EXPECT_EQ(ExpectMessage::m_message, expected);
+    EXPECT_TRUE(ExpectMessage::m_message.StartsWith(
+        wxString::FromUTF8("Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\nNesmíte")));
+    EXPECT_EQ(ExpectMessage::m_message.Find('\r'), wxNOT_FOUND);
+    EXPECT_EQ(ExpectMessage::m_caption, wxTheApp->GetAppName());
+    EXPECT_TRUE(ExpectMessage::m_style & wxICON_INFORMATION);
+    EXPECT_TRUE(ExpectMessage::m_style & wxOK);
+}
+
+wxColour PixelAt(const wxBitmap& bitmap, int x, int y)
+{
+    wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+TEST_F(GameWndTest, TheTimerDrivesTheGameAndTheBufferFollows)
+{
+    m_wnd->m_settings.nSnakeSpeed = 60;
+    KeyDown(WXK_F2);
+    // Real focus changes of the virtual display settle before the game runs.
+    m_wnd->SetFocus();
+    PumpUntil([] { return false; }, 300);
+    if (m_wnd->m_bPaused)
+        KeyDown(WXK_F5);
+    m_wnd->Update();
+    ASSERT_TRUE(m_wnd->BackBuffer().IsOk());
+    EXPECT_EQ(m_wnd->BackBuffer().GetSize(), m_wnd->GetClientSize());
+
+    int x0, y0;
+    CBoardCell cell;
+    ASSERT_TRUE(m_wnd->Snake(1).GetHead(x0, y0, cell));
+    PumpUntil([&] {
+        int x, y;
+        m_wnd->Snake(1).GetHead(x, y, cell);
+        return x >= x0 + 2 || !m_wnd->m_bRunning;
+    });
+    int x, y;
+    m_wnd->Snake(1).GetHead(x, y, cell);
+    ASSERT_GE(x, x0 + 2) << "ticks moved player 1's head; running " << m_wnd->m_bRunning
+                         << " paused " << m_wnd->m_bPaused << " timer " << TimerRunning();
+    // The new head is in the picture, in player 1's colour, at the cell's
+    // upper left pixel.
+    const int s = m_wnd->m_nCellSize;
+    EXPECT_EQ(PixelAt(m_wnd->BackBuffer(), x * s, m_wnd->m_nBoardTop + y * s),
+              wxColour(100, 200, 255));
+}
+
+TEST_F(GameWndTest, TheLayoutFollowsTheClientArea)
+{
+    m_wnd->SetSize(640 + 4, 460 + 4);  // the sunken edge takes 2 pixels a side at most
+    const int cellSize = m_wnd->UpdateLayout();
+    const wxSize a = m_wnd->MeasureCharA();
+    const StripLayout expected = CStatusStrip::ComputeLayout(m_wnd->GetClientSize(), a.x, a.y,
+                                                             m_wnd->Board().Bounds());
+    EXPECT_EQ(cellSize, expected.nCellSize);
+    EXPECT_EQ(m_wnd->m_nCellSize, expected.nCellSize);
+    EXPECT_EQ(m_wnd->m_nBoardTop, 2 * a.y + 5);
+    EXPECT_GT(m_wnd->m_nCellSize, 0);
+
+    m_wnd->SetSize(0, 0);
+    EXPECT_EQ(m_wnd->UpdateLayout(), 0) << "an empty client area";
+    KeyDown(WXK_F2);  // draws nothing and fails nowhere
+    m_wnd->Update();
+}
+
+class RecordingStore : public IGameStore {
+public:
+    void LoadSettings(GameSettings& settings) override
+    {
+        settings.nNumberOfUsers = 7;
+        settings.nSnakeSpeed = 120;
+        ++loads;
+    }
+    void SaveSettings(const GameSettings& settings) override { saved = settings; ++saves; }
+    void LoadProfile(int player, CPlayerInfo& info) override
+    {
+        info.name = "Eva";
+        profiles += player;
+    }
+    void SaveProfile(int, const CPlayerInfo&) override {}
+
+    int loads = 0;
+    int saves = 0;
+    int profiles = 0;
+    GameSettings saved;
+};
+
+TEST(GameWndLifecycle, LoadsAtConstructionAndSavesAtDestruction)
+{
+    RecordingStore store;
+    SetGameStore(&store);
+    {
+        CGameWnd wnd;
+        EXPECT_EQ(store.loads, 1);
+        EXPECT_EQ(store.profiles, 1) << "player 1's profile only";
+        EXPECT_EQ(wnd.Snake(1).playerInfo.name, "Eva");
+        EXPECT_EQ(wnd.m_settings.nNumberOfUsers, 4) << "clamped after loading";
+        EXPECT_EQ(wnd.m_settings.nSnakeSpeed, 120);
+        EXPECT_EQ(wnd.m_settings.nPlaygroundSize, 1);
+        EXPECT_EQ(wnd.m_settings.nSnakeSound, 1);
+        EXPECT_EQ(wnd.m_nCellSize, 20);
+        EXPECT_EQ(wnd.m_nBoardTop, 10);
+        EXPECT_EQ(wnd.Snake(1).playerInfo.playerType, PersonPlayer);
+        for (int player = 2; player <= 4; ++player)
+            EXPECT_EQ(wnd.Snake(player).playerInfo.playerType, ComputerPlayer);
+        EXPECT_EQ(wnd.Snake(2).strategy, RowsFirst);
+        EXPECT_EQ(wnd.Snake(3).strategy, ColumnsFirst);
+        wnd.m_settings.nPlaygroundSize = 2;
+        EXPECT_EQ(store.saves, 0);
+    }
+    SetGameStore(nullptr);
+    EXPECT_EQ(store.saves, 1);
+    EXPECT_EQ(store.saved.nPlaygroundSize, 2);
+    EXPECT_EQ(store.saved.nNumberOfUsers, 4);
+}
+
+}  // namespace
