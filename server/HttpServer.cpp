@@ -14,6 +14,7 @@ struct CRequestContext {
     std::chrono::steady_clock::time_point tStart = std::chrono::steady_clock::now();
     std::string strMethod = "-";
     int nStatus = 0;
+    bool bHeadersSeen = false;
     bool bAnswered = false;
 };
 
@@ -50,12 +51,24 @@ const char* TerminationText(MHD_RequestTerminationCode code)
     }
 }
 
+using BodyPtr = std::shared_ptr<const std::string>;
+
+void ReleaseBody(void* holder)
+{
+    delete static_cast<BodyPtr*>(holder);
+}
+
+// The response sends the reply's body in place; it holds a reference until
+// libmicrohttpd is done with it.
 MHD_Response* MakeResponse(const CHttpReply& reply)
 {
-    MHD_Response* response = MHD_create_response_from_buffer(
-        reply.strBody.size(), const_cast<char*>(reply.strBody.data()), MHD_RESPMEM_MUST_COPY);
-    if (response == nullptr)
+    auto* holder = new BodyPtr(reply.pBody);
+    MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
+        (*holder)->size(), const_cast<char*>((*holder)->data()), &ReleaseBody, holder);
+    if (response == nullptr) {
+        delete holder;
         return nullptr;
+    }
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8");
     MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
     MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
@@ -87,10 +100,19 @@ struct CHttpCallbacks {
             context->strUri = url;
             *requestCls = context;
         }
-        if (context->bAnswered) {
+        // libmicrohttpd closes the connection after a reply queued on the
+        // first call, which comes as soon as the headers are in; replying on
+        // the next call, once the request is complete, keeps it alive.
+        if (!context->bHeadersSeen) {
+            context->bHeadersSeen = true;
+            return MHD_YES;
+        }
+        if (*uploadSize != 0) {
             *uploadSize = 0; // a request body is read and dropped
             return MHD_YES;
         }
+        if (context->bAnswered)
+            return MHD_YES;
         context->bAnswered = true;
         context->strMethod = method;
 

@@ -2,6 +2,9 @@
 
 #include "ScoreSql.h"
 
+#include <chrono>
+#include <cstdio>
+
 struct CScoreStore::CReader {
     CSqliteConnection db;
     CSqliteStatement topOverall, topToday, findOverall, findToday, rankOverall, rankToday;
@@ -40,6 +43,11 @@ private:
 };
 
 namespace {
+
+// The log is copied into the database at most this long after a write, or
+// sooner once this many entries have come in.
+constexpr auto kCheckpointInterval = std::chrono::seconds(1);
+constexpr std::uint64_t kCheckpointAfterEntries = 2000;
 
 CTableRow ReadRow(const CSqliteStatement& stmt)
 {
@@ -85,7 +93,10 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
         strError = "cannot switch the database to WAL mode";
         return false;
     }
-    if (!m_writer.Exec("PRAGMA synchronous=NORMAL", strError) || !MigrateSchema(strError))
+    // Checkpoints run on their own thread (RunCheckpoints), not in the
+    // commit of whichever request happens to fill the log.
+    if (!m_writer.Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", strError)
+        || !MigrateSchema(strError))
         return false;
     if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert)) {
         strError = m_writer.LastError();
@@ -93,12 +104,41 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     // Opening one reader now reports a broken database at start, not at the
     // first page.
-    CReaderLease reader(*this);
-    if (!reader) {
-        strError = "cannot open a reading connection";
-        return false;
+    {
+        CReaderLease reader(*this);
+        if (!reader) {
+            strError = "cannot open a reading connection";
+            return false;
+        }
     }
+    m_bStopCheckpoints = false;
+    m_checkpointer = std::thread(&CScoreStore::RunCheckpoints, this, path);
     return true;
+}
+
+void CScoreStore::RunCheckpoints(std::string path)
+{
+    CSqliteConnection db;
+    std::string strError;
+    if (!db.Open(path, false, strError) || !db.Exec("PRAGMA synchronous=NORMAL", strError)) {
+        std::fprintf(stderr, "glidex-topscore: no checkpoint connection: %s\n", strError.c_str());
+        return;
+    }
+    std::unique_lock lock(m_checkpointLock);
+    while (!m_bStopCheckpoints) {
+        m_checkpointWake.wait_for(lock, kCheckpointInterval, [this] {
+            return m_bStopCheckpoints || Generation() >= m_nCheckpointed + kCheckpointAfterEntries;
+        });
+        const std::uint64_t generation = Generation();
+        if (generation == m_nCheckpointed)
+            continue;
+        lock.unlock();
+        // PASSIVE copies what no reader still needs and never blocks writers;
+        // what it leaves is taken by a later round.
+        sqlite3_wal_checkpoint_v2(db.Get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+        m_nCheckpointed = generation;
+    }
 }
 
 bool CScoreStore::MigrateSchema(std::string& strError)
@@ -126,6 +166,14 @@ bool CScoreStore::MigrateSchema(std::string& strError)
 
 void CScoreStore::Close()
 {
+    if (m_checkpointer.joinable()) {
+        {
+            std::lock_guard lock(m_checkpointLock);
+            m_bStopCheckpoints = true;
+        }
+        m_checkpointWake.notify_all();
+        m_checkpointer.join();
+    }
     {
         std::lock_guard lock(m_readersLock);
         m_idleReaders.clear();
@@ -150,7 +198,12 @@ bool CScoreStore::Add(const CScoreEntry& entry, std::time_t now)
     m_insert.Bind(9, entry.strBirthDate);
     m_insert.Bind(10, entry.strCountry);
     m_insert.Bind(11, entry.strCity);
-    return m_insert.Step() == SQLITE_DONE;
+    if (m_insert.Step() != SQLITE_DONE)
+        return false;
+    const std::uint64_t generation = m_nGeneration.fetch_add(1, std::memory_order_acq_rel) + 1;
+    if (generation % kCheckpointAfterEntries == 0)
+        m_checkpointWake.notify_one();
+    return true;
 }
 
 bool CScoreStore::Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows)

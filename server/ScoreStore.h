@@ -1,14 +1,18 @@
 // The score database: SQLite in WAL mode, one writer connection behind a
-// mutex and a pool of reader connections, one per concurrently reading
-// thread. Safe to call from any thread.
+// mutex, a pool of reader connections (one per concurrently reading thread)
+// and a background thread that checkpoints the log, so that no request waits
+// for the disk to flush. Safe to call from any thread.
 #pragma once
 
 #include "ScoreEntry.h"
 #include "SqliteConnection.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,10 @@ public:
     // entry is committed to the write-ahead log.
     bool Add(const CScoreEntry& entry, std::time_t now);
 
+    // Grows with every stored entry; what was read at one value stays valid
+    // until it changes.
+    std::uint64_t Generation() const { return m_nGeneration.load(std::memory_order_acquire); }
+
     // The best nLimit entries of one playground size, best first, ties by
     // age; nDay 0 means all days, else only entries of that local day.
     bool Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows);
@@ -50,6 +58,7 @@ private:
     std::unique_ptr<CReader> AcquireReader();
     void ReleaseReader(std::unique_ptr<CReader> reader);
     bool MigrateSchema(std::string& strError);
+    void RunCheckpoints(std::string path);
 
     std::string m_strPath;
     std::mutex m_writeLock;
@@ -57,4 +66,11 @@ private:
     CSqliteStatement m_insert;
     std::mutex m_readersLock;
     std::vector<std::unique_ptr<CReader>> m_idleReaders;
+    std::atomic<std::uint64_t> m_nGeneration{0};
+
+    std::mutex m_checkpointLock;
+    std::condition_variable m_checkpointWake;
+    std::uint64_t m_nCheckpointed = 0; // generation at the last checkpoint
+    bool m_bStopCheckpoints = false;
+    std::thread m_checkpointer;
 };

@@ -17,7 +17,7 @@ CHttpReply Reply(int nStatus, std::string body)
 {
     CHttpReply reply;
     reply.nStatus = nStatus;
-    reply.strBody = std::move(body);
+    reply.pBody = std::make_shared<const std::string>(std::move(body));
     return reply;
 }
 
@@ -67,6 +67,16 @@ CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
         return Reply(400, ErrorPage("Chybný dotaz", strError));
 
     const int nDay = request.bToday ? CScoreStore::LocalDay(now) : 0;
+    // Read before the rows: a page kept under this generation can only be
+    // older than the store, never newer.
+    const std::uint64_t nGeneration = m_store.Generation();
+    if (!request.bHighlight) {
+        if (CTablePageCache::PagePtr page = m_pageCache.Find(request.nPlayground, nDay, nGeneration)) {
+            CHttpReply reply;
+            reply.pBody = std::move(page);
+            return reply;
+        }
+    }
     std::vector<CTableRow> rows;
     if (!m_store.Top(request.nPlayground, nDay, kTableLength, rows))
         return ServerError();
@@ -79,5 +89,8 @@ CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
         if (bFound)
             highlighted = std::move(row);
     }
-    return Reply(200, TablePage(request, rows, highlighted, now));
+    CHttpReply reply = Reply(200, TablePage(request, rows, highlighted, now));
+    if (!request.bHighlight)
+        m_pageCache.Store(request.nPlayground, nDay, nGeneration, reply.pBody);
+    return reply;
 }

@@ -3,14 +3,17 @@
 #pragma once
 
 #include "ScoreStore.h"
+#include "TablePageCache.h"
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 
 struct CHttpReply {
     int nStatus = 200;
-    std::string strBody;
+    // Shared, so a kept page goes out without a copy.
+    std::shared_ptr<const std::string> pBody;
     // 405 replies name the allowed methods.
     bool bListAllowedMethods = false;
 };
@@ -29,4 +32,5 @@ private:
     CHttpReply Table(std::string_view rawQuery, std::time_t now);
 
     CScoreStore& m_store;
+    CTablePageCache m_pageCache;
 };

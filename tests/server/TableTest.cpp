@@ -116,3 +116,15 @@ TEST_F(CServerTest, BadTableParametersAreRefused)
         EXPECT_NE(reply.strBody.find("Chybný dotaz"), std::string::npos) << query;
     }
 }
+
+TEST_F(CServerTest, ShownTablesFollowNewEntries)
+{
+    // Each table is read once first, so a kept copy of it exists.
+    for (bool today : {false, true})
+        EXPECT_TRUE(Rows(Table(1, today)).empty());
+    ASSERT_EQ(SubmitScore("novy", 10).nStatus, 200);
+    for (bool today : {false, true})
+        EXPECT_EQ(Rows(Table(1, today)), std::vector<std::string>{"1. novy 10"});
+    ASSERT_EQ(SubmitScore("novejsi", 20).nStatus, 200);
+    EXPECT_EQ(Rows(Table(1, false)), (std::vector<std::string>{"1. novejsi 20", "2. novy 10"}));
+}
