@@ -1,0 +1,207 @@
+// The main frame: its menu, the routing of commands and menu updates to the
+// game window, the first game, the layout on resize and the minimum size.
+#include "GameStore.h"
+#include "MainFrame.h"
+#include "StatusStrip.h"
+#include "WxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/weakref.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new CMainFrame;
+        ASSERT_TRUE(m_frame->Create());
+        m_frame->Show();
+    }
+
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    CGameWnd& View() { return m_frame->View(); }
+
+    void Send(wxEvent& event)
+    {
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+    }
+
+    wxMenuItem* Item(int id) { return m_frame->GetMenuBar()->FindItem(id); }
+
+    wxWeakRef<CMainFrame> m_frame;
+};
+
+struct MenuRow {
+    int id;  // 0: separator
+    const char* label;
+};
+
+TEST_F(MainFrameTest, HasTheMenuAsDesigned)
+{
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabel(0).utf8_string(), "&Hra");
+    EXPECT_EQ(bar->GetMenuLabel(1).utf8_string(), "&Pomoc");
+
+    const std::vector<MenuRow> game = {
+        {ID_GAME_START, "&Start\tF2"},
+        {ID_GAME_PAUSE, "&Pauza\tF5"},
+        {0, ""},
+        {ID_PLAYERS_SETTINGS, "&Nastavení hráčů"},
+        {ID_GAME_SETTINGS, "Nastavení &hry"},
+        {0, ""},
+        {ID_TOPSCORE_ENTRY, "&Zápis do TOP SCORE"},
+        {ID_TOPSCORE_ALL, "Ukaž celkové &TOP SCORE "},
+        {ID_TOPSCORE_TODAY, "&Ukaž dnešní TOP SCORE"},
+        {0, ""},
+        {ID_APP_EXIT, "&Konec"},
+    };
+    const std::vector<MenuRow> help = {
+        {ID_HOW_TO_PLAY, "&Jak hrát tuto hru?"},
+        {0, ""},
+        {ID_APP_ABOUT, "&O programu Glidex..."},
+        {ID_HOMEPAGE, "&Navštivte naši hlavní WWW stránku."},
+    };
+    const std::vector<MenuRow>* menus[] = {&game, &help};
+    for (int m = 0; m < 2; ++m) {
+        const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+        ASSERT_EQ(items.size(), menus[m]->size()) << "menu " << m;
+        int row = 0;
+        for (const wxMenuItem* item : items) {
+            const MenuRow& expected = (*menus[m])[row++];
+            if (expected.id == 0) {
+                EXPECT_TRUE(item->IsSeparator()) << "row " << row;
+                continue;
+            }
+            EXPECT_EQ(item->GetId(), expected.id) << expected.label;
+            EXPECT_EQ(item->GetItemLabel().utf8_string(), expected.label);
+        }
+    }
+    EXPECT_TRUE(Item(ID_GAME_PAUSE)->IsCheckable());
+    EXPECT_TRUE(Item(ID_GAME_PAUSE)->IsChecked()) << "until the first menu update";
+    EXPECT_FALSE(Item(ID_TOPSCORE_ENTRY)->IsEnabled());
+    EXPECT_EQ(m_frame->GetTitle().utf8_string(), "Glidex");
+    EXPECT_TRUE(m_frame->GetIcon().IsOk());
+}
+
+TEST_F(MainFrameTest, MenuUpdatesAndCommandsReachTheGameWindow)
+{
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    bar->UpdateMenus();
+    EXPECT_FALSE(Item(ID_GAME_PAUSE)->IsChecked());
+    EXPECT_FALSE(Item(ID_GAME_PAUSE)->IsEnabled());
+    EXPECT_TRUE(Item(ID_GAME_SETTINGS)->IsEnabled());
+
+    wxCommandEvent start(wxEVT_MENU, ID_GAME_START);
+    Send(start);
+    EXPECT_TRUE(View().m_bRunning);
+    bar->UpdateMenus();
+    EXPECT_EQ(Item(ID_GAME_START)->GetItemLabel().utf8_string(), "&Stop\tF2");
+    EXPECT_TRUE(Item(ID_GAME_PAUSE)->IsEnabled());
+    EXPECT_FALSE(Item(ID_GAME_SETTINGS)->IsEnabled());
+    EXPECT_FALSE(Item(ID_PLAYERS_SETTINGS)->IsEnabled());
+
+    wxCommandEvent pause(wxEVT_MENU, ID_GAME_PAUSE);
+    Send(pause);
+    EXPECT_TRUE(View().m_bPaused);
+    bar->UpdateMenus();
+    EXPECT_TRUE(Item(ID_GAME_PAUSE)->IsChecked());
+
+    wxUpdateUIEvent update(ID_GAME_START);
+    Send(update);
+    EXPECT_EQ(update.GetText().utf8_string(), "&Stop\tF2");
+}
+
+TEST_F(MainFrameTest, SetsUpAFirstGameAndStaysIdle)
+{
+    const BoardBounds& b = View().Board().Bounds();
+    EXPECT_EQ(b.right, 35) << "the standard playground";
+    EXPECT_EQ(b.bottom, 22);
+    int x, y;
+    CBoardCell cell;
+    EXPECT_TRUE(View().Snake(1).GetHead(x, y, cell));
+    EXPECT_TRUE(View().Snake(2).GetHead(x, y, cell));
+    EXPECT_FALSE(View().m_bRunning);
+    EXPECT_EQ(View().GetId(), AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(View().GetParent(), m_frame.get());
+}
+
+TEST_F(MainFrameTest, ResizingFillsTheClientAreaAndLaysTheWindowOut)
+{
+    m_frame->SetClientSize(900, 700);
+    ASSERT_TRUE(PumpUntil([&] { return View().GetSize() == m_frame->GetClientSize(); }));
+    const wxSize a = View().MeasureCharA();
+    const StripLayout layout = CStatusStrip::ComputeLayout(View().GetClientSize(), a.x, a.y,
+                                                           View().Board().Bounds());
+    EXPECT_GT(layout.nCellSize, 0);
+    EXPECT_EQ(View().m_nCellSize, layout.nCellSize);
+    EXPECT_EQ(View().m_nBoardTop, layout.nBoardTop);
+
+    m_frame->SetClientSize(1000, 800);
+    ASSERT_TRUE(PumpUntil([&] { return View().GetSize() == m_frame->GetClientSize(); }));
+    EXPECT_GT(View().m_nCellSize, layout.nCellSize);
+}
+
+TEST_F(MainFrameTest, CannotBeMadeSmallerThanTheMinimum)
+{
+    EXPECT_EQ(m_frame->GetMinSize(), wxSize(kMinFrameWidth, kMinFrameHeight));
+    m_frame->SetSize(300, 200);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_GE(m_frame->GetSize().x, kMinFrameWidth);
+    EXPECT_GE(m_frame->GetSize().y, kMinFrameHeight);
+
+    SizingRect rect{10, 10, 310, 210};
+    CMainFrame::LimitSizingRect(WMSZ_BOTTOMRIGHT, rect);
+    EXPECT_EQ(rect, (SizingRect{10, 10, 10 + kMinFrameWidth, 10 + kMinFrameHeight}));
+}
+
+TEST_F(MainFrameTest, ExitClosesTheFrame)
+{
+    wxCommandEvent exit(wxEVT_MENU, ID_APP_EXIT);
+    Send(exit);
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(m_frame) << "the frame is gone";
+}
+
+class CountingStore : public IGameStore {
+public:
+    void LoadSettings(GameSettings&) override { ++loads; }
+    void SaveSettings(const GameSettings&) override { ++saves; }
+    void LoadProfile(int, CPlayerInfo&) override {}
+    void SaveProfile(int, const CPlayerInfo&) override {}
+    int loads = 0;
+    int saves = 0;
+};
+
+TEST(MainFrameLifecycle, DestroyingTheFrameDestroysTheGameWindowOnce)
+{
+    CountingStore store;
+    SetGameStore(&store);
+    wxWeakRef<CMainFrame> frame = new CMainFrame;
+    EXPECT_EQ(store.loads, 1) << "the game window is built with the frame object";
+    ASSERT_TRUE(frame->Create());
+    frame->Show();
+    wxCommandEvent start(wxEVT_MENU, ID_GAME_START);
+    frame->ProcessWindowEvent(start);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    SetGameStore(nullptr);
+    EXPECT_FALSE(frame);
+    EXPECT_EQ(store.saves, 1);
+}
+
+}  // namespace
