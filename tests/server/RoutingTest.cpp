@@ -98,3 +98,14 @@ TEST_F(CServerTest, LogsOneLinePerRequestWithoutTheQuery)
     EXPECT_EQ(log.find("score"), std::string::npos);
     EXPECT_EQ(log.find('?'), std::string::npos);
 }
+
+TEST_F(CServerTest, ConnectionStaysOpenForTheNextRequest)
+{
+    // Two requests on one connection; only the second asks to close it.
+    const std::string first = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string second = "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const CHttpResult reply = SendRaw(Port(), first + second);
+    EXPECT_EQ(reply.nStatus, 200);
+    EXPECT_FALSE(reply.HasHeader("Connection: close"));
+    EXPECT_NE(reply.strBody.find("HTTP/1.1 404"), std::string::npos) << "no second reply";
+}
