@@ -1,0 +1,149 @@
+// Drawing costs: a full repaint of the large board into a 1920 x 1080 back
+// buffer, and the drawing of one game tick. Needs a display: run it as
+// tests/run-gui build/bench/render_bench.
+#include "BoardPainter.h"
+#include "FontFitWnd.h"
+#include "GamePlay.h"
+#include "StatusStrip.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/init.h>
+
+#include <cstdio>
+
+namespace {
+
+class CBenchHost : public IGameHost {
+public:
+    void DrawHead(int, int, const CBoardCell&) override {}
+    void EraseCell(int, int) override {}
+    void DrawFood(int, int) override {}
+    void DrawScorePanel(int, const CBoardCell&, int) override {}
+    void ShowStatus(const std::string&) override {}
+    void ShowLink(const std::string&, bool) override {}
+    void SetTickTimer(int) override {}
+    void KillTickTimer() override {}
+    void Wait(int) override {}
+    std::time_t Now() override { return 0; }
+    int Rand() override { return m_n = (m_n * 1103515245 + 12345) & 0x7FFF; }
+
+private:
+    int m_n = 1;
+};
+
+// A large-board game of four computer players, some way into it, laid out
+// for a full-HD client area as the window's UpdateLayout would.
+struct Scene {
+    Scene()
+    {
+        game.m_settings.nNumberOfUsers = 4;
+        game.m_settings.nPlaygroundSize = 2;
+        game.NewGame();
+        for (auto& snake : game.m_snakes)
+            snake->playerInfo.playerType = ComputerPlayer;
+        game.m_bRunning = true;
+        for (int i = 0; i < 150 && game.m_bRunning; ++i)
+            game.Tick();
+
+        LogFont lf;
+        lf.lfWeight = FW_BOLD;
+        lf.lfPitchAndFamily = FF_MODERN | FIXED_PITCH;
+        lf.lfFaceName = "Courier New";
+        for (lf.lfHeight = -40; lf.lfHeight < 0; ++lf.lfHeight) {
+            font = CFontFitWnd::CreateFontFromLogFont(lf);
+            const wxSize a = CFontFitWnd::MeasureCharA(font);
+            if (70 * a.x <= client.x && 12 * a.y <= client.y) {
+                layout = CStatusStrip::ComputeLayout(client, a.x, a.y, board.Bounds());
+                break;
+            }
+        }
+        // Warm up: the texture is decoded and the buffer drawn once.
+        wxMemoryDC dc(buffer);
+        CBoardPainter(dc, layout.nCellSize, layout.nBoardTop).PaintAll(game, font, client);
+    }
+
+    const wxSize client{1920, 1080};
+    CBenchHost host;
+    CBoard board;
+    CGamePlay game{host, board};
+    wxFont font;
+    StripLayout layout;
+    wxBitmap buffer{client, 24};
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+void BM_FullRepaintLargeBoard(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        wxMemoryDC dc(s.buffer);
+        CBoardPainter(dc, s.layout.nCellSize, s.layout.nBoardTop).PaintAll(s.game, s.font, s.client);
+    }
+    state.counters["cell"] = s.layout.nCellSize;
+}
+BENCHMARK(BM_FullRepaintLargeBoard)->Unit(benchmark::kMillisecond);
+
+// One tick of four moving snakes as the window draws it: per snake the tail
+// cell erased and the head drawn with the cell behind it, each call on its
+// own memory DC over the back buffer; with `scores` a score panel too.
+void BM_TickDrawing(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    const bool scores = state.range(0) != 0;
+    struct Mover {
+        int headX, headY, tailX, tailY;
+        CBoardCell head;
+    };
+    std::vector<Mover> movers;
+    for (auto& snake : s.game.m_snakes) {
+        Mover m{};
+        CBoardCell tail;
+        snake->GetHead(m.headX, m.headY, m.head);
+        snake->GetTail(m.tailX, m.tailY, tail);
+        movers.push_back(m);
+    }
+    for (auto _ : state) {
+        for (const Mover& m : movers) {
+            {
+                wxMemoryDC dc(s.buffer);
+                benchmark::DoNotOptimize(
+                    CBoardPainter(dc, s.layout.nCellSize, s.layout.nBoardTop).EraseCell(m.tailX, m.tailY));
+            }
+            {
+                wxMemoryDC dc(s.buffer);
+                benchmark::DoNotOptimize(CBoardPainter(dc, s.layout.nCellSize, s.layout.nBoardTop)
+                                             .DrawHead(s.board, m.headX, m.headY, m.head));
+            }
+        }
+        if (scores) {
+            wxMemoryDC dc(s.buffer);
+            benchmark::DoNotOptimize(CStatusStrip(dc, s.font).DrawScorePanel(1, movers[0].head, 1234));
+        }
+    }
+}
+BENCHMARK(BM_TickDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "render_bench needs a display (run it under tests/run-gui)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    return 0;
+}
