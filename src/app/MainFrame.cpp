@@ -21,6 +21,11 @@ bool CMainFrame::Create()
 {
     if (!wxFrame::Create(nullptr, wxID_ANY, wxString::FromUTF8(res::LoadString(res::IDS_MAINFRAME))))
         return false;
+    // With its font and colours set once, the frame does not look them up in
+    // the theme again for every drawing context made in the program.
+    SetFont(GetFont());
+    SetForegroundColour(GetForegroundColour());
+    SetBackgroundColour(GetBackgroundColour());
     SetMenuBar(CreateMainMenu());
     wxIconBundle icons;
     icons.AddIcon(wxIcon(AppIcon16_xpm));
@@ -61,7 +66,13 @@ void CMainFrame::OnSize(wxSizeEvent&)
 {
     if (!m_wndView.GetHandle())
         return;
-    m_wndView.SetSize(GetClientSize());
+    // GTK sends the frame a size event again whenever the game window's font
+    // is set, which the layout does: only a new size is laid out anew.
+    const wxSize client = GetClientSize();
+    if (client == m_laidOutSize)
+        return;
+    m_laidOutSize = client;
+    m_wndView.SetSize(client);
     m_wndView.UpdateLayout();
 }
 

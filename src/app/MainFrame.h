@@ -32,6 +32,7 @@ private:
     void OnAppExit(wxCommandEvent& event);
 
     CGameWnd m_wndView;
+    wxSize m_laidOutSize;  // the client size of the last layout
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,6 +5,7 @@
 #include "VirtualKeys.h"
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -168,15 +169,31 @@ void CGameWnd::KillTickTimer() { m_timer.Stop(); }
 
 void CGameWnd::Wait(int ms)
 {
+    // The tick's drawing lets go of the buffer while the screen catches up.
+    if (m_pTickDC)
+        m_pTickDC->SelectObject(wxNullBitmap);
     Update();
     wxMilliSleep(ms);
+    if (m_pTickDC)
+        m_pTickDC->SelectObject(m_buffer);
 }
 
 std::time_t CGameWnd::Now() { return std::time(nullptr); }
 
 int CGameWnd::Rand() { return m_random.Next(); }
 
-void CGameWnd::OnTimer(wxTimerEvent&) { Tick(); }
+void CGameWnd::OnTimer(wxTimerEvent&)
+{
+    // One DC on the back buffer serves every cell the tick draws.
+    if (!EnsureBuffer() || m_bPictureStale) {
+        Tick();
+        return;
+    }
+    wxMemoryDC dc(m_buffer);
+    m_pTickDC = &dc;
+    Tick();
+    m_pTickDC = nullptr;
+}
 
 void CGameWnd::OnSetFocus(wxFocusEvent& event)
 {

@@ -20,6 +20,7 @@
 #include <wx/timer.h>
 
 class wxDC;
+class wxMemoryDC;
 
 class CGameWnd : public CFontFitWnd, public CGamePlay, public IGameHost {
 public:
@@ -120,6 +121,7 @@ private:
     CRandom m_random;
     wxBitmap m_buffer;
     bool m_bPictureStale = true;
+    wxMemoryDC* m_pTickDC = nullptr;  // the buffer's DC while a tick draws
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -58,7 +58,9 @@ template <class Draw> void CGameWnd::DrawOnBuffer(Draw draw)
     if (!EnsureBuffer() || m_bPictureStale)
         return;
     wxRect changed;
-    {
+    if (m_pTickDC) {
+        changed = draw(*m_pTickDC);
+    } else {
         wxMemoryDC dc(m_buffer);
         changed = draw(dc);
     }
