@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Robustness of glidex-topscore against oversized and idle clients:
 #  - a 100 KB query (answered 414),
+#  - a query of 8,000 fields (too many to parse: the connection is closed),
 #  - a flood of 5,000 headers (answered 431),
 #  - 64 idle connections and 64 with a half-sent request,
 # each must be answered or refused quickly, and a normal table request must
@@ -41,23 +42,36 @@ read -r code secs < <(curl -s -o /dev/null -w '%{http_code} %{time_total}\n' "$l
 ( for _ in $(seq 1 200); do curl -s -o /dev/null "$long"; done ) &
 abuser=$!
 worst=$(normal_latency 20)
-kill "$abuser" 2>/dev/null; wait "$abuser" 2>/dev/null || true
+kill "$abuser" 2>/dev/null || true; wait "$abuser" 2>/dev/null || true
 echo "100 KB query: HTTP $code in $(awk -v s="$secs" 'BEGIN { printf "%.1f", s * 1000 }') ms;" \
      "normal request meanwhile: slowest of 20: $worst ms"
 check "100 KB query" "$([[ $code == 414 ]] && awk -v w="$worst" -v l=$LIMIT_MS 'BEGIN { exit !(w < l) }' && echo yes)"
 
-# 2. A flood of headers.
+# 2. A query of 8,000 fields, under the size limit.
+many="$base/glidex/cz/glidex.asp?name=a&score=1&playground=1&usersnr=1$(seq -f '&f%g=' 1 8000 | tr -d '\n')"
+read -r code secs < <(curl -s -o /dev/null -w '%{http_code} %{time_total}\n' "$many")
+( for _ in $(seq 1 200); do curl -s -o /dev/null "$many"; done ) &
+abuser=$!
+worst=$(normal_latency 20)
+kill "$abuser" 2>/dev/null || true; wait "$abuser" 2>/dev/null || true
+echo "8,000-field query (${#many} bytes): HTTP $code in $(awk -v s="$secs" 'BEGIN { printf "%.1f", s * 1000 }') ms;" \
+     "normal request meanwhile: slowest of 20: $worst ms"
+# More fields than fit in a connection's memory: closed without a reply,
+# but at once.
+check "many fields" "$(awk -v s="$secs" -v w="$worst" -v l=$LIMIT_MS 'BEGIN { exit !(s < 1 && w < l) }' && echo yes)"
+
+# 3. A flood of headers.
 for i in $(seq 1 5000); do printf 'header = "X-Flood-%d: aaaaaaaaaaaaaaaaaaaa"\n' "$i"; done >"$WORK_DIR/headers.cfg"
 read -r code secs < <(curl -s -o /dev/null -w '%{http_code} %{time_total}\n' -K "$WORK_DIR/headers.cfg" "$base/")
 ( for _ in $(seq 1 200); do curl -s -o /dev/null -K "$WORK_DIR/headers.cfg" "$base/"; done ) &
 abuser=$!
 worst=$(normal_latency 20)
-kill "$abuser" 2>/dev/null; wait "$abuser" 2>/dev/null || true
+kill "$abuser" 2>/dev/null || true; wait "$abuser" 2>/dev/null || true
 echo "5,000 headers: HTTP $code in $(awk -v s="$secs" 'BEGIN { printf "%.1f", s * 1000 }') ms;" \
      "normal request meanwhile: slowest of 20: $worst ms"
 check "header flood" "$([[ $code == 431 ]] && awk -v w="$worst" -v l=$LIMIT_MS 'BEGIN { exit !(w < l) }' && echo yes)"
 
-# 3. 64 silent connections and 64 that stop in the middle of the request.
+# 4. 64 silent connections and 64 that stop in the middle of the request.
 fds=()
 for i in $(seq 1 64); do
     exec {fd}<>"/dev/tcp/127.0.0.1/$PORT"

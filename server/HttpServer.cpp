@@ -152,7 +152,11 @@ struct CHttpCallbacks {
 bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits, std::string& strError)
 {
     Stop();
-    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG;
+    // poll, not epoll: libmicrohttpd 0.9.75 with epoll leaves a connection
+    // it gave up on (a query of a thousand fields exhausts its memory pool
+    // before any reply can be built) hanging until the idle timeout; with
+    // poll it is closed at once.
+    unsigned flags = MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG;
     if (address.bIPv6)
         flags |= MHD_USE_IPv6;
     m_pDaemon = MHD_start_daemon(

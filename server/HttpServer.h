@@ -1,5 +1,5 @@
 // The HTTP side of the server, on GNU libmicrohttpd: a pool of threads, each
-// with its own epoll loop, bounded memory per connection, a long listen
+// with its own poll loop, bounded memory per connection, a long listen
 // backlog and idle timeouts. Hands every request to the site and writes one
 // line per request to standard error.
 #pragma once

@@ -12,17 +12,15 @@ CQueryString::CQueryString(std::string_view rawQuery)
             continue;
         const std::size_t eq = field.find('=');
         std::string key = DecodeQueryValue(field.substr(0, eq));
-        if (Has(key))
+        if (m_fields.contains(key))
             continue;
         std::string value = eq == std::string_view::npos ? std::string() : DecodeQueryValue(field.substr(eq + 1));
-        m_fields.emplace_back(std::move(key), std::move(value));
+        m_fields.emplace(std::move(key), std::move(value));
     }
 }
 
 const std::string* CQueryString::Find(std::string_view key) const
 {
-    for (const auto& [k, v] : m_fields)
-        if (k == key)
-            return &v;
-    return nullptr;
+    const auto it = m_fields.find(key);
+    return it != m_fields.end() ? &it->second : nullptr;
 }

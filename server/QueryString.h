@@ -1,10 +1,9 @@
 // The fields of a request's query ("a=1&b=2"), decoded to UTF-8.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 class CQueryString {
 public:
@@ -18,5 +17,6 @@ public:
     bool Has(std::string_view key) const { return Find(key) != nullptr; }
 
 private:
-    std::vector<std::pair<std::string, std::string>> m_fields;
+    // A map keeps a query of thousands of fields cheap to read.
+    std::map<std::string, std::string, std::less<>> m_fields;
 };

@@ -49,8 +49,10 @@ CHttpResult SendRaw(std::uint16_t port, std::string_view request)
             break;
         char buf[16384];
         const ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0)
+        if (n <= 0) {
+            result.bClosedByServer = true;
             break;
+        }
         reply.append(buf, static_cast<std::size_t>(n));
     }
     close(fd);

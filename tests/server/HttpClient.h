@@ -8,6 +8,9 @@
 
 struct CHttpResult {
     int nStatus = 0; // 0: no reply
+    // The server ended the connection (rather than leaving it open for
+    // five seconds).
+    bool bClosedByServer = false;
     std::string strHeaders;
     std::string strBody;
 

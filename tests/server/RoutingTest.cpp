@@ -68,6 +68,15 @@ TEST_F(CServerTest, OversizedRequestsAreRefusedAndTheServerGoesOn)
     flood += "\r\n";
     EXPECT_EQ(SendRaw(Port(), flood).nStatus, 431);
 
+    // Too many fields for the server's memory: no reply can be built, but
+    // the connection is closed at once rather than left hanging.
+    std::string fields;
+    for (int i = 0; i < 2000; ++i)
+        fields += "&f" + std::to_string(i) + "=";
+    const CHttpResult manyFields = Submit("name=a&score=1&playground=1&usersnr=1" + fields);
+    EXPECT_TRUE(manyFields.bClosedByServer);
+    EXPECT_EQ(manyFields.strBody.find(kMarker), std::string::npos);
+
     // The longest submission the game can make still fits: every text at
     // the limit, each letter two bytes, six characters encoded.
     std::string letters;
