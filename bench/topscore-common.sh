@@ -52,13 +52,13 @@ stop_server() {
 }
 
 # fill_entries DB COUNT: adds COUNT entries straight into the database,
-# spread over the three sizes, a third of them today.
+# spread over the three sizes, a fifth of them today.
 fill_entries() {
     sqlite3 "$1" <<SQL
 .timeout 5000
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $2),
 r AS (SELECT i, abs(random()) % 100000 AS score,
-             CASE WHEN i % 3 = 0 THEN strftime('%s','now') ELSE strftime('%s','now') - 86400 * (1 + i % 400) END AS t
+             CASE WHEN i % 5 = 0 THEN strftime('%s','now') ELSE strftime('%s','now') - 86400 * (1 + i % 400) END AS t
       FROM n)
 INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email, birth_date, country, city)
 SELECT t, CAST(strftime('%Y%m%d', t, 'unixepoch', 'localtime') AS INTEGER), i % 3, 1 + i % 4, score,

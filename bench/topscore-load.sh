@@ -31,9 +31,12 @@ echo "submissions: $(grep 'without the marker' "$WORK_DIR/submit.txt"), $stored 
 start_server "$WORK_DIR/tables.db" --threads "$SERVER_THREADS"
 fill_entries "$WORK_DIR/tables.db" 100000
 export HIGHLIGHT_SCORE
-HIGHLIGHT_SCORE=$(sqlite3 "$WORK_DIR/tables.db" "SELECT score FROM scores WHERE name = 'hrac4'")
+HIGHLIGHT_SCORE=$(sqlite3 "$WORK_DIR/tables.db" "SELECT score FROM scores WHERE name = 'hrac300'")
+highlighted=$(curl -s "http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp?section=1&playground=0&today=1&name=hrac300&score=$HIGHLIGHT_SCORE&email=hrac300%40example.cz" \
+    | sed -n 's/.*<tr class="me"><td class="n">\([0-9]*\)\..*/\1/p')
 count=$(sqlite3 "$WORK_DIR/tables.db" "SELECT COUNT(*) FROM scores")
 size=$(curl -s "http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp?section=1&playground=1&today=0" | wc -c)
 wrk -t"$WRK_THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency -s "$here/topscore-tables.lua" \
     "http://127.0.0.1:$PORT" >"$WORK_DIR/tables.txt"
-echo "table pages ($count entries, $size bytes per page): $(wrk_figures "$WORK_DIR/tables.txt")"
+echo "table pages ($count entries, $size bytes per page; every 7th highlights an entry of rank ${highlighted:-?}):" \
+     "$(wrk_figures "$WORK_DIR/tables.txt")"

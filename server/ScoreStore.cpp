@@ -233,36 +233,27 @@ bool CScoreStore::Find(int nPlayground, int nDay, const std::string& strName, st
     CReaderLease reader(*this);
     if (!reader)
         return false;
-    // Entry and rank are read in one transaction, so the rank belongs to
-    // the same snapshot as the entry.
-    std::string ignored;
-    if (!reader->db.Exec("BEGIN", ignored))
-        return false;
-    struct CEndRead {
-        CSqliteConnection& db;
-        ~CEndRead()
-        {
-            std::string e;
-            db.Exec("COMMIT", e);
-        }
-    } endRead{reader->db};
-
     CSqliteStatement& find = nDay == 0 ? reader->findOverall : reader->findToday;
-    {
-        CStatementScope scope(find);
-        find.Bind(1, static_cast<std::int64_t>(nPlayground));
-        find.Bind(2, nScore);
-        find.Bind(3, strName);
-        find.Bind(4, strEmail);
-        if (nDay != 0)
-            find.Bind(5, static_cast<std::int64_t>(nDay));
-        const int rc = find.Step();
-        if (rc == SQLITE_DONE)
-            return true;
-        if (rc != SQLITE_ROW)
-            return false;
+    CStatementScope scope(find);
+    find.Bind(1, static_cast<std::int64_t>(nPlayground));
+    find.Bind(2, nScore);
+    find.Bind(3, strName);
+    find.Bind(4, strEmail);
+    if (nDay != 0)
+        find.Bind(5, static_cast<std::int64_t>(nDay));
+    const int rc = find.Step();
+    if (rc == SQLITE_ROW) {
         row = ReadRow(find);
+        bFound = true;
     }
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool CScoreStore::Rank(int nPlayground, int nDay, CTableRow& row)
+{
+    CReaderLease reader(*this);
+    if (!reader)
+        return false;
     CSqliteStatement& rank = nDay == 0 ? reader->rankOverall : reader->rankToday;
     CStatementScope scope(rank);
     rank.Bind(1, static_cast<std::int64_t>(nPlayground));
@@ -273,7 +264,6 @@ bool CScoreStore::Find(int nPlayground, int nDay, const std::string& strName, st
     if (rank.Step() != SQLITE_ROW)
         return false;
     row.nRank = rank.Int(0);
-    bFound = true;
     return true;
 }
 

@@ -45,11 +45,15 @@ public:
     // age; nDay 0 means all days, else only entries of that local day.
     bool Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows);
 
-    // The newest entry of that table with this name, score and e-mail, with
-    // its rank. Returns false on a database error; bFound tells whether one
-    // exists.
+    // The newest entry of that table with this name, score and e-mail
+    // (without its rank). Returns false on a database error; bFound tells
+    // whether one exists.
     bool Find(int nPlayground, int nDay, const std::string& strName, std::int64_t nScore,
               const std::string& strEmail, CTableRow& row, bool& bFound);
+
+    // Sets row.nRank: one more than the entries of that table above it. Takes
+    // time in proportion to the rank, so ask only for entries below the top.
+    bool Rank(int nPlayground, int nDay, CTableRow& row);
 
 private:
     struct CReader;

@@ -5,6 +5,7 @@
 #include "Submission.h"
 #include "TableRequest.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -86,8 +87,15 @@ CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
         bool bFound = false;
         if (!m_store.Find(request.nPlayground, nDay, request.strName, request.nScore, request.strEmail, row, bFound))
             return ServerError();
-        if (bFound)
+        if (bFound) {
+            const auto shown =
+                std::find_if(rows.begin(), rows.end(), [&](const CTableRow& r) { return r.nId == row.nId; });
+            if (shown != rows.end())
+                row.nRank = shown->nRank;
+            else if (!m_store.Rank(request.nPlayground, nDay, row))
+                return ServerError();
             highlighted = std::move(row);
+        }
     }
     CHttpReply reply = Reply(200, TablePage(request, rows, highlighted, now));
     if (!request.bHighlight)
