@@ -1,29 +1,13 @@
 // Speed of the game model: one tick in a crowded large board with four
 // computer players, and one opponent decision in open space.
 #include "GamePlay.h"
-#include "Random.h"
+#include "NullGameHost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 namespace {
-
-class CNullHost : public IGameHost {
-public:
-    void DrawHead(int, int, const CBoardCell&) override {}
-    void EraseCell(int, int) override {}
-    void DrawFood(int, int) override {}
-    void DrawScorePanel(int, const CBoardCell&, int) override {}
-    void ShowStatus(const std::string&) override {}
-    void ShowLink(const std::string&, bool) override {}
-    void SetTickTimer(int) override {}
-    void KillTickTimer() override {}
-    void Wait(int) override {}
-    std::time_t Now() override { return 0; }
-    int Rand() override { return random.Next(); }
-    CRandom random;
-};
 
 struct SnakeState {
     int headX, headY, tailX, tailY;
@@ -36,7 +20,7 @@ struct SnakeState {
 void BM_TickCrowded(benchmark::State& state)
 {
     CBoard board;
-    CNullHost host;
+    CNullGameHost host;
     CGamePlay game(host, board);
     game.m_settings.nPlaygroundSize = 2;
     game.m_settings.nNumberOfUsers = 4;
@@ -83,7 +67,7 @@ BENCHMARK(BM_TickCrowded)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_TickPlaying(benchmark::State& state)
 {
     CBoard board;
-    CNullHost host;
+    CNullGameHost host;
     CGamePlay game(host, board);
     game.m_settings = {4, 60, 2, 0, 0};
     for (int p = 1; p <= 4; ++p)

@@ -4,6 +4,7 @@
 #include "BoardPainter.h"
 #include "FontFitWnd.h"
 #include "GamePlay.h"
+#include "NullGameHost.h"
 #include "StatusStrip.h"
 
 #include <benchmark/benchmark.h>
@@ -15,24 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-class CBenchHost : public IGameHost {
-public:
-    void DrawHead(int, int, const CBoardCell&) override {}
-    void EraseCell(int, int) override {}
-    void DrawFood(int, int) override {}
-    void DrawScorePanel(int, const CBoardCell&, int) override {}
-    void ShowStatus(const std::string&) override {}
-    void ShowLink(const std::string&, bool) override {}
-    void SetTickTimer(int) override {}
-    void KillTickTimer() override {}
-    void Wait(int) override {}
-    std::time_t Now() override { return 0; }
-    int Rand() override { return m_n = (m_n * 1103515245 + 12345) & 0x7FFF; }
-
-private:
-    int m_n = 1;
-};
 
 // A large-board game of four computer players, some way into it, laid out
 // for a full-HD client area as the window's UpdateLayout would.
@@ -66,7 +49,7 @@ struct Scene {
     }
 
     const wxSize client{1920, 1080};
-    CBenchHost host;
+    CNullGameHost host;
     CBoard board;
     CGamePlay game{host, board};
     wxFont font;

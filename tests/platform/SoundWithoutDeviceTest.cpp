@@ -1,6 +1,7 @@
 // A machine without any audio output plays on silently, console included.
 #include "FluidSynthMidi.h"
 #include "GamePlay.h"
+#include "NullGameHost.h"
 #include "SoundCue.h"
 
 #include <gtest/gtest.h>
@@ -54,23 +55,6 @@ private:
     std::string m_text;
 };
 
-class CQuietHost : public IGameHost {
-public:
-    void DrawHead(int, int, const CBoardCell&) override {}
-    void EraseCell(int, int) override {}
-    void DrawFood(int, int) override {}
-    void DrawScorePanel(int, const CBoardCell&, int) override {}
-    void ShowStatus(const std::string&) override {}
-    void ShowLink(const std::string&, bool) override {}
-    void SetTickTimer(int ms) override { timerMs = ms; }
-    void KillTickTimer() override {}
-    void Wait(int) override {}
-    std::time_t Now() override { return 0; }
-    int Rand() override { return 0; }
-
-    int timerMs = 0;
-};
-
 class SoundWithoutDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,7 +82,7 @@ protected:
 
 TEST_F(SoundWithoutDeviceTest, LevelChangesWithSoundOnPlayOnWithoutAnyConsoleOutput)
 {
-    CQuietHost host;
+    CNullGameHost host;
     bool opened = true;
     CCapturedConsole capture;
     {

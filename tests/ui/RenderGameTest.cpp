@@ -2,6 +2,7 @@
 #include "BoardPainter.h"
 #include "FontFitWnd.h"
 #include "GamePlay.h"
+#include "NullGameHost.h"
 #include "RenderCanvas.h"
 #include "StatusStrip.h"
 #include "StringTable.h"
@@ -10,24 +11,6 @@
 #include <wx/filename.h>
 
 namespace {
-
-class CQuietHost : public IGameHost {
-public:
-    void DrawHead(int, int, const CBoardCell&) override {}
-    void EraseCell(int, int) override {}
-    void DrawFood(int, int) override {}
-    void DrawScorePanel(int, const CBoardCell&, int) override {}
-    void ShowStatus(const std::string&) override {}
-    void ShowLink(const std::string&, bool) override {}
-    void SetTickTimer(int) override {}
-    void KillTickTimer() override {}
-    void Wait(int) override {}
-    std::time_t Now() override { return 0; }
-    int Rand() override { return m_n = (m_n * 75 + 74) % 32768; }
-
-private:
-    int m_n = 1;
-};
 
 wxFont StripFont(wxSize* a)
 {
@@ -62,7 +45,7 @@ protected:
         });
     }
 
-    CQuietHost m_host;
+    CNullGameHost m_host;
     CBoard m_board;
     CGamePlay m_game{m_host, m_board};
     wxFont m_font;
