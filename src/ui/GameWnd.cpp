@@ -169,13 +169,15 @@ void CGameWnd::KillTickTimer() { m_timer.Stop(); }
 
 void CGameWnd::Wait(int ms)
 {
-    // The tick's drawing lets go of the buffer while the screen catches up.
-    if (m_pTickDC)
+    // The tick's shared buffer DC ends here: the screen catches up from the
+    // buffer, and what the tick draws after the wait takes a DC per call.
+    // (Selecting the buffer into the same DC again would draw into a copy.)
+    if (m_pTickDC) {
         m_pTickDC->SelectObject(wxNullBitmap);
+        m_pTickDC = nullptr;
+    }
     Update();
     wxMilliSleep(ms);
-    if (m_pTickDC)
-        m_pTickDC->SelectObject(m_buffer);
 }
 
 std::time_t CGameWnd::Now() { return std::time(nullptr); }
