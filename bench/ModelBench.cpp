@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -14,9 +15,10 @@ struct SnakeState {
     CPlayerInfo info;
 };
 
-// Four computer snakes on the large board, walled into corridors by
-// obstacles, so every decision tries several directions and floods up to
-// the 200-cell threshold.
+// The worst case of a tick: four computer snakes on the large board, each
+// shut in a room of 199 free cells, one short of the threshold. Every
+// decision floods the room from three sides without passing, so each
+// snake runs three full flood counts.
 void BM_TickCrowded(benchmark::State& state)
 {
     CBoard board;
@@ -29,12 +31,24 @@ void BM_TickCrowded(benchmark::State& state)
         game.Snake(p).playerInfo.playerType = ComputerPlayer;
     game.m_nCurInterval = 60;
     game.NewGame();
+
+    // Rooms of 16 x 13 cells around each seven-cell snake: 201 free cells,
+    // less two blocked corners.
+    auto inRoom = [&](int x, int y) {
+        for (int p = 1; p <= 4; ++p) {
+            const CSnake& s = game.Snake(p);
+            const int left = std::min(s.headX, s.tailX) - (s.headX > s.tailX ? 7 : 4);
+            if (x >= left && x < left + 16 && y >= s.headY - 6 && y <= s.headY + 6)
+                return !(y == s.headY - 6 && (x == left || x == left + 15));
+        }
+        return false;
+    };
     for (int y = 1; y < 42; ++y)
-        for (int x = 4; x < 67; x += 3)
-            if (y % 9 != 4 && !board.GetCell(x, y))
+        for (int x = 2; x < 68; ++x)
+            if (!inRoom(x, y) && !board.GetCell(x, y))
                 board.PutCell(x, y, CBoardCell(DirNone, DirNone, 1));
-    game.m_nFoodX = 3;
-    game.m_nFoodY = 40;
+    game.m_nFoodX = 30;
+    game.m_nFoodY = 20;
     game.m_bRunning = true;
 
     const CBoard savedBoard = board;

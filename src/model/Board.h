@@ -4,6 +4,7 @@
 #include "Colour.h"
 #include "Direction.h"
 
+#include <cstdint>
 #include <vector>
 
 struct BoardBounds {
@@ -28,8 +29,36 @@ public:
     int occupied = 0;
 };
 
+// Which positions of the closed frame are blocked (a wall or an occupied
+// cell), one byte each, with a ring of blocked positions around the walls so
+// that every neighbour of a frame position has a byte. The board keeps it in
+// step with its cells; the computer opponent floods over a copy of it.
+class CBlockedGrid {
+public:
+    void Reset(const BoardBounds& bounds);
+    // The byte of (x, y); the position must lie within the closed frame.
+    int Index(int x, int y) const { return (x - m_originX) + (y - m_originY) * m_nStride; }
+    bool Covers(int x, int y) const
+    {
+        return x > m_originX && y > m_originY && x < m_originX + m_nStride - 1 &&
+               y < m_originY + m_nRows - 1;
+    }
+    int Stride() const { return m_nStride; }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    void Set(int x, int y, bool blocked) { m_bytes[Index(x, y)] = blocked; }
+
+private:
+    int m_originX = 0;
+    int m_originY = 0;
+    int m_nStride = 0;
+    int m_nRows = 0;
+    std::vector<std::uint8_t> m_bytes;
+};
+
 class CBoard {
 public:
+    CBoard() { SetBounds(2, 16, 2, 16); }
+
     // Stores the bounds and empties the cell store.
     void SetBounds(int left, int right, int top, int bottom);
 
@@ -43,6 +72,13 @@ public:
     {
         return m_bounds.left < x && x < m_bounds.right && m_bounds.top < y && y < m_bounds.bottom;
     }
+
+    // IsInside and not occupied, from the blocked grid.
+    bool IsFreeInside(int x, int y) const
+    {
+        return IsInside(x, y) && !m_blocked.Bytes()[m_blocked.Index(x, y)];
+    }
+    const CBlockedGrid& Blocked() const { return m_blocked; }
 
     // True when (x, y) holds a segment; the cell is then copied into *out.
     bool GetCell(int x, int y, CBoardCell* out = nullptr)
@@ -80,6 +116,7 @@ private:
 
     BoardBounds m_bounds;
     std::vector<CBoardCell> m_cells;  // grows lazily; an absent slot reads as free
+    CBlockedGrid m_blocked;
 };
 
 // The program's one board, shared by the snakes, the game, the opponent and the renderer.

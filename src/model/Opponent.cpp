@@ -16,8 +16,6 @@ int SpaceThreshold(int playgroundSize)
 
 namespace {
 
-std::uint16_t Key(int x, int y) { return static_cast<std::uint16_t>(x * 256 + y); }
-
 // The preferred direction toward the food; never the reverse of `current`.
 int PreferredDirection(int strategy, int current, int dx, int dy)
 {
@@ -41,25 +39,40 @@ int PreferredDirection(int strategy, int current, int dx, int dy)
 
 }  // namespace
 
-// Depth-first count of the free region around (x, y), capped at `limit`. The
-// start cell is counted only when the search comes back to it from a neighbour.
+// Depth-first count of the free region around (x, y), capped at `limit`:
+// each direction of each cell in the order left, right, up, down, a free
+// unvisited neighbour entered at once, the cap checked before every step.
+// The start cell is counted only when the search comes back to it from a
+// neighbour, so a free cell without free neighbours counts 0.
 int FloodCount(CSnakeBase& snake, int x, int y, int limit)
 {
-    for (int i = DirLeft; i <= DirDown; ++i) {
-        if (snake.visited.Count() >= limit)
+    const CBlockedGrid& grid = snake.board.Blocked();
+    if (!grid.Covers(x, y))
+        return 0;  // no neighbour of a position off the frame lies inside
+    CFloodScratch& scratch = snake.visited;
+    scratch.seen = grid.Bytes();
+    scratch.stack.clear();
+    const int stride = grid.Stride();
+    const int offsets[4] = {-1, 1, -stride, stride};  // DirLeft, DirRight, DirUp, DirDown
+
+    int count = 0;
+    scratch.stack.push_back({grid.Index(x, y), DirLeft});
+    while (!scratch.stack.empty()) {
+        CFloodScratch::Frame& frame = scratch.stack.back();
+        if (frame.nextDirection > DirDown) {
+            scratch.stack.pop_back();
+            continue;
+        }
+        if (count >= limit)
             return limit;
-        int nx = x;
-        int ny = y;
-        Step(nx, ny, i);
-        if (!snake.IsFreeInside(nx, ny))
-            continue;
-        const std::uint16_t key = Key(nx, ny);
-        if (snake.visited.Contains(key))
-            continue;
-        snake.visited.Add(key);
-        FloodCount(snake, nx, ny, limit);
+        const int next = frame.index + offsets[frame.nextDirection++];
+        if (scratch.seen[next])
+            continue;  // a wall, a snake, or visited
+        scratch.seen[next] = 1;
+        ++count;
+        scratch.stack.push_back({next, DirLeft});
     }
-    return snake.visited.Count();
+    return count;
 }
 
 int ChooseOpponentDirection(CSnakeBase& snake, int foodX, int foodY, int playgroundSize)
@@ -82,7 +95,6 @@ int ChooseOpponentDirection(CSnakeBase& snake, int foodX, int foodY, int playgro
             score[d] = 0;
             return -1;
         }
-        snake.visited.Clear();
         const int space = FloodCount(snake, nx, ny, threshold);
         if (d == preferred && nx == foodX && ny == foodY && space >= threshold)
             return d;

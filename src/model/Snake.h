@@ -4,7 +4,6 @@
 #include "Board.h"
 #include "PlayerInfo.h"
 
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,27 +14,15 @@ enum Strategy : int {
     RowsFirst = 1,
 };
 
-// Scratch set of the opponent's flood count: keys x * 256 + y, counted in
-// insertion order, with constant-time membership.
-class CVisitedKeys {
-public:
-    void Clear()
-    {
-        for (std::uint16_t key : m_keys)
-            m_member.reset(key);
-        m_keys.clear();
-    }
-    bool Contains(std::uint16_t key) const { return m_member.test(key); }
-    void Add(std::uint16_t key)
-    {
-        m_member.set(key);
-        m_keys.push_back(key);
-    }
-    int Count() const { return static_cast<int>(m_keys.size()); }
-
-private:
-    std::vector<std::uint16_t> m_keys;
-    std::bitset<65536> m_member;
+// Scratch space of the opponent's flood count: a copy of the board's blocked
+// grid in which visited cells are marked too, and the search's own stack.
+struct CFloodScratch {
+    struct Frame {
+        int index;
+        int nextDirection;
+    };
+    std::vector<std::uint8_t> seen;
+    std::vector<Frame> stack;
 };
 
 class CSnakeBase {
@@ -53,7 +40,7 @@ public:
     virtual int ChooseDirection(int foodX, int foodY, int playgroundSize) = 0;
 
     bool TryOccupy(int x, int y, const CBoardCell& cell);
-    bool IsFreeInside(int x, int y) { return board.IsInside(x, y) && !board.GetCell(x, y); }
+    bool IsFreeInside(int x, int y) const { return board.IsFreeInside(x, y); }
     // A direction change asked by a player's input; refuses a turn straight back.
     bool Turn(int direction);
     // Plays sound cue `kind` (SoundCue) when soundOn is nonzero.
@@ -61,7 +48,7 @@ public:
 
     CPlayerInfo playerInfo;
     CBoard& board;
-    CVisitedKeys visited;
+    CFloodScratch visited;
     // A snake never placed sits on the frame's corner, a wall position that
     // always reads as free, so a turn asked for it takes the message path.
     int headX = 0;

@@ -1,4 +1,5 @@
 #include "Board.h"
+#include "Random.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,39 @@ TEST(DirectionTest, StepAndOpposite)
     EXPECT_EQ(Opposite(DirRight), DirLeft);
     EXPECT_EQ(Opposite(DirUp), DirDown);
     EXPECT_EQ(Opposite(DirDown), DirUp);
+}
+
+}  // namespace
+
+namespace {
+
+// The blocked grid the opponent floods over follows every change of the cells.
+TEST(BoardTest, FreeInsideAgreesWithTheCellsThroughAWholeGame)
+{
+    CBoard board;
+    CRandom random;
+    const Bounds b = kStandardBounds[0];
+    board.SetBounds(b.left, b.right, b.top, b.bottom);
+    for (int step = 0; step < 5000; ++step) {
+        const int x = b.left + random.Next() % (b.right - b.left + 1);
+        const int y = b.top + random.Next() % (b.bottom - b.top + 1);
+        switch (random.Next() % 3) {
+        case 0: board.PutCell(x, y, CBoardCell(DirUp, DirUp, 1)); break;
+        case 1:
+            if (board.IsInside(x, y))
+                board.OccupyIfFree(x, y, CBoardCell(DirUp, DirUp, 1));
+            break;
+        default:
+            if (board.IsInside(x, y))
+                board.FreeCell(x, y);
+        }
+        if (step % 500 == 0) {
+            for (int cy = b.top; cy <= b.bottom; ++cy)
+                for (int cx = b.left; cx <= b.right; ++cx)
+                    ASSERT_EQ(board.IsFreeInside(cx, cy), board.IsInside(cx, cy) && !board.GetCell(cx, cy))
+                        << cx << "," << cy << " after step " << step;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class OpponentTest : public testing::Test {
@@ -168,10 +170,8 @@ TEST(FloodCountTest, CountsTheRegionWithoutItsStartCellUnlessReturnedTo)
                            "#####"});
     // (2,1) is a free cell with no free neighbour.
     EXPECT_EQ(FloodCount(snake, 2, 1, 60), 0);
-    snake.visited.Clear();
     // From (4,1): the region (4,1) (4,2) (2..4,3) has five cells.
     EXPECT_EQ(FloodCount(snake, 4, 1, 60), 5);
-    snake.visited.Clear();
     EXPECT_EQ(FloodCount(snake, 4, 1, 3), 3) << "capped";
 }
 
@@ -180,6 +180,52 @@ TEST(FloodCountTest, ThresholdBySize)
     const std::pair<int, int> cases[] = {{0, 60}, {1, 120}, {2, 200}, {3, 120}, {-1, 120}};
     for (auto [size, threshold] : cases)
         EXPECT_EQ(SpaceThreshold(size), threshold) << size;
+}
+
+}  // namespace
+
+namespace {
+
+// The flood count as the rule states it: recursion, a linear list of keys.
+int ReferenceFloodCount(CBoard& board, int x, int y, std::vector<int>& visited, int limit)
+{
+    for (int i = DirLeft; i <= DirDown; ++i) {
+        if (static_cast<int>(visited.size()) >= limit)
+            return limit;
+        int nx = x, ny = y;
+        Step(nx, ny, i);
+        const int key = nx * 256 + ny;
+        if (!board.IsInside(nx, ny) || board.GetCell(nx, ny) ||
+            std::find(visited.begin(), visited.end(), key) != visited.end())
+            continue;
+        visited.push_back(key);
+        ReferenceFloodCount(board, nx, ny, visited, limit);
+    }
+    return static_cast<int>(visited.size());
+}
+
+TEST(FloodCountTest, AgreesWithTheRecursiveRuleOnRandomBoards)
+{
+    CBoard board;
+    CSnake snake(ColumnsFirst, board);
+    CRandom random;
+    for (int round = 0; round < 60; ++round) {
+        board.SetBounds(1, 35, 0, 22);
+        const int density = 20 + round % 5 * 10;  // percent of cells taken
+        for (int y = 1; y < 22; ++y)
+            for (int x = 2; x < 35; ++x)
+                if (random.Next() % 100 < density)
+                    board.PutCell(x, y, CBoardCell(DirNone, DirNone, 1));
+        for (int probe = 0; probe < 20; ++probe) {
+            const int x = 1 + random.Next() % 35;  // walls and the frame included
+            const int y = random.Next() % 23;
+            for (int limit : {1, 60, 120, 200, 1000}) {
+                std::vector<int> visited;
+                ASSERT_EQ(FloodCount(snake, x, y, limit), ReferenceFloodCount(board, x, y, visited, limit))
+                    << "round " << round << " at " << x << "," << y << " limit " << limit;
+            }
+        }
+    }
 }
 
 }  // namespace
