@@ -29,22 +29,61 @@ void CFontFitWnd::FitFont(const std::string& face, int lines, int columns)
 
 void CFontFitWnd::TryFontHeight(int lines, int columns)
 {
-    // Each step creates the font for the current height; the search walks
-    // upward from character height 40 (negative heights) through the default
-    // height 0 to cell height 39, and stops at the first that fits.
-    for (;;) {
+    // The first height that fits, walking upward from m_nFontHeight: through
+    // the character heights (negative) to -1, then the default height 0 and
+    // the cell heights up to 39. The candidates are measured on one memory
+    // DC; only the font chosen becomes the window's, since every SetFont
+    // restyles the native widget.
+    const LogFont previous = m_logFont;
+    const wxFont previousFont = m_font;
+    const double previousPpi = m_fontPpi;
+    const wxSize client = GetClientSize();
+    const double ppi = ScreenPpi();
+    m_fontPpi = ppi;
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    const auto tryHeight = [&](int height) {
+        m_nFontHeight = height;
         FillLogFont();
-        m_font = CreateFontFromLogFont(m_logFont);
-        SetFont(m_font);
+        m_font = CreateFontFromLogFont(m_logFont, ppi);
+        m_charA = MeasureCharA(dc, m_font);
+        return client.y - lines * m_charA.y >= 0 && client.x - columns * m_charA.x >= 0;
+    };
 
-        const wxSize client = GetClientSize();
-        const wxSize a = MeasureCharA();
-        if (client.y - lines * a.y >= 0 && client.x - columns * a.x >= 0)
-            return;
+    bool found = false;
+    if (m_nFontHeight < 0) {
+        // "A" shrinks as the character height goes down towards 1 pixel, so
+        // the character heights that fit are the ones from some height on:
+        // halving the range finds the first of them in a few measurements.
+        int low = m_nFontHeight;
+        int high = -1;
+        if (tryHeight(high)) {
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (tryHeight(middle))
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            if (m_nFontHeight != high)
+                tryHeight(high);
+            found = true;
+        } else {
+            m_nFontHeight = 0;
+        }
+    }
+    // The default height and the cell heights, one by one.
+    while (!found && !tryHeight(m_nFontHeight)) {
         ++m_nFontHeight;
         if (m_nFontHeight >= kLastHeight)
-            return;
+            break;
     }
+
+    // The same description again keeps the font object the window already
+    // has, which SetFont recognises without comparing the two fonts' metrics.
+    if (m_logFont == previous && ppi == previousPpi && previousFont.IsOk())
+        m_font = previousFont;
+    SetFont(m_font);
 }
 
 void CFontFitWnd::FillLogFont()
@@ -64,14 +103,12 @@ void CFontFitWnd::FillLogFont()
     m_logFont.lfPitchAndFamily = FF_MODERN | FIXED_PITCH;
 }
 
-wxSize CFontFitWnd::MeasureCharA() const { return MeasureCharA(m_font); }
+
 
 wxFont CFontFitWnd::CreateFontFromLogFont(const LogFont& lf, double ppi)
 {
     if (ppi <= 0)
-        ppi = wxScreenDC().GetPPI().y;
-    if (ppi <= 0)
-        ppi = 96;
+        ppi = ScreenPpi();
 
     // A negative height is the em size in pixels, a positive one the cell
     // (line) height; 0 takes the size of the system's normal font.
@@ -99,9 +136,22 @@ wxSize CFontFitWnd::MeasureCharA(const wxFont& font)
         return wxSize(0, 0);
     wxBitmap bitmap(1, 1);
     wxMemoryDC dc(bitmap);
+    return MeasureCharA(dc, font);
+}
+
+wxSize CFontFitWnd::MeasureCharA(wxDC& dc, const wxFont& font)
+{
+    if (!font.IsOk())
+        return wxSize(0, 0);
     dc.SetFont(font);
     wxCoord cx = 0;
     wxCoord cy = 0;
     dc.GetTextExtent("A", &cx, &cy);
     return wxSize(cx, cy);
+}
+
+double CFontFitWnd::ScreenPpi()
+{
+    const double ppi = wxScreenDC().GetPPI().y;
+    return ppi > 0 ? ppi : 96.0;
 }

@@ -6,6 +6,7 @@
 // strip take Font() and measure "A" themselves on the DC they draw into.
 #pragma once
 
+#include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/window.h>
@@ -40,6 +41,8 @@ struct LogFont {
     int lfQuality = 0;
     int lfPitchAndFamily = 0;
     std::string lfFaceName;
+
+    bool operator==(const LogFont&) const = default;
 };
 
 class CFontFitWnd : public wxWindow {
@@ -58,8 +61,9 @@ public:
     // Fills m_logFont for m_nFontHeight: bold, fixed pitch, Central European.
     void FillLogFont();
 
-    // Width and height of "A" in the window font; 0 x 0 before the first fitting.
-    wxSize MeasureCharA() const;
+    // Width and height of "A" in the window font, as measured when it was
+    // chosen; 0 x 0 before the first fitting.
+    wxSize MeasureCharA() const { return m_charA; }
     const wxFont& Font() const { return m_font; }
     int FontHeight() const { return m_nFontHeight; }
     const LogFont& GetLogFont() const { return m_logFont; }
@@ -69,9 +73,15 @@ public:
     // Width and height of "A" in `font`, measured in a memory DC as the back
     // buffer draws; 0 x 0 for an invalid font.
     static wxSize MeasureCharA(const wxFont& font);
+    // The same on a DC of the caller's (its font is left set to `font`).
+    static wxSize MeasureCharA(wxDC& dc, const wxFont& font);
+    // Pixels per inch of the screen, vertically; 96 when it does not say.
+    static double ScreenPpi();
 
 protected:
     LogFont m_logFont;
     int m_nFontHeight = 0;
     wxFont m_font;
+    wxSize m_charA;         // "A" measured in m_font
+    double m_fontPpi = 0;   // the screen resolution m_font was made for
 };

@@ -140,6 +140,45 @@ TEST_F(StatusStripFont, FitFontPicksTheLargestHeightThatFits)
     }
 }
 
+// The search halves the range of character heights: that gives the walk's
+// answer only while "A" never shrinks as the character height grows.
+TEST_F(StatusStripFont, CharacterAGrowsWithTheCharacterHeight)
+{
+    m_wnd->FitFont("Courier New", 12, 70);
+    LogFont lf = m_wnd->GetLogFont();
+    wxSize previous(0, 0);
+    for (lf.lfHeight = -1; lf.lfHeight >= -40; --lf.lfHeight) {
+        const wxSize a = CFontFitWnd::MeasureCharA(CFontFitWnd::CreateFontFromLogFont(lf));
+        EXPECT_GE(a.x, previous.x) << "character height " << -lf.lfHeight;
+        EXPECT_GE(a.y, previous.y) << "character height " << -lf.lfHeight;
+        previous = a;
+    }
+}
+
+TEST_F(StatusStripFont, SearchFindsWhatAWalkOverEveryHeightFinds)
+{
+    // The first height from -40 upward with which 12 lines of 70 "A" fit.
+    const auto walk = [&](const wxSize& client) {
+        LogFont lf = m_wnd->GetLogFont();
+        for (lf.lfHeight = -40; lf.lfHeight < 40; ++lf.lfHeight) {
+            const wxSize a = CFontFitWnd::MeasureCharA(CFontFitWnd::CreateFontFromLogFont(lf));
+            if (12 * a.y <= client.y && 70 * a.x <= client.x)
+                return lf.lfHeight;
+        }
+        return 40;
+    };
+    for (const wxSize client : {wxSize(1000, 700), wxSize(2000, 1400), wxSize(700, 1000), wxSize(533, 400),
+                                wxSize(300, 200), wxSize(120, 40), wxSize(10, 10), wxSize(0, 0)}) {
+        SetClient(client.x, client.y);
+        ASSERT_EQ(m_wnd->GetClientSize(), client);
+        m_wnd->FitFont("Courier New", 12, 70);
+        EXPECT_EQ(m_wnd->FontHeight(), walk(client)) << client.x << "x" << client.y;
+        EXPECT_EQ(m_wnd->GetLogFont().lfHeight, std::min(m_wnd->FontHeight(), 39));
+        EXPECT_EQ(m_wnd->MeasureCharA(), CFontFitWnd::MeasureCharA(m_wnd->Font()));
+        EXPECT_EQ(m_wnd->GetFont(), m_wnd->Font());
+    }
+}
+
 TEST_F(StatusStripFont, EmptyClientAreaEndsWithCellSizeZero)
 {
     SetClient(0, 0);
