@@ -56,8 +56,8 @@ Shape ShapeOf(int entryDir, int exitDir)
 
 }  // namespace
 
-CBoardPainter::CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop)
-    : m_dc(dc), m_nCellSize(nCellSize), m_nBoardTop(nBoardTop)
+CBoardPainter::CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture)
+    : m_dc(dc), m_nCellSize(nCellSize), m_nBoardTop(nBoardTop), m_pTexture(pTexture)
 {
     if (wxGraphicsContext* gc = m_dc.GetGraphicsContext())
         gc->SetAntialiasMode(wxANTIALIAS_NONE);
@@ -140,7 +140,7 @@ void CBoardPainter::PaintBoard(CBoard& board, const wxSize& client)
     const auto Y = [this](int r) { return m_nBoardTop + r * m_nCellSize; };
 
     Fill(0, 0, client.x, client.y, kBackgroundGrey);
-    CBitmapTiler(m_dc).DrawBitmap(X(L + 1), Y(T + 1), X(R), Y(B));
+    CBitmapTiler(m_dc, m_pTexture).DrawBitmap(X(L + 1), Y(T + 1), X(R), Y(B));
 
     // Outer outline along the outside of the wall ring, inner one just inside it.
     MoveTo(X(L), Y(T));
@@ -210,7 +210,7 @@ wxRect CBoardPainter::DrawFood(int x, int y)
 wxRect CBoardPainter::EraseCell(int x, int y)
 {
     const wxRect r = CellRect(x, y);
-    CBitmapTiler(m_dc).DrawBitmap(r.x, r.y, r.x + r.width, r.y + r.height);
+    CBitmapTiler(m_dc, m_pTexture).DrawBitmap(r.x, r.y, r.x + r.width, r.y + r.height);
     return r;
 }
 

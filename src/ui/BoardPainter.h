@@ -15,6 +15,7 @@
 #include <wx/gdicmn.h>
 
 class CGamePlay;
+class CTextureSource;
 
 constexpr COLORREF kBackgroundGrey = RGB(180, 180, 180);
 constexpr COLORREF kFoodGround = RGB(255, 255, 255);
@@ -26,7 +27,9 @@ constexpr COLORREF ShadeOf(COLORREF colour) { return colour - 0x282828u; }
 class CBoardPainter {
 public:
     // Turns antialiasing off on `dc`: fills and lines then hit whole pixels.
-    CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop);
+    // The texture is copied from `pTexture` when given (the window keeps
+    // one), else selected anew for each textured area.
+    CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture = nullptr);
     virtual ~CBoardPainter() = default;
 
     // The pixels of board cell (x, y).
@@ -68,5 +71,6 @@ private:
     wxDC& m_dc;
     int m_nCellSize;
     int m_nBoardTop;
+    CTextureSource* m_pTexture;  // not owned; may be null
     wxPoint m_ptCurrent;
 };

@@ -169,13 +169,8 @@ void CGameWnd::KillTickTimer() { m_timer.Stop(); }
 
 void CGameWnd::Wait(int ms)
 {
-    // The tick's shared buffer DC ends here: the screen catches up from the
-    // buffer, and what the tick draws after the wait takes a DC per call.
-    // (Selecting the buffer into the same DC again would draw into a copy.)
-    if (m_pTickDC) {
-        m_pTickDC->SelectObject(wxNullBitmap);
-        m_pTickDC = nullptr;
-    }
+    // The screen catches up with everything drawn so far before the wait.
+    RefreshChanges();
     Update();
     wxMilliSleep(ms);
 }
@@ -186,15 +181,11 @@ int CGameWnd::Rand() { return m_random.Next(); }
 
 void CGameWnd::OnTimer(wxTimerEvent&)
 {
-    // One DC on the back buffer serves every cell the tick draws.
-    if (!EnsureBuffer() || m_bPictureStale) {
-        Tick();
-        return;
-    }
-    wxMemoryDC dc(m_buffer);
-    m_pTickDC = &dc;
+    // The cells the tick changes reach the screen in one repaint.
+    m_bInTick = true;
     Tick();
-    m_pTickDC = nullptr;
+    m_bInTick = false;
+    RefreshChanges();
 }
 
 void CGameWnd::OnSetFocus(wxFocusEvent& event)

@@ -12,9 +12,12 @@
 #include "GamePlay.h"
 #include "KeyMap.h"
 #include "Random.h"
+#include "Texture.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/timer.h>
@@ -68,8 +71,11 @@ public:
     int Rand() override;
 
     const wxTimer& TickTimer() const { return m_timer; }
-    // The picture as it stands, the size of the client area.
-    const wxBitmap& BackBuffer() const { return m_buffer; }
+    // The picture as it stands, the size of the client area. Ends the
+    // buffer's DC first: the bitmap keeps a converted copy of its pixels for
+    // readers such as ConvertToImage, and only selecting it into a new DC
+    // tells it that the pixels changed.
+    const wxBitmap& BackBuffer() const;
 
     CKeyMap m_keyMap;
     int m_nCellSize = 20;
@@ -89,6 +95,16 @@ private:
     void InvalidatePicture();
     void PaintPicture(wxDC& dc);
     template <class Draw> void DrawOnBuffer(Draw draw);
+    // The DC on the back buffer, kept from one drawing to the next; made on
+    // first use after the buffer was (re)made or released.
+    wxMemoryDC& BufferDC();
+    void ReleaseBufferDC() const;
+    // The board texture ready to be copied; selected on first use.
+    CTextureSource* Texture();
+    // The screen areas a tick changed are refreshed together when it ends
+    // (or before it waits); outside ticks each change is refreshed at once.
+    void AddChange(const wxRect& changed);
+    void RefreshChanges();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -121,7 +137,12 @@ private:
     CRandom m_random;
     wxBitmap m_buffer;
     bool m_bPictureStale = true;
-    wxMemoryDC* m_pTickDC = nullptr;  // the buffer's DC while a tick draws
+    mutable std::unique_ptr<wxMemoryDC> m_pBufferDC;  // on m_buffer, or null
+    wxFont m_stripFont;                 // the font m_stripCharA was measured in,
+    wxSize m_stripCharA;                // on m_pBufferDC
+    std::unique_ptr<CTextureSource> m_pTexture;  // made on the first textured drawing
+    bool m_bInTick = false;
+    std::vector<wxRect> m_changes;      // the running tick's changed areas
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -24,6 +24,19 @@ CStatusStrip::CStatusStrip(wxDC& dc, const wxFont& font) : m_dc(dc)
     }
 }
 
+CStatusStrip::CStatusStrip(wxDC& dc, const wxFont& font, const wxSize& charA)
+    : m_dc(dc), m_cx(charA.x), m_cy(charA.y)
+{
+    if (font.IsOk() && !font.IsSameAs(m_dc.GetFont()))
+        m_dc.SetFont(font);
+}
+
+void CStatusStrip::SetTextColour(const wxColour& colour)
+{
+    if (m_dc.GetTextForeground() != colour)
+        m_dc.SetTextForeground(colour);
+}
+
 wxRect CStatusStrip::DrawField(const wxString& text, int x, int y)
 {
     wxCoord width = 0;
@@ -35,7 +48,7 @@ wxRect CStatusStrip::DrawField(const wxString& text, int x, int y)
 
 wxRect CStatusStrip::ShowStatus(const std::string& text)
 {
-    m_dc.SetTextForeground(*wxBLACK);
+    SetTextColour(*wxBLACK);
     m_dc.SetTextBackground(ToColour(kStripGrey));
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     return DrawField(StateFieldText(text), kStateColumn * m_cx, 0);
@@ -43,7 +56,7 @@ wxRect CStatusStrip::ShowStatus(const std::string& text)
 
 wxRect CStatusStrip::ShowLink(const std::string& text, bool highlighted)
 {
-    m_dc.SetTextForeground(ToColour(highlighted ? kLinkHighlight : kLinkColour));
+    SetTextColour(ToColour(highlighted ? kLinkHighlight : kLinkColour));
     m_dc.SetBackgroundMode(text.empty() ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
     m_dc.SetTextBackground(ToColour(kStripGrey));
     return DrawField(StateFieldText(text), kStateColumn * m_cx, m_cy);
@@ -52,7 +65,7 @@ wxRect CStatusStrip::ShowLink(const std::string& text, bool highlighted)
 wxRect CStatusStrip::DrawScorePanel(int playerNo, const CBoardCell& cell, int score)
 {
     m_dc.SetTextBackground(ToColour(cell.colour));
-    m_dc.SetTextForeground(*wxBLACK);
+    SetTextColour(*wxBLACK);
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     return DrawField(ScoreFieldText(score), PlayerFieldX(playerNo, m_cx), m_cy);
 }
@@ -60,7 +73,7 @@ wxRect CStatusStrip::DrawScorePanel(int playerNo, const CBoardCell& cell, int sc
 wxRect CStatusStrip::DrawNamePanel(int playerNo, const CBoardCell& cell, const std::string& name)
 {
     m_dc.SetTextBackground(ToColour(cell.colour));
-    m_dc.SetTextForeground(*wxBLACK);
+    SetTextColour(*wxBLACK);
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     return DrawField(NameFieldText(name), PlayerFieldX(playerNo, m_cx), 1);
 }

@@ -38,6 +38,10 @@ class CStatusStrip {
 public:
     // Selects `font` into `dc` and measures "A" in it.
     CStatusStrip(wxDC& dc, const wxFont& font);
+    // Selects `font` into `dc` unless it is already there; `charA` is "A"
+    // as measured in that font on that DC (a DC kept from one drawing to the
+    // next measures it once).
+    CStatusStrip(wxDC& dc, const wxFont& font, const wxSize& charA);
     virtual ~CStatusStrip() = default;
 
     // The state text at (44 cx, 0): black on grey, opaque.
@@ -71,6 +75,8 @@ public:
 
 private:
     wxRect DrawField(const wxString& text, int x, int y);
+    // A new text colour makes the DC prepare its font again: only on a change.
+    void SetTextColour(const wxColour& colour);
 
     wxDC& m_dc;
     int m_cx = 0;

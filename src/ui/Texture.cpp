@@ -2,7 +2,6 @@
 
 #include "BoardTexturePng.h"
 
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
@@ -43,8 +42,22 @@ const wxBitmap& BoardTexture()
     return texture;
 }
 
+CTextureSource::CTextureSource()
+{
+    const wxBitmap& texture = BoardTexture();
+    if (texture.IsOk() && texture.GetWidth() > 0 && texture.GetHeight() > 0) {
+        m_dc.SelectObjectAsSource(texture);
+        m_size = texture.GetSize();
+    }
+}
+
 bool CBitmapTiler::DrawBitmap(int left, int top, int right, int bottom)
 {
+    if (m_pTexture) {
+        if (!m_pTexture->IsOk())
+            return false;
+        return TileFrom(m_pTexture->DC(), m_pTexture->Size(), left, top, right, bottom);
+    }
     return TileBitmap(BoardTexture(), left, top, right, bottom);
 }
 
@@ -52,15 +65,25 @@ bool CBitmapTiler::TileBitmap(const wxBitmap& bitmap, int left, int top, int rig
 {
     if (!bitmap.IsOk())
         return false;
-    const int w = bitmap.GetWidth();
-    const int h = bitmap.GetHeight();
-    if (w <= 0 || h <= 0)
+    const wxSize tile = bitmap.GetSize();
+    if (tile.x <= 0 || tile.y <= 0)
         return false;
     if (right <= left || bottom <= top)
         return true;
 
     wxMemoryDC source;
     source.SelectObjectAsSource(bitmap);
+    TileFrom(source, tile, left, top, right, bottom);
+    source.SelectObjectAsSource(wxNullBitmap);
+    return true;
+}
+
+bool CBitmapTiler::TileFrom(wxDC& source, const wxSize& tile, int left, int top, int right, int bottom)
+{
+    const int w = tile.x;
+    const int h = tile.y;
+    if (w <= 0 || h <= 0)
+        return false;
     for (int y = top; y < bottom;) {
         const int rowEnd = std::min(NextMultiple(y, h), bottom);
         for (int x = left; x < right;) {
@@ -70,6 +93,5 @@ bool CBitmapTiler::TileBitmap(const wxBitmap& bitmap, int left, int top, int rig
         }
         y = rowEnd;
     }
-    source.SelectObjectAsSource(wxNullBitmap);
     return true;
 }
