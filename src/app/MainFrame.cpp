@@ -6,6 +6,17 @@
 
 #include <wx/iconbndl.h>
 
+#include <algorithm>
+
+namespace {
+
+// The standard board is 36 cells wide with column 0 and 23 cells high; its
+// strip takes about two cells more above it.
+constexpr int kOpeningColumns = 36;
+constexpr int kOpeningRows = 25;
+
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_SET_FOCUS(CMainFrame::OnSetFocus)
     EVT_SIZE(CMainFrame::OnSize)
@@ -31,6 +42,9 @@ bool CMainFrame::Create()
     icons.AddIcon(wxIcon(AppIcon16_xpm));
     icons.AddIcon(wxIcon(AppIcon32_xpm));
     SetIcons(icons);
+    // A comfortable first size, in the middle of the display.
+    SetClientSize(InitialClientSize(wxGetClientDisplayRect().GetSize()));
+    Centre();
     if (!m_wndView.Create(this, AFX_IDW_PANE_FIRST))
         return false;
     m_wndView.NewGame();
@@ -43,6 +57,16 @@ bool CMainFrame::Create()
 void CMainFrame::LimitSizingRect(int side, SizingRect& rect)
 {
     EnforceMinimumSize(side, rect, kMinFrameWidth, kMinFrameHeight);
+}
+
+wxSize CMainFrame::InitialClientSize(const wxSize& workArea)
+{
+    const int width = std::max(0, workArea.x) * 3 / 4;
+    const int height = std::max(0, workArea.y) * 3 / 4;
+    // Whichever side is long for the board's proportions gives way.
+    if (width * kOpeningRows > height * kOpeningColumns)
+        return wxSize(height * kOpeningColumns / kOpeningRows, height);
+    return wxSize(width, width * kOpeningRows / kOpeningColumns);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event)

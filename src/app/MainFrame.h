@@ -21,6 +21,10 @@ public:
     CGameWnd& View() { return m_wndView; }
     // Keeps a proposed frame rectangle at least 533 x 400.
     static void LimitSizingRect(int side, SizingRect& rect);
+    // The client size the frame opens with on a display whose work area is
+    // `workArea`: within three quarters of it each way, in the proportions
+    // of the standard board below its strip (36 x 25 cells' worth).
+    static wxSize InitialClientSize(const wxSize& workArea);
 
 protected:
     bool TryBefore(wxEvent& event) override;

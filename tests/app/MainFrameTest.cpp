@@ -169,6 +169,37 @@ TEST_F(MainFrameTest, CannotBeMadeSmallerThanTheMinimum)
     EXPECT_EQ(rect, (SizingRect{10, 10, 10 + kMinFrameWidth, 10 + kMinFrameHeight}));
 }
 
+TEST(MainFrameOpening, ClientSizeIsThreeQuartersOfTheWorkAreaInTheBoardsProportions)
+{
+    const struct {
+        wxSize workArea, client;
+        const char* what;
+    } cases[] = {
+        {{1280, 1024}, {960, 666}, "tall display: the width gives the size"},
+        {{1024, 768}, {768, 533}, "4:3 display"},
+        {{1920, 1040}, {1123, 780}, "wide display with a panel: the height gives the size"},
+        {{2560, 1440}, {1555, 1080}, "large wide display"},
+        {{0, 0}, {0, 0}, "no work area"},
+    };
+    for (const auto& c : cases) {
+        const wxSize client = CMainFrame::InitialClientSize(c.workArea);
+        EXPECT_EQ(client, c.client) << c.what;
+        EXPECT_LE(client.x, c.workArea.x * 3 / 4) << c.what;
+        EXPECT_LE(client.y, c.workArea.y * 3 / 4) << c.what;
+    }
+}
+
+TEST_F(MainFrameTest, OpensAtItsInitialSizeInTheMiddleOfTheDisplay)
+{
+    const wxRect work = wxGetClientDisplayRect();
+    EXPECT_EQ(m_frame->GetClientSize(), CMainFrame::InitialClientSize(work.GetSize()));
+    const wxRect frame = m_frame->GetRect();
+    EXPECT_NEAR(frame.x - work.x, work.GetRight() - frame.GetRight(), 1);
+    EXPECT_NEAR(frame.y - work.y, work.GetBottom() - frame.GetBottom(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return View().GetSize() == m_frame->GetClientSize(); }));
+    EXPECT_GT(View().m_nCellSize, 20) << "larger cells than the smallest frame gives";
+}
+
 TEST_F(MainFrameTest, ExitClosesTheFrame)
 {
     wxCommandEvent exit(wxEVT_MENU, ID_APP_EXIT);
