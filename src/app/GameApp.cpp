@@ -53,16 +53,18 @@ bool CGameApp::OnInit()
     SetTopWindow(frame);
     frame->Create();
 
-#if GLIDEX_HAVE_FLUIDSYNTH
-    static CFluidSynthDriver driver;
-    SetMidiDriver(&driver);
-    if (frame->View().m_settings.nSnakeSound)
-        driver.StartLoading();
-#endif
-
     frame->Show();
     frame->Update();
     frame->View().SetFocus();
+
+#if GLIDEX_HAVE_FLUIDSYNTH
+    static CFluidSynthDriver driver;
+    SetMidiDriver(&driver);
+    // The synthesizer loads on its own thread; it starts once the window is
+    // up, so that it does not compete with the window for the processor.
+    if (frame->View().m_settings.nSnakeSound)
+        CallAfter([] { driver.StartLoading(); });
+#endif
     return true;
 }
 
