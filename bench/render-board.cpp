@@ -6,6 +6,7 @@
 #include "GamePlay.h"
 #include "NullGameHost.h"
 #include "StatusStrip.h"
+#include "Texture.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -14,6 +15,8 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,8 +47,8 @@ struct Scene {
             }
         }
         // Warm up: the texture is decoded and the buffer drawn once.
-        wxMemoryDC dc(buffer);
-        CBoardPainter(dc, layout.nCellSize, layout.nBoardTop).PaintAll(game, font, client);
+        CBoardPainter(dc, layout.nCellSize, layout.nBoardTop, &texture).PaintAll(game, font, client);
+        charA = CFontFitWnd::MeasureCharA(dc, font);
     }
 
     const wxSize client{1920, 1080};
@@ -55,28 +58,37 @@ struct Scene {
     wxFont font;
     StripLayout layout;
     wxBitmap buffer{client, 24};
+    // As the window draws: one DC kept on the buffer, the texture selected
+    // once, "A" measured once.
+    wxMemoryDC dc{buffer};
+    CTextureSource texture;
+    wxSize charA;
 };
+
+// Made on first use; gone before wx shuts down, with its DCs.
+std::unique_ptr<Scene> g_pScene;
 
 Scene& TheScene()
 {
-    static Scene scene;
-    return scene;
+    if (!g_pScene)
+        g_pScene = std::make_unique<Scene>();
+    return *g_pScene;
 }
 
 void BM_FullRepaintLargeBoard(benchmark::State& state)
 {
     Scene& s = TheScene();
     for (auto _ : state) {
-        wxMemoryDC dc(s.buffer);
-        CBoardPainter(dc, s.layout.nCellSize, s.layout.nBoardTop).PaintAll(s.game, s.font, s.client);
+        CBoardPainter painter(s.dc, s.layout.nCellSize, s.layout.nBoardTop, &s.texture);
+        painter.PaintAll(s.game, s.font, s.client);
     }
     state.counters["cell"] = s.layout.nCellSize;
 }
 BENCHMARK(BM_FullRepaintLargeBoard)->Unit(benchmark::kMillisecond);
 
 // One tick of four moving snakes as the window draws it: per snake the tail
-// cell erased and the head drawn with the cell behind it, each call on its
-// own memory DC over the back buffer; with `scores` a score panel too.
+// cell erased and the head drawn with the cell behind it, on the DC the
+// window keeps on its back buffer; with `scores` a score panel too.
 void BM_TickDrawing(benchmark::State& state)
 {
     Scene& s = TheScene();
@@ -95,20 +107,13 @@ void BM_TickDrawing(benchmark::State& state)
     }
     for (auto _ : state) {
         for (const Mover& m : movers) {
-            {
-                wxMemoryDC dc(s.buffer);
-                benchmark::DoNotOptimize(
-                    CBoardPainter(dc, s.layout.nCellSize, s.layout.nBoardTop).EraseCell(m.tailX, m.tailY));
-            }
-            {
-                wxMemoryDC dc(s.buffer);
-                benchmark::DoNotOptimize(CBoardPainter(dc, s.layout.nCellSize, s.layout.nBoardTop)
-                                             .DrawHead(s.board, m.headX, m.headY, m.head));
-            }
+            CBoardPainter painter(s.dc, s.layout.nCellSize, s.layout.nBoardTop, &s.texture);
+            benchmark::DoNotOptimize(painter.EraseCell(m.tailX, m.tailY));
+            benchmark::DoNotOptimize(painter.DrawHead(s.board, m.headX, m.headY, m.head));
         }
         if (scores) {
-            wxMemoryDC dc(s.buffer);
-            benchmark::DoNotOptimize(CStatusStrip(dc, s.font).DrawScorePanel(1, movers[0].head, 1234));
+            CStatusStrip strip(s.dc, s.font, s.charA);
+            benchmark::DoNotOptimize(strip.DrawScorePanel(1, movers[0].head, 1234));
         }
     }
 }
@@ -127,6 +132,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_pScene.reset();
     wxEntryCleanup();
     return 0;
 }
