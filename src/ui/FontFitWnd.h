@@ -3,7 +3,7 @@
 // CGameWnd derives from this class. Its UpdateLayout calls
 // FitFont("Courier New", 12, 70), then MeasureCharA() for cx and cy, and hands
 // those to ComputeStripLayout (StatusStrip.h). The drawing functions of the
-// strip take Font() and measure "A" themselves on the DC they draw into.
+// strip take Font() and "A" as measured once on the back buffer's DC.
 #pragma once
 
 #include <wx/dc.h>

@@ -1,6 +1,7 @@
 // The game window's picture: a back buffer the size of the client area. A
 // full repaint rebuilds it from the game; the game's drawing calls change a
-// few cells or a text field in it and refresh just that part of the window.
+// few cells or a text field in it, through one DC kept on the buffer, and
+// refresh just those parts of the window (a tick's all at its end).
 #include "BoardPainter.h"
 #include "GameWnd.h"
 #include "StatusStrip.h"
@@ -176,5 +177,7 @@ void CGameWnd::ShowStatus(const std::string& text)
 
 void CGameWnd::ShowLink(const std::string& text, bool highlighted)
 {
-    DrawOnBuffer([&](wxDC& dc) { return CStatusStrip(dc, Font(), m_stripCharA).ShowLink(text, highlighted); });
+    DrawOnBuffer([&](wxDC& dc) {
+        return CStatusStrip(dc, Font(), m_stripCharA).ShowLink(text, highlighted);
+    });
 }
