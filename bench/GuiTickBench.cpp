@@ -7,19 +7,11 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
-#include <sys/resource.h>
+#include "CpuTime.h"
 
 #include <cstdio>
 
 namespace {
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 class CTickBenchApp : public wxApp {
 public:

@@ -9,20 +9,12 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include <sys/resource.h>
+#include "CpuTime.h"
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 class CTickerWnd : public wxWindow {
 public:
