@@ -2,12 +2,12 @@
 // players for 10 seconds: timer, ticks, opponent, drawing into the back
 // buffer and the screen updates. Run it on a display (bench/gui-cpu does,
 // under Xvfb).
+#include "CpuTime.h"
 #include "MainFrame.h"
 
 #include <wx/app.h>
 #include <wx/timer.h>
 
-#include "CpuTime.h"
 
 #include <cstdio>
 

@@ -3,13 +3,13 @@
 // tick draws one 20 x 20 cell into the buffer and refreshes it, and the
 // paint copies the buffer to the screen. Prints the CPU seconds of 10 s of
 // ticks in the form of gui_tick_bench.
+#include "CpuTime.h"
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include "CpuTime.h"
 
 #include <cstdio>
 #include <memory>
