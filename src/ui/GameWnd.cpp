@@ -66,6 +66,7 @@ CGameWnd::CGameWnd() : CGamePlay(static_cast<IGameHost&>(*this)), m_timer(this, 
     m_nCursorMode = CURSOR_ARROW;
     LoadSettings();
     m_settings.ClampNumberOfUsers();
+    LoadOnlineSettings();
 }
 
 CGameWnd::~CGameWnd()
@@ -97,6 +98,12 @@ void CGameWnd::SaveSettings()
 {
     if (IGameStore* store = GetGameStore())
         store->SaveSettings(m_settings);
+}
+
+void CGameWnd::LoadOnlineSettings()
+{
+    if (IGameStore* store = GetGameStore())
+        store->LoadOnlineSettings(m_online);
 }
 
 void CGameWnd::LoadProfile(int player)

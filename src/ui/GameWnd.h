@@ -11,6 +11,7 @@
 #include "GameHost.h"
 #include "GamePlay.h"
 #include "KeyMap.h"
+#include "OnlineSettings.h"
 #include "Random.h"
 #include "Texture.h"
 
@@ -54,6 +55,7 @@ public:
 
     void LoadSettings();
     void SaveSettings();
+    void LoadOnlineSettings();
     void LoadProfile(int player);
     void SaveProfile(int player);
 
@@ -78,6 +80,7 @@ public:
     const wxBitmap& BackBuffer() const;
 
     CKeyMap m_keyMap;
+    OnlineSettings m_online;
     int m_nCellSize = 20;
     bool m_bPaused = false;
     int m_nBoardTop = 10;

@@ -214,6 +214,7 @@ public:
     void SaveSettings(const GameSettings&) override { ++saves; }
     void LoadProfile(int, CPlayerInfo&) override {}
     void SaveProfile(int, const CPlayerInfo&) override {}
+    void LoadOnlineSettings(OnlineSettings&) override {}
     int loads = 0;
     int saves = 0;
 };

@@ -454,6 +454,10 @@ public:
         profiles += player;
     }
     void SaveProfile(int, const CPlayerInfo&) override {}
+    void LoadOnlineSettings(OnlineSettings& online) override
+    {
+        online.strTopScoreAddress = "http://club.example:8735/";
+    }
 
     int loads = 0;
     int saves = 0;
@@ -474,6 +478,8 @@ TEST(GameWndLifecycle, LoadsAtConstructionAndSavesAtDestruction)
         EXPECT_EQ(wnd.m_settings.nSnakeSpeed, 120);
         EXPECT_EQ(wnd.m_settings.nPlaygroundSize, 1);
         EXPECT_EQ(wnd.m_settings.nSnakeSound, 1);
+        EXPECT_EQ(wnd.m_online.strTopScoreAddress, "http://club.example:8735/");
+        EXPECT_EQ(wnd.m_online.strHomePageAddress, OnlineSettings().strHomePageAddress);
         EXPECT_EQ(wnd.m_nCellSize, 20);
         EXPECT_EQ(wnd.m_nBoardTop, 10);
         EXPECT_EQ(wnd.Snake(1).playerInfo.playerType, PersonPlayer);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GameSettings.h"
+#include "OnlineSettings.h"
 #include "PlayerInfo.h"
 
 class IGameStore {
@@ -14,6 +15,9 @@ public:
     // Player slots 1..4.
     virtual void LoadProfile(int player, CPlayerInfo& info) = 0;
     virtual void SaveProfile(int player, const CPlayerInfo& info) = 0;
+    // The online addresses; those missing from the store are written back
+    // with the values `online` holds.
+    virtual void LoadOnlineSettings(OnlineSettings& online) = 0;
 };
 
 void SetGameStore(IGameStore* store);

@@ -1,0 +1,13 @@
+// Where the game's online side points: the top-score table the scores go to
+// and its pages come from, the home page, and the contact address of the
+// About box. A club sets its own table here; the defaults are the local table
+// that ./run starts.
+#pragma once
+
+#include <string>
+
+struct OnlineSettings {
+    std::string strTopScoreAddress = "http://127.0.0.1:8735/";
+    std::string strHomePageAddress = "http://127.0.0.1:8735/";
+    std::string strContactEMail = "hraci@glidex.example";
+};
