@@ -36,6 +36,7 @@ wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
     EVT_SET_FOCUS(CGameWnd::OnSetFocus)
     EVT_KILL_FOCUS(CGameWnd::OnKillFocus)
     EVT_MOTION(CGameWnd::OnMouseMove)
+    EVT_ENTER_WINDOW(CGameWnd::OnMouseMove)
     EVT_LEFT_UP(CGameWnd::OnLButtonUp)
     EVT_LEFT_DOWN(CGameWnd::OnLButtonDown)
     EVT_MOUSE_CAPTURE_LOST(CGameWnd::OnCaptureLost)
@@ -265,12 +266,18 @@ void CGameWnd::OnKeyUp(wxKeyEvent&) {}
 
 void CGameWnd::OnChar(wxKeyEvent& event)
 {
+    // A character typed with Alt is a menu key, never a move.
+    if (event.AltDown()) {
+        event.Skip();
+        return;
+    }
     const int code = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey())
                                                        : event.GetKeyCode();
     SteerBy(INPUT_CHAR, code);
     event.Skip();
 }
 
+// Also for the pointer entering the window, which counts as a move.
 void CGameWnd::OnMouseMove(wxMouseEvent& event)
 {
     const wxPoint pt = event.GetPosition();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/region.h>
 #include <wx/timer.h>
 
 class wxDC;
@@ -94,6 +95,7 @@ private:
 
     // The back buffer: sized to the client area, rebuilt from the game on the
     // next paint when stale, changed cell by cell in between.
+    wxSize PictureSize();
     bool EnsureBuffer();
     void InvalidatePicture();
     void PaintPicture(wxDC& dc);
@@ -108,6 +110,7 @@ private:
     // (or before it waits); outside ticks each change is refreshed at once.
     void AddChange(const wxRect& changed);
     void RefreshChanges();
+    void RefreshPart(const wxRect& changed);
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<CTextureSource> m_pTexture;  // made on the first textured drawing
     bool m_bInTick = false;
     std::vector<wxRect> m_changes;      // the running tick's changed areas
+    wxRegion m_refreshed;               // asked to repaint since the last paint
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,13 +1,18 @@
-// The game window's picture: a back buffer the size of the client area. A
-// full repaint rebuilds it from the game; the game's drawing calls change a
-// few cells or a text field in it, through one DC kept on the buffer, and
-// refresh just those parts of the window (a tick's all at its end).
+// The game window's picture: a back buffer covering what the window draws
+// (the board and the strip) where it can be seen. A full repaint rebuilds it
+// from the game; the game's drawing calls change a few cells or a text field
+// in it, through one DC kept on the buffer, and refresh just those parts of
+// the window (a tick's all at its end). Whatever else of the window is
+// uncovered is rebuilt from the game too.
 #include "BoardPainter.h"
 #include "GameWnd.h"
 #include "StatusStrip.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
+
+#include <algorithm>
 
 int CGameWnd::UpdateLayout()
 {
@@ -28,14 +33,33 @@ bool CGameWnd::HitTestLink(int x, int y) const
     return CStatusStrip::HitTestLink(x, y, a.x, a.y);
 }
 
-bool CGameWnd::EnsureBuffer()
+wxSize CGameWnd::PictureSize()
 {
     const wxSize client = GetClientSize();
-    if (client.x <= 0 || client.y <= 0)
+    // Right of and below the board's outlines and the strip's last field
+    // there is only the background.
+    const BoardBounds bounds = Board().Bounds();
+    const int cx = MeasureCharA().x;
+    const int drawnWidth = std::max((bounds.right + 2) * m_nCellSize,
+                                    (kStateColumn + kStateWidth + 2) * cx);
+    const int drawnHeight = m_nBoardTop + (bounds.bottom + 2) * m_nCellSize;
+    // A window larger than the screens is seen only up to their far edges.
+    wxRect screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        screens.Union(wxDisplay(i).GetGeometry());
+    const wxPoint farEdge = ScreenToClient(screens.GetBottomRight()) + wxPoint(1, 1);
+    return wxSize(std::min({client.x, drawnWidth, farEdge.x}),
+                  std::min({client.y, drawnHeight, farEdge.y}));
+}
+
+bool CGameWnd::EnsureBuffer()
+{
+    const wxSize size = PictureSize();
+    if (size.x <= 0 || size.y <= 0)
         return false;
-    if (!m_buffer.IsOk() || m_buffer.GetSize() != client) {
+    if (!m_buffer.IsOk() || m_buffer.GetSize() != size) {
         ReleaseBufferDC();
-        m_buffer = wxBitmap(client, 24);
+        m_buffer = wxBitmap(size, 24);
         m_bPictureStale = true;
     }
     return m_buffer.IsOk();
@@ -85,15 +109,16 @@ CTextureSource* CGameWnd::Texture()
 
 void CGameWnd::PaintPicture(wxDC& dc)
 {
+
     CBoardPainter painter(dc, m_nCellSize, m_nBoardTop, Texture());
-    painter.PaintAll(*this, Font(), GetClientSize());
+    painter.PaintAll(*this, Font(), m_buffer.GetSize());
 }
 
 template <class Draw> void CGameWnd::DrawOnBuffer(Draw draw)
 {
     // A stale picture is rebuilt from the game at the next paint, which
     // shows this change too.
-    if (!EnsureBuffer() || m_bPictureStale)
+    if (!m_buffer.IsOk() || m_bPictureStale)
         return;
     AddChange(draw(BufferDC()));
 }
@@ -103,7 +128,7 @@ void CGameWnd::AddChange(const wxRect& changed)
     if (changed.IsEmpty())
         return;
     if (!m_bInTick) {
-        RefreshRect(changed, false);
+        RefreshPart(changed);
         return;
     }
     // Areas that overlap or touch become one.
@@ -123,20 +148,52 @@ void CGameWnd::AddChange(const wxRect& changed)
 void CGameWnd::RefreshChanges()
 {
     for (const wxRect& changed : m_changes)
-        RefreshRect(changed, false);
+        RefreshPart(changed);
     m_changes.clear();
+}
+
+void CGameWnd::RefreshPart(const wxRect& changed)
+{
+    m_refreshed.Union(changed);
+    RefreshRect(changed, false);
 }
 
 void CGameWnd::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    const wxRegion update = GetUpdateRegion();
+    // What the game did not ask to repaint was uncovered, shown or exposed
+    // anew: the picture is rebuilt from the game, as a full repaint does.
+    // (GTK reports only the box around everything to repaint, so the
+    // game's areas count as their box too.)
+    wxRegion uncovered(update);
+    uncovered.Subtract(m_refreshed.GetBox());
+    m_refreshed.Clear();
+    if (!uncovered.IsEmpty())
+        m_bPictureStale = true;
+
     if (!EnsureBuffer())
         return;
     if (m_bPictureStale) {
         PaintPicture(BufferDC());
         m_bPictureStale = false;
     }
-    dc.DrawBitmap(m_buffer, 0, 0);
+    // Only the asked-for parts are copied; beyond the picture is background.
+    wxMemoryDC& source = BufferDC();
+    const wxRect picture(m_buffer.GetSize());
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(GetRValue(kBackgroundGrey), GetGValue(kBackgroundGrey),
+                                 GetBValue(kBackgroundGrey))));
+    for (wxRegionIterator part(update); part; ++part) {
+        const wxRect asked = part.GetRect();
+        const wxRect copied = asked.Intersect(picture);
+        if (!copied.IsEmpty())
+            dc.Blit(copied.GetPosition(), copied.GetSize(), &source, copied.GetPosition());
+        wxRegion beyond(asked);
+        beyond.Subtract(picture);
+        for (wxRegionIterator rest(beyond); rest; ++rest)
+            dc.DrawRectangle(rest.GetRect());
+    }
 }
 
 void CGameWnd::OnSize(wxSizeEvent& event)

@@ -12,14 +12,19 @@ constexpr int VK_F2 = 113;
 constexpr int VK_F5 = 116;
 
 // The code of a wx KEY_DOWN key code for the keys the game window handles
-// itself (arrows, F2, F5); 0 for every other key.
+// itself (arrows, F2, F5); 0 for every other key. The keypad's arrows
+// (NumLock off, or with Shift) are the same keys as the arrow block's.
 constexpr int VirtualKeyFromWx(int wxKey)
 {
     switch (wxKey) {
-    case WXK_LEFT: return VK_LEFT;
-    case WXK_UP: return VK_UP;
-    case WXK_RIGHT: return VK_RIGHT;
-    case WXK_DOWN: return VK_DOWN;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: return VK_LEFT;
+    case WXK_UP:
+    case WXK_NUMPAD_UP: return VK_UP;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: return VK_RIGHT;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: return VK_DOWN;
     case WXK_F2: return VK_F2;
     case WXK_F5: return VK_F5;
     default: return 0;

@@ -5,6 +5,7 @@
 #include "GameWnd.h"
 #include "StatusStrip.h"
 #include "StringTable.h"
+#include "VirtualKeys.h"
 #include "WxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +57,12 @@ protected:
         return event.GetSkipped();
     }
 
-    void Char(int code)
+    void Char(int code, bool alt = false)
     {
         wxKeyEvent event(wxEVT_CHAR);
         event.m_keyCode = code;
         event.m_uniChar = code;
+        event.SetAltDown(alt);
         event.SetEventObject(m_wnd);
         m_wnd->ProcessWindowEvent(event);
     }
@@ -255,6 +257,33 @@ TEST_F(GameWndTest, ArrowsSteerPlayerOneInEveryState)
     EXPECT_TRUE(KeyDown('X')) << "other keys go on to become characters";
 }
 
+TEST(VirtualKeysTest, TheWindowsOwnKeysAndOnlyThem)
+{
+    // The keypad's arrows (NumLock off, or Shift with NumLock on) are the
+    // arrow block's keys; GTK names them apart.
+    const struct {
+        int wxKey;
+        int vk;
+    } cases[] = {
+        {WXK_LEFT, VK_LEFT},          {WXK_UP, VK_UP},
+        {WXK_RIGHT, VK_RIGHT},        {WXK_DOWN, VK_DOWN},
+        {WXK_NUMPAD_LEFT, VK_LEFT},   {WXK_NUMPAD_UP, VK_UP},
+        {WXK_NUMPAD_RIGHT, VK_RIGHT}, {WXK_NUMPAD_DOWN, VK_DOWN},
+        {WXK_F2, VK_F2},              {WXK_F5, VK_F5},
+        {WXK_NUMPAD4, 0},             {WXK_NUMPAD_HOME, 0},
+        {'X', 0},                     {WXK_F3, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VirtualKeyFromWx(c.wxKey), c.vk) << c.wxKey;
+}
+
+TEST_F(GameWndTest, TheKeypadArrowsSteer)
+{
+    EXPECT_FALSE(KeyDown(WXK_NUMPAD_UP)) << "consumed";
+    EXPECT_EQ(Direction(1), DirUp);
+    EXPECT_TRUE(KeyDown(WXK_NUMPAD8)) << "NumLock on: digits go on to become characters";
+}
+
 TEST_F(GameWndTest, CharactersSteerTheirSchemesOwner)
 {
     m_wnd->m_keyMap.Bindings()[1].m_nPlayer = 2;  // x c v d
@@ -269,6 +298,8 @@ TEST_F(GameWndTest, CharactersSteerTheirSchemesOwner)
     EXPECT_EQ(Direction(2), DirDown) << "upper case is not bound";
     Char('&');
     EXPECT_EQ(Direction(1), DirUp) << "the arrow codes as characters";
+    Char('v', /*alt=*/true);
+    EXPECT_EQ(Direction(2), DirDown) << "Alt+character is a menu key";
 }
 
 TEST_F(GameWndTest, LeftButtonDragsSteerTheMouseSchemesOwner)
@@ -331,6 +362,51 @@ TEST_F(GameWndTest, TheLinkHighlightsAndRunsItsCommand)
     Mouse(wxEVT_LEFT_DOWN, link.x, link.y, true);
     Mouse(wxEVT_LEFT_UP, link.x, link.y, false);
     EXPECT_EQ(entries + homepages, 2) << "the comparison is exact";
+}
+
+// Pixels of the link field drawn in the highlight colour.
+int HighlightedLinkPixels(CGameWnd& wnd)
+{
+    const wxImage image = wnd.BackBuffer().ConvertToImage();
+    const wxSize a = wnd.MeasureCharA();
+    const wxColour highlight = ToColour(kLinkHighlight);
+    int count = 0;
+    for (int y = a.y; y < 2 * a.y && y < image.GetHeight(); ++y)
+        for (int x = kStateColumn * a.x; x < (kStateColumn + kStateWidth) * a.x && x < image.GetWidth(); ++x)
+            count += wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == highlight;
+    return count;
+}
+
+TEST_F(GameWndTest, ThePointerEnteringOntoTheLinkHighlightsIt)
+{
+    EndGame(Text(res::IDS_TOPSCORE_LINK));
+    ASSERT_TRUE(PumpUntil([&] { return m_wnd->BackBuffer().IsOk(); }));
+    m_wnd->Update();
+    ASSERT_EQ(HighlightedLinkPixels(*m_wnd), 0);
+    const wxPoint link = LinkPoint();
+    Mouse(wxEVT_ENTER_WINDOW, link.x, link.y, false);
+    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_HAND);
+    EXPECT_GT(HighlightedLinkPixels(*m_wnd), 0);
+}
+
+TEST_F(GameWndTest, UncoveringRebuildsThePictureFromTheGame)
+{
+    EndGame(Text(res::IDS_TOPSCORE_LINK));
+    ASSERT_TRUE(PumpUntil([&] { return m_wnd->BackBuffer().IsOk(); }));
+    m_wnd->Update();
+    const wxPoint link = LinkPoint();
+    Mouse(wxEVT_MOTION, link.x, link.y, false);
+    m_wnd->Update();
+    ASSERT_GT(HighlightedLinkPixels(*m_wnd), 0);
+    // The window uncovered: the system asks for the whole picture again.
+    m_wnd->Refresh(false);
+    m_wnd->Update();
+    EXPECT_EQ(HighlightedLinkPixels(*m_wnd), 0) << "a full repaint draws the link plain";
+
+    // The game's own changes are copied from the picture as drawn.
+    Mouse(wxEVT_MOTION, link.x, link.y, false);
+    m_wnd->Update();
+    EXPECT_GT(HighlightedLinkPixels(*m_wnd), 0);
 }
 
 TEST_F(GameWndTest, CommandsEmptyTheLink)
@@ -400,7 +476,13 @@ TEST_F(GameWndTest, TheTimerDrivesTheGameAndTheBufferFollows)
         KeyDown(WXK_F5);
     m_wnd->Update();
     ASSERT_TRUE(m_wnd->BackBuffer().IsOk());
-    EXPECT_EQ(m_wnd->BackBuffer().GetSize(), m_wnd->GetClientSize());
+    // The picture covers the board with its outlines, and no more of the
+    // client area than that.
+    const wxSize picture = m_wnd->BackBuffer().GetSize();
+    const BoardBounds bounds = m_wnd->Board().Bounds();
+    EXPECT_EQ(picture.y, m_wnd->m_nBoardTop + (bounds.bottom + 2) * m_wnd->m_nCellSize);
+    EXPECT_GE(picture.x, (bounds.right + 1) * m_wnd->m_nCellSize + 1);
+    EXPECT_LE(picture.x, m_wnd->GetClientSize().x);
 
     int x0, y0;
     CBoardCell cell;
