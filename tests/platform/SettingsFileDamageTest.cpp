@@ -213,32 +213,40 @@ TEST_F(SettingsFileTest, FullDiskLeavesTheOldFileByteForByte)
 
 // --- several copies of the game ---------------------------------------------------
 
-// Four copies save at the same moment, each its own profile, many times over:
-// every profile survives.
-TEST_F(SettingsFileTest, CopiesSavingAtOnceKeepEveryProfile)
+// Four copies save at the same moment, each a profile slot of its own per
+// save: no save undoes another.
+TEST_F(SettingsFileTest, CopiesSavingAtOnceLoseNoSave)
 {
+    constexpr int kCopies = 4, kSaves = 20;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
     std::vector<pid_t> children;
-    for (int player = 1; player <= 4; ++player) {
+    for (int copy = 0; copy < kCopies; ++copy) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            const std::string name = "Hráč" + std::to_string(player);
+            close(start[1]);
+            char go;
+            if (read(start[0], &go, 1) != 0)  // all start when the pipe closes
+                _exit(1);
             CSettingsFile store(File().string());
-            for (int round = 0; round < 25; ++round) {
-                store.SaveProfile(player, Named(name.c_str()));
-                store.SaveSettings(Settings(player, 400, 1, 1));
+            for (int save = 0; save < kSaves; ++save) {
+                const int slot = 1 + copy * kSaves + save;
+                store.SaveProfile(slot, Named(("Hráč" + std::to_string(slot)).c_str()));
             }
             _exit(0);
         }
         children.push_back(pid);
     }
+    close(start[0]);
+    close(start[1]);
     for (pid_t pid : children) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    for (int player = 1; player <= 4; ++player)
-        EXPECT_EQ(StoredValue("/PlayerNr" + std::to_string(player) + "/Name"),
-                  "Hráč" + std::to_string(player));
+    for (int slot = 1; slot <= kCopies * kSaves; ++slot)
+        EXPECT_EQ(StoredValue("/PlayerNr" + std::to_string(slot) + "/Name"),
+                  "Hráč" + std::to_string(slot));
     EXPECT_EQ(DirEntries(), (std::vector<std::string>{"glidex.conf", "glidex.conf.lock"}));
 }
