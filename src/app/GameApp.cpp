@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 #include "MainFrame.h"
 #include "MidiOutput.h"
+#include "SettingsFile.h"
 #include "Snake.h"
 
 #if GLIDEX_HAVE_FLUIDSYNTH
@@ -41,13 +42,19 @@ wxEND_EVENT_TABLE()
 
 CGameApp::CGameApp() { QuietDiagnostics(); }
 
-CGameApp::~CGameApp() = default;
+// The frame (and with it the game window, which saves the settings) is gone
+// by now, even when the program ends without closing it.
+CGameApp::~CGameApp() { SetGameStore(nullptr); }
 
 bool CGameApp::OnInit()
 {
     SetMessageBoxHandler([](const std::string& text) {
         wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK);
     });
+
+    // The game window reads the settings file while the frame builds it.
+    static CSettingsFile store;
+    SetGameStore(&store);
 
     CMainFrame* frame = new CMainFrame;
     SetTopWindow(frame);

@@ -1,0 +1,150 @@
+#include "SettingsFile.h"
+
+#include <wx/fileconf.h>
+#include <wx/utils.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The longest profile text that loads; a longer one loads as empty.
+constexpr size_t kMaxTextLength = 299;
+
+constexpr std::array<const char*, 6> kProfileKeys = {"Name",        "RealName", "EMail",
+                                                     "DateOfBirth", "Country",  "City"};
+
+// The six texts of a record, in the order of kProfileKeys.
+template <class Info>
+auto ProfileTexts(Info& info)
+{
+    return std::array{&info.name,        &info.realName, &info.eMail,
+                      &info.dateOfBirth, &info.country,  &info.city};
+}
+
+wxString ProfileKey(int player, const char* name)
+{
+    return wxString::Format("/PlayerNr%d/%s", player, name);
+}
+
+struct OnlineKey {
+    const char* szKey;
+    std::string OnlineSettings::* pText;
+};
+constexpr std::array<OnlineKey, 3> kOnlineKeys = {{
+    {"/Online/TopScoreAddress", &OnlineSettings::strTopScoreAddress},
+    {"/Online/HomePageAddress", &OnlineSettings::strHomePageAddress},
+    {"/Online/ContactEMail", &OnlineSettings::strContactEMail},
+}};
+
+// A stored number is the image of a 32-bit value, signed or not: 4294967295
+// is -1. Anything else (no integer, out of that range) leaves value as it is.
+void ReadNumber(const wxFileConfig& config, const char* key, int& value)
+{
+    long stored = config.ReadLong(key, value);
+    if (stored >= INT32_MIN && stored <= static_cast<long>(UINT32_MAX))
+        value = static_cast<int32_t>(static_cast<uint32_t>(stored));
+}
+
+// Like ReadNumber, and a number outside first..last gives fallback.
+void ReadChoice(const wxFileConfig& config, const char* key, int first, int last, int fallback,
+                int& value)
+{
+    ReadNumber(config, key, value);
+    if (value < first || value > last)
+        value = fallback;
+}
+
+}  // namespace
+
+CSettingsFile::CSettingsFile() : CSettingsFile(DefaultPath()) {}
+
+CSettingsFile::CSettingsFile(std::string path) : m_file(std::move(path)) {}
+
+std::string CSettingsFile::DefaultPath()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string dir;
+    if (config && config[0] == '/') {
+        dir = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        dir = (home && home[0]) ? std::string(home) : wxGetHomeDir().utf8_string();
+        dir += "/.config";
+    }
+    return dir + "/glidex/glidex.conf";
+}
+
+void CSettingsFile::LoadSettings(GameSettings& settings)
+{
+    const GameSettings defaults;
+    std::unique_ptr<wxFileConfig> config = m_file.Read();
+    ReadNumber(*config, "/NumberOfUsers", settings.nNumberOfUsers);
+    ReadNumber(*config, "/SnakeSpeed", settings.nSnakeSpeed);
+    ReadChoice(*config, "/PlaygroundSize", 0, 2, defaults.nPlaygroundSize, settings.nPlaygroundSize);
+    ReadChoice(*config, "/SnakeSound", 0, 1, defaults.nSnakeSound, settings.nSnakeSound);
+}
+
+void CSettingsFile::SaveSettings(const GameSettings& settings)
+{
+    m_file.Update([&](wxFileConfig& config) {
+        config.Write("/NumberOfUsers", static_cast<long>(settings.nNumberOfUsers));
+        config.Write("/SnakeSpeed", static_cast<long>(settings.nSnakeSpeed));
+        config.Write("/PlaygroundSize", static_cast<long>(settings.nPlaygroundSize));
+        config.Write("/SnakeSound", static_cast<long>(settings.nSnakeSound));
+        return true;
+    });
+}
+
+void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
+{
+    const auto texts = ProfileTexts(info);
+    for (std::string* text : texts)
+        text->clear();
+    std::unique_ptr<wxFileConfig> config = m_file.Read();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        wxString value;
+        if (config->Read(ProfileKey(player, kProfileKeys[i]), &value) &&
+            value.length() <= kMaxTextLength)
+            *texts[i] = value.utf8_string();
+    }
+}
+
+void CSettingsFile::SaveProfile(int player, const CPlayerInfo& info)
+{
+    const auto texts = ProfileTexts(info);
+    m_file.Update([&](wxFileConfig& config) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            config.Write(ProfileKey(player, kProfileKeys[i]), wxString::FromUTF8(*texts[i]));
+        return true;
+    });
+}
+
+void CSettingsFile::LoadOnlineSettings(OnlineSettings& online)
+{
+    bool bMissing = false;
+    {
+        std::unique_ptr<wxFileConfig> config = m_file.Read();
+        for (const OnlineKey& key : kOnlineKeys) {
+            wxString value;
+            if (config->Read(key.szKey, &value))
+                online.*key.pText = value.utf8_string();
+            else
+                bMissing = true;
+        }
+    }
+    if (!bMissing)
+        return;
+    // Written back so that a club can find and change them.
+    m_file.Update([&](wxFileConfig& config) {
+        bool bWrote = false;
+        for (const OnlineKey& key : kOnlineKeys) {
+            if (!config.HasEntry(key.szKey)) {
+                config.Write(key.szKey, wxString::FromUTF8(online.*key.pText));
+                bWrote = true;
+            }
+        }
+        return bWrote;
+    });
+}
