@@ -71,6 +71,8 @@ bool CGameApp::OnInit()
     // up, so that it does not compete with the window for the processor.
     if (frame->View().m_settings.nSnakeSound)
         CallAfter([] { driver.StartLoading(); });
+    // Sound turned on in the game settings: the next game's first cue is heard.
+    frame->SetSoundSwitchedOn([] { driver.StartLoading(); });
 #endif
     return true;
 }

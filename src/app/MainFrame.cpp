@@ -1,7 +1,10 @@
 #include "MainFrame.h"
 
 #include "AppIcon.xpm"
+#include "ChoosePlayersDlg.h"
+#include "GameSettingsDlg.h"
 #include "MainMenu.h"
+#include "PlayerSettingsDlg.h"
 #include "StringTable.h"
 
 #include <wx/iconbndl.h>
@@ -24,7 +27,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_APP_EXIT, CMainFrame::OnAppExit)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() { InstallDialogs(); }
 
 CMainFrame::~CMainFrame() = default;
 
@@ -52,6 +55,30 @@ bool CMainFrame::Create()
     // rule below does the same where the platform reports a drag.
     SetMinSize(wxSize(kMinFrameWidth, kMinFrameHeight));
     return true;
+}
+
+// The game window's settings commands open these dialogs, with no parent
+// window of their own: they come up over the active window.
+void CMainFrame::InstallDialogs()
+{
+    GameDialogs dialogs;
+    dialogs.gameSettings = [this](int& speed, int& size, int& sound, int& graphics) {
+        const int soundBefore = sound;
+        CGameSettingsDlg dlg(&speed, &size, &sound, &graphics);
+        dlg.ShowModal();
+        if (soundBefore == 0 && sound != 0 && m_onSoundOn)
+            m_onSoundOn();
+    };
+    dialogs.choosePlayers = [](std::span<const std::unique_ptr<CSnake>> snakes, CKeyMap& keyMap,
+                               int& numberOfUsers) {
+        CChoosePlayersDlg dlg(snakes, &keyMap, &numberOfUsers);
+        dlg.ShowModal();
+    };
+    dialogs.playerSettings = [](CPlayerInfo& info, CKeyMap& keyMap, int player) {
+        CPlayerSettingsDlg dlg(&info, &keyMap, player);
+        return dlg.ShowModal() == wxID_OK;
+    };
+    m_wndView.SetDialogs(std::move(dialogs));
 }
 
 void CMainFrame::LimitSizingRect(int side, SizingRect& rect)

@@ -5,6 +5,8 @@
 #include "FrameSizing.h"
 #include "GameWnd.h"
 
+#include <functional>
+
 #include <wx/frame.h>
 
 class CMainFrame : public wxFrame {
@@ -19,6 +21,8 @@ public:
     bool Create();
 
     CGameWnd& View() { return m_wndView; }
+    // Called when the game settings dialog turns the sound on.
+    void SetSoundSwitchedOn(std::function<void()> handler) { m_onSoundOn = std::move(handler); }
     // Keeps a proposed frame rectangle at least 533 x 400.
     static void LimitSizingRect(int side, SizingRect& rect);
     // The client size the frame opens with on a display whose work area is
@@ -35,7 +39,10 @@ private:
     void OnSizing(wxSizeEvent& event);
     void OnAppExit(wxCommandEvent& event);
 
+    void InstallDialogs();
+
     CGameWnd m_wndView;
+    std::function<void()> m_onSoundOn;
     wxSize m_laidOutSize;  // the client size of the last layout
 
     wxDECLARE_EVENT_TABLE();

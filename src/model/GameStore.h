@@ -22,3 +22,9 @@ public:
 
 void SetGameStore(IGameStore* store);
 IGameStore* GetGameStore();
+
+// A player's profile through the installed store; without one, nothing
+// happens. Loading empties the six texts first, so a profile that cannot be
+// read leaves them empty.
+void LoadPlayerProfile(int player, CPlayerInfo& info);
+void SavePlayerProfile(int player, const CPlayerInfo& info);

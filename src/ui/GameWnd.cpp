@@ -107,17 +107,9 @@ void CGameWnd::LoadOnlineSettings()
         store->LoadOnlineSettings(m_online);
 }
 
-void CGameWnd::LoadProfile(int player)
-{
-    if (IGameStore* store = GetGameStore())
-        store->LoadProfile(player, Snake(player).playerInfo);
-}
+void CGameWnd::LoadProfile(int player) { LoadPlayerProfile(player, Snake(player).playerInfo); }
 
-void CGameWnd::SaveProfile(int player)
-{
-    if (IGameStore* store = GetGameStore())
-        store->SaveProfile(player, Snake(player).playerInfo);
-}
+void CGameWnd::SaveProfile(int player) { SavePlayerProfile(player, Snake(player).playerInfo); }
 
 // --- game states -----------------------------------------------------------
 
@@ -137,7 +129,12 @@ void CGameWnd::OnGameStart()
         ShowStatus(m_strStatus);
         return;
     }
-    // The player settings dialog asks for an empty nickname here once it exists.
+    // Player 1 without a nickname is asked for one first; the game starts
+    // whatever the answer.
+    if (Snake(1).playerInfo.name.empty() && m_dialogs.playerSettings) {
+        if (m_dialogs.playerSettings(Snake(1).playerInfo, m_keyMap, 1))
+            SaveProfile(1);
+    }
     m_nCurInterval = m_settings.nSnakeSpeed;
     NewGame();
     SetTickTimer(m_nCurInterval);
@@ -339,13 +336,16 @@ void CGameWnd::OnGamePause(wxCommandEvent&) { OnGamePause(); }
 void CGameWnd::OnPlayersSettings(wxCommandEvent&)
 {
     ClearLink();
-    // The choose players dialog opens here.
+    if (m_dialogs.choosePlayers)
+        m_dialogs.choosePlayers(m_snakes, m_keyMap, m_settings.nNumberOfUsers);
 }
 
 void CGameWnd::OnGameSettings(wxCommandEvent&)
 {
     ClearLink();
-    // The game settings dialog opens here.
+    if (m_dialogs.gameSettings)
+        m_dialogs.gameSettings(m_settings.nSnakeSpeed, m_settings.nPlaygroundSize,
+                               m_settings.nSnakeSound, m_settings.nGraphics);
 }
 
 // The web commands: the score entry, the home page and the two tables.

@@ -8,6 +8,7 @@
 
 #include "CommandIds.h"
 #include "FontFitWnd.h"
+#include "GameDialogs.h"
 #include "GameHost.h"
 #include "GamePlay.h"
 #include "KeyMap.h"
@@ -59,6 +60,8 @@ public:
     void LoadOnlineSettings();
     void LoadProfile(int player);
     void SaveProfile(int player);
+    // The settings dialogs the commands open.
+    void SetDialogs(GameDialogs dialogs) { m_dialogs = std::move(dialogs); }
 
     // IGameHost: the game play draws, times and waits through these.
     void DrawHead(int x, int y, const CBoardCell& cell) override;
@@ -138,6 +141,7 @@ private:
     void OnTopScoreToday(wxCommandEvent& event);
     void OnHowToPlay(wxCommandEvent& event);
 
+    GameDialogs m_dialogs;
     std::recursive_mutex m_lock;  // the input handlers' lock; re-entered by a message box's loop
     wxTimer m_timer;
     CRandom m_random;

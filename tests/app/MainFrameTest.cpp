@@ -106,6 +106,7 @@ TEST_F(MainFrameTest, MenuUpdatesAndCommandsReachTheGameWindow)
     EXPECT_FALSE(Item(ID_GAME_PAUSE)->IsEnabled());
     EXPECT_TRUE(Item(ID_GAME_SETTINGS)->IsEnabled());
 
+    View().Snake(1).playerInfo.name = "Tester";  // Start asks for no nickname
     wxCommandEvent start(wxEVT_MENU, ID_GAME_START);
     Send(start);
     EXPECT_TRUE(View().m_bRunning);
@@ -227,6 +228,7 @@ TEST(MainFrameLifecycle, DestroyingTheFrameDestroysTheGameWindowOnce)
     EXPECT_EQ(store.loads, 1) << "the game window is built with the frame object";
     ASSERT_TRUE(frame->Create());
     frame->Show();
+    frame->View().Snake(1).playerInfo.name = "Tester";
     wxCommandEvent start(wxEVT_MENU, ID_GAME_START);
     frame->ProcessWindowEvent(start);
     frame->Destroy();

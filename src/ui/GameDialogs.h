@@ -1,0 +1,27 @@
+// The settings dialogs the game window opens. They belong to the
+// application, which installs them on the window; a window without them
+// opens nothing.
+#pragma once
+
+#include "GamePlay.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+
+class CKeyMap;
+class CPlayerInfo;
+class CSnake;
+
+struct GameDialogs {
+    // "Nastavení hry" on the speed, the playground size, the sound and the
+    // graphics theme.
+    std::function<void(int& nSnakeSpeed, int& nPlaygroundSize, int& nSnakeSound, int& nGraphics)>
+        gameSettings;
+    // "Zvolte hráče" on the four snakes, the bindings and the number of players.
+    std::function<void(std::span<const std::unique_ptr<CSnake>> snakes, CKeyMap& keyMap,
+                       int& nNumberOfUsers)>
+        choosePlayers;
+    // "Nastavení hráče" for one player; true when it ended with OK.
+    std::function<bool(CPlayerInfo& info, CKeyMap& keyMap, int player)> playerSettings;
+};
