@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest, ::testing::Values(
     StoredCase{"NumberOfUsers=4x", 3, 400, 1, 1, 3},
     StoredCase{"NumberOfUsers=", 3, 400, 1, 1, 3},
     StoredCase{"NumberOfUsers = 1", 1, 400, 1, 1, 1},
+    StoredCase{"NumberOfUsers=1 ", 1, 400, 1, 1, 1},
+    StoredCase{"NumberOfUsers=1\r\nSnakeSpeed=60\r", 1, 60, 1, 1, 1},  // edited on Windows
     StoredCase{"SnakeSpeed=333", 3, 333, 1, 1, 3},              // no level of the dialog
     StoredCase{"SnakeSpeed=2147483648", 3, INT32_MIN, 1, 1, 3},  // taken as stored
     StoredCase{"PlaygroundSize=9", 3, 400, 1, 1, 3},            // out of range: default
