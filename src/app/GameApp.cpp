@@ -1,9 +1,12 @@
 #include "GameApp.h"
 
+#include "AboutDlg.h"
 #include "CommandIds.h"
+#include "CurlHttpClient.h"
 #include "MainFrame.h"
 #include "MidiOutput.h"
 #include "Snake.h"
+#include "XdgUrlOpener.h"
 
 #if GLIDEX_HAVE_FLUIDSYNTH
 #include "FluidSynthMidi.h"
@@ -49,6 +52,12 @@ bool CGameApp::OnInit()
         wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK);
     });
 
+    // The top-score request and the browser for the web commands and links.
+    static CCurlHttpClient http;
+    static CXdgUrlOpener opener;
+    SetHttpClient(&http);
+    SetUrlOpener(&opener);
+
     CMainFrame* frame = new CMainFrame;
     SetTopWindow(frame);
     frame->Create();
@@ -73,10 +82,13 @@ int CGameApp::OnExit()
     CloseMidiOutput();
     SetMidiDriver(nullptr);
     SetMessageBoxHandler(nullptr);
+    SetHttpClient(nullptr);
+    SetUrlOpener(nullptr);
     return wxApp::OnExit();
 }
 
 void CGameApp::OnAppAbout(wxCommandEvent&)
 {
-    // The About box opens here.
+    CAboutDlg about(nullptr);
+    about.ShowModal();
 }

@@ -3,7 +3,7 @@
 // window painting.
 #pragma once
 
-#include "HttpClient.h"
+#include "HttpClientPort.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "HttpClient.h"
+#include "HttpClientPort.h"
 #include "UrlOpener.h"
 
 namespace {

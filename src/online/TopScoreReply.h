@@ -1,7 +1,7 @@
 // What the submission page's reply means for the player.
 #pragma once
 
-#include "HttpClient.h"
+#include "HttpClientPort.h"
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 // An error status is an answer like any other: its body is read.
 #pragma once
 
-#include "HttpClient.h"
+#include "HttpClientPort.h"
 
 struct HttpTimeouts {
     long connectMs = 5000;   // until the server accepts the connection

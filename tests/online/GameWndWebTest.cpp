@@ -319,8 +319,8 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
 
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const int threads = ThreadCount();
         CScriptedServer server(c.mode, c.reply);
+        const int threads = ThreadCount();
         res::SetOnlineAddresses(server.Address("/"), kHome, kMail);
         m_wnd->m_strLink = Text(res::IDS_TOPSCORE_LINK);
         opened.calls.clear();

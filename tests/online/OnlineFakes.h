@@ -2,7 +2,7 @@
 // one log so that tests see the order of the steps.
 #pragma once
 
-#include "HttpClient.h"
+#include "HttpClientPort.h"
 #include "OnlineHost.h"
 #include "StringTable.h"
 #include "UrlOpener.h"
