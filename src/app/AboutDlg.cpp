@@ -46,7 +46,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
     new wxStaticBitmap(this, wxID_ANY, wxIcon(AppIcon32_xpm), at(17, 15), size(20, 20));
     new wxStaticText(this, wxID_ANY, "Glidex Version 1.02", at(61, 7), size(119, 8),
                      wxST_NO_AUTORESIZE);
-    new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Hrajte volně, šiřte beze změn; bez záruky."),
+    new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Šiřte volně, bez záruky."),
                      at(61, 80), size(119, 8), wxST_NO_AUTORESIZE);
     auto* ok = new wxButton(this, wxID_OK, "OK", at(61, 109), size(50, 14));
     ok->SetDefault();
