@@ -145,7 +145,7 @@ void CScriptedServer::Answer(int fd, const std::string& head)
         // Back to the same address, for ever.
         const std::size_t start = head.find(' ') + 1;
         const std::string target = head.substr(start, head.find(' ', start) - start);
-        SendAll(fd, "HTTP/1.0 302 Found\r\nLocation: " + Address() .substr(0, Address().size() - 1) +
+        SendAll(fd, "HTTP/1.0 302 Found\r\nLocation: " + Address().substr(0, Address().size() - 1) +
                         target + "\r\nContent-Length: 0\r\n\r\n");
         break;
     }
