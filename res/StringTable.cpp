@@ -7,8 +7,9 @@ namespace {
 
 struct Table {
     std::map<int, std::string> texts;
-    std::string webBase = "http://127.0.0.1:8735";
-    std::string contactMail = "glidex@localhost";
+    std::string tableSite = "http://127.0.0.1:8735";
+    std::string homePage = "http://127.0.0.1:8735/";
+    std::string contactMail = "hraci@glidex.example";
 
     Table() { Rebuild(); }
 
@@ -31,15 +32,15 @@ struct Table {
             {IDS_GAME_OVER, "KONEC HRY! Hráč č.: %d"},
             {IDS_NEXT_LEVEL, "POZOR, DALŠÍ ÚROVEŇ!"},
             {IDS_TOPSCORE_LINK, "Zápis do TOP SCORE zde!"},
-            {IDS_HOMEPAGE, webBase + "/"},
-            {IDS_SUBMIT_PAGE, webBase + "/glidex/cz/glidex.asp"},
+            {IDS_HOMEPAGE, homePage},
+            {IDS_SUBMIT_PAGE, tableSite + "/glidex/cz/glidex.asp"},
             {IDS_CONTACT_MAIL, contactMail},
-            {IDS_HOMEPAGE_ABOUT, webBase + "/"},
-            {IDS_TOPSCORE_ALL, webBase + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0"},
+            {IDS_HOMEPAGE_ABOUT, homePage},
+            {IDS_TOPSCORE_ALL, tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0"},
             {IDS_SUBMIT_FAILED, "Program nemuže provést zápis do tabulky výsledku na Internetu!"},
-            {IDS_TOPSCORE_TODAY, webBase + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1"},
+            {IDS_TOPSCORE_TODAY, tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1"},
             {IDS_TOPSCORE_TODAY_ENTRY,
-             webBase + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s"},
+             tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s"},
             // Line breaks are written as "\n\r" pairs; the window shows each pair as one break.
             {IDS_HOW_TO_PLAY,
              "Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"
@@ -65,21 +66,37 @@ const std::string& LoadString(int id)
     return it == texts.end() ? empty : it->second;
 }
 
-void SetWebBase(const std::string& base)
+namespace {
+
+// The table's fixed paths go below its address: "http://host:8735/" and
+// "http://host:8735" both give "http://host:8735/glidex/cz/...".
+std::string TableBase(std::string address)
 {
-    std::string trimmed = base;
-    while (!trimmed.empty() && trimmed.back() == '/')
-        trimmed.pop_back();
-    TheTable().webBase = trimmed;
-    TheTable().Rebuild();
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
+    return address;
 }
 
-void SetContactMail(const std::string& mail)
+// A bare "http://host" is the site's root page "http://host/".
+std::string PageOf(const std::string& address)
 {
-    TheTable().contactMail = mail;
-    TheTable().Rebuild();
+    const std::size_t scheme = address.find("://");
+    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    if (!address.empty() && address.find('/', hostStart) == std::string::npos)
+        return address + "/";
+    return address;
 }
 
-const std::string& WebBase() { return TheTable().webBase; }
+}  // namespace
+
+void SetOnlineAddresses(const std::string& topScore, const std::string& homePage,
+                        const std::string& contactMail)
+{
+    Table& table = TheTable();
+    table.tableSite = TableBase(topScore);
+    table.homePage = PageOf(homePage);
+    table.contactMail = contactMail;
+    table.Rebuild();
+}
 
 }  // namespace res

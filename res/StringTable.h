@@ -35,10 +35,11 @@ enum StringId {
 // The text of string `id`; an empty string for an unknown number.
 const std::string& LoadString(int id);
 
-// The web addresses (144-148, 150, 151) are built from the top-score host
-// ("http://127.0.0.1:8735" by default) and the mail address 146 is a setting.
-void SetWebBase(const std::string& base);
-void SetContactMail(const std::string& mail);
-const std::string& WebBase();
+// The web and mail addresses, set from the online settings when the game
+// window is built: the home page (144, 147) is `homePage` as given; the
+// table's pages (145, 148, 150, 151) are the fixed paths below the address
+// `topScore`; 146 is the contact e-mail address.
+void SetOnlineAddresses(const std::string& topScore, const std::string& homePage,
+                        const std::string& contactMail);
 
 }  // namespace res

@@ -1,10 +1,13 @@
 #include "GameApp.h"
 
+#include "AboutDlg.h"
 #include "CommandIds.h"
+#include "CurlHttpClient.h"
 #include "MainFrame.h"
 #include "MidiOutput.h"
 #include "SettingsFile.h"
 #include "Snake.h"
+#include "XdgUrlOpener.h"
 
 #if GLIDEX_HAVE_FLUIDSYNTH
 #include "FluidSynthMidi.h"
@@ -55,6 +58,11 @@ bool CGameApp::OnInit()
     // The game window reads the settings file while the frame builds it.
     static CSettingsFile store;
     SetGameStore(&store);
+    // The top-score request and the browser for the web commands and links.
+    static CCurlHttpClient http;
+    static CXdgUrlOpener opener;
+    SetHttpClient(&http);
+    SetUrlOpener(&opener);
 
     CMainFrame* frame = new CMainFrame;
     SetTopWindow(frame);
@@ -82,10 +90,13 @@ int CGameApp::OnExit()
     CloseMidiOutput();
     SetMidiDriver(nullptr);
     SetMessageBoxHandler(nullptr);
+    SetHttpClient(nullptr);
+    SetUrlOpener(nullptr);
     return wxApp::OnExit();
 }
 
 void CGameApp::OnAppAbout(wxCommandEvent&)
 {
-    // The About box opens here.
+    CAboutDlg about(nullptr);
+    about.ShowModal();
 }

@@ -52,6 +52,7 @@ wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
     EVT_MENU(ID_HOMEPAGE, CGameWnd::OnHomePage)
     EVT_MENU(ID_TOPSCORE_ALL, CGameWnd::OnTopScoreAll)
     EVT_MENU(ID_TOPSCORE_TODAY, CGameWnd::OnTopScoreToday)
+    EVT_SET_CURSOR(CGameWnd::OnSetCursor)
     EVT_MENU(ID_HOW_TO_PLAY, CGameWnd::OnHowToPlay)
 wxEND_EVENT_TABLE()
 
@@ -105,6 +106,8 @@ void CGameWnd::LoadOnlineSettings()
 {
     if (IGameStore* store = GetGameStore())
         store->LoadOnlineSettings(m_online);
+    res::SetOnlineAddresses(m_online.strTopScoreAddress, m_online.strHomePageAddress,
+                            m_online.strContactEMail);
 }
 
 void CGameWnd::LoadProfile(int player) { LoadPlayerProfile(player, Snake(player).playerInfo); }
@@ -209,16 +212,6 @@ void CGameWnd::OnKillFocus(wxFocusEvent& event)
     }
 }
 
-void CGameWnd::SetCursorMode(int mode)
-{
-    m_nCursorMode = mode;
-    switch (mode) {
-    case CURSOR_HAND: SetCursor(wxCursor(wxCURSOR_HAND)); break;
-    case CURSOR_BUSY: SetCursor(wxCursor(wxCURSOR_ARROWWAIT)); break;
-    default: SetCursor(wxNullCursor); break;
-    }
-}
-
 // --- keyboard and mouse ----------------------------------------------------
 
 void CGameWnd::SteerBy(int kind, int code)
@@ -297,10 +290,11 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
 
 void CGameWnd::OnLButtonDown(wxMouseEvent& event)
 {
-    if (!HasCapture())
-        CaptureMouse();
     const wxPoint pt = event.GetPosition();
     if (m_bRunning) {
+        // Drags steer even when they leave the window.
+        if (!HasCapture())
+            CaptureMouse();
         m_ptLastMouse = {pt.x, pt.y};
     } else if (HitTestLink(pt.x, pt.y)) {
         if (m_strLink == Text(res::IDS_HOMEPAGE))
@@ -348,11 +342,7 @@ void CGameWnd::OnGameSettings(wxCommandEvent&)
                                m_settings.nSnakeSound, m_settings.nGraphics);
 }
 
-// The web commands: the score entry, the home page and the two tables.
-void CGameWnd::OnTopScoreEntry(wxCommandEvent&) {}
-void CGameWnd::OnHomePage(wxCommandEvent&) {}
-void CGameWnd::OnTopScoreAll(wxCommandEvent&) {}
-void CGameWnd::OnTopScoreToday(wxCommandEvent&) {}
+// The web commands and the cursor modes are in GameWndWeb.cpp.
 
 void CGameWnd::OnHowToPlay(wxCommandEvent&)
 {

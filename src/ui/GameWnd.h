@@ -12,6 +12,7 @@
 #include "GameHost.h"
 #include "GamePlay.h"
 #include "KeyMap.h"
+#include "OnlineHost.h"
 #include "OnlineSettings.h"
 #include "Random.h"
 #include "Texture.h"
@@ -28,7 +29,7 @@
 class wxDC;
 class wxMemoryDC;
 
-class CGameWnd : public CFontFitWnd, public CGamePlay, public IGameHost {
+class CGameWnd : public CFontFitWnd, public CGamePlay, public IGameHost, public IOnlineHost {
 public:
     // Builds the game (snakes, key map, settings, player 1's profile); the
     // window itself comes with Create.
@@ -53,6 +54,7 @@ public:
     int UpdateLayout();
     // Whether the client point lies in the link field of the status strip.
     bool HitTestLink(int x, int y) const;
+    // The cursor modes (CommandIds.h): hand over the link, arrow, game, busy.
     void SetCursorMode(int mode);
 
     void LoadSettings();
@@ -75,6 +77,14 @@ public:
     void Wait(int ms) override;
     std::time_t Now() override;
     int Rand() override;
+
+    // IOnlineHost: the web commands show their cursor, messages and waiting here.
+    void ShowBusyCursor() override;
+    void ShowArrowCursor() override;
+    void ShowMessage(int id) override;
+    // The request runs on a worker thread; meanwhile this thread keeps the
+    // windows painting and takes no input.
+    HttpReply Fetch(IHttpClient& client, const std::string& url) override;
 
     const wxTimer& TickTimer() const { return m_timer; }
     // The picture as it stands, the size of the client area. Ends the
@@ -139,6 +149,7 @@ private:
     void OnHomePage(wxCommandEvent& event);
     void OnTopScoreAll(wxCommandEvent& event);
     void OnTopScoreToday(wxCommandEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
     void OnHowToPlay(wxCommandEvent& event);
 
     GameDialogs m_dialogs;

@@ -1,0 +1,62 @@
+#include "AboutDlg.h"
+
+#include "AppIcon.xpm"
+#include "StringTable.h"
+
+#include <wx/button.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr int kBarWidth = 249;
+constexpr int kBarHeight = 4;
+
+}  // namespace
+
+wxBitmap CAboutDlg::SeparatorBitmap()
+{
+    const wxColour blue(0, 0, 255), yellow(255, 255, 0), navy(0, 0, 128);
+    const wxColour rows[kBarHeight] = {blue, yellow, blue, navy};
+    wxImage image(kBarWidth, kBarHeight);
+    for (int y = 0; y < kBarHeight; ++y)
+        for (int x = 0; x < kBarWidth; ++x) {
+            const wxColour& c = x == kBarWidth - 1 ? navy : rows[y];
+            image.SetRGB(x, y, c.Red(), c.Green(), c.Blue());
+        }
+    return wxBitmap(image);
+}
+
+CAboutDlg::CAboutDlg(wxWindow* parent)
+    : m_pEMailLink(new CHyperLink(res::IDS_CONTACT_MAIL)),
+      m_pHomePageLink(new CHyperLink(res::IDS_HOMEPAGE_ABOUT))
+{
+    m_strHomePage = res::LoadString(res::IDS_HOMEPAGE_ABOUT);
+    m_strEMail = res::LoadString(res::IDS_CONTACT_MAIL);
+
+    Create(parent, wxID_ANY, "About Glidex", wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    SetClientSize(ConvertDialogToPixels(wxSize(198, 130)));
+    auto at = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
+    auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
+
+    // In the template's order, which is also the tab order.
+    new wxStaticBitmap(this, wxID_ANY, wxIcon(AppIcon32_xpm), at(17, 15), size(20, 20));
+    new wxStaticText(this, wxID_ANY, "Glidex Version 1.02", at(61, 7), size(119, 8),
+                     wxST_NO_AUTORESIZE);
+    new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Šiřte volně, bez záruky."),
+                     at(61, 80), size(119, 8), wxST_NO_AUTORESIZE);
+    auto* ok = new wxButton(this, wxID_OK, "OK", at(61, 109), size(50, 14));
+    ok->SetDefault();
+    new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Hru pro vás připravil tým Torvane."),
+                     at(61, 22), size(130, 9), wxST_NO_AUTORESIZE);
+    m_pEMailLink->Create(this, IDC_EMAIL_LINK, wxString::FromUTF8(m_strEMail), at(61, 41),
+                         size(121, 9), wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
+    m_pHomePageLink->Create(this, IDC_HOMEPAGE_LINK, wxString::FromUTF8(m_strHomePage),
+                            at(61, 60), size(121, 10), wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
+    new wxStaticBitmap(this, wxID_ANY, SeparatorBitmap(), at(16, 94));
+    ok->SetFocus();
+    CentreOnScreen();
+}

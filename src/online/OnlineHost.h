@@ -1,0 +1,22 @@
+// What the online commands need from the game window: its cursor, its
+// message box, its link field, and a wait for the request that keeps the
+// window painting.
+#pragma once
+
+#include "HttpClientPort.h"
+
+#include <string>
+
+class IOnlineHost {
+public:
+    virtual ~IOnlineHost() = default;
+    // The busy cursor during a web action, the arrow after it.
+    virtual void ShowBusyCursor() = 0;
+    virtual void ShowArrowCursor() = 0;
+    // A message box with the string-table text `id` and an OK button.
+    virtual void ShowMessage(int id) = 0;
+    // Runs client.Get(url) and returns its reply; the user waits meanwhile.
+    virtual HttpReply Fetch(IHttpClient& client, const std::string& url) = 0;
+    // Draws the link field of the status strip.
+    virtual void ShowLink(const std::string& text, bool highlighted) = 0;
+};

@@ -1,0 +1,12 @@
+// Sending a finished game's score to the top-score table.
+#pragma once
+
+#include "OnlineHost.h"
+
+class CGamePlay;
+
+// Sends the score and profile of each person among the players taking part
+// (the command is offered only when there is exactly one), then opens today's
+// table with the entry. Whatever happened, the link becomes the home page
+// address, so a game's score is sent at most once.
+void SendTopScore(CGamePlay& game, IOnlineHost& host);

@@ -1,0 +1,85 @@
+#include "CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kAgentName = "Vokar";
+
+struct Transfer {
+    std::string body;
+    bool bCut = false;  // the limit was reached and the transfer stopped there
+};
+
+std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    const std::size_t room = kReplyLimit - transfer->body.size();
+    if (bytes <= room) {
+        transfer->body.append(data, bytes);
+        return bytes;
+    }
+    transfer->body.append(data, room);
+    transfer->bCut = true;
+    return 0;  // ends the transfer with CURLE_WRITE_ERROR
+}
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+CCurlHttpClient::CCurlHttpClient(HttpTimeouts timeouts) : m_timeouts(timeouts)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpReply CCurlHttpClient::Get(const std::string& url)
+{
+    HttpReply reply;
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return reply;
+    std::unique_ptr<curl_slist, SlistDeleter> headers(
+        curl_slist_append(nullptr, "Cache-Control: no-cache"));
+    if (headers)
+        headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
+
+    Transfer transfer;
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, kAgentName);
+    curl_easy_setopt(h, CURLOPT_PROXY, "");  // direct, whatever the environment says
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, m_timeouts.connectMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, m_timeouts.totalMs);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, KeepBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+
+    const CURLcode result = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+
+    const bool complete = result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer.bCut);
+    // Opened: the final page's status line and headers arrived. A redirect
+    // loop never reaches a final page; a server that never answers, or cannot
+    // be reached, sends no status at all.
+    reply.bOpened = complete || (status != 0 && result != CURLE_TOO_MANY_REDIRECTS);
+    reply.bReadOk = complete;
+    reply.body = std::move(transfer.body);
+    return reply;
+}

@@ -1,0 +1,146 @@
+// The game window's web commands (the score entry, the home page, the two
+// tables) and its cursor modes.
+#include "GameWnd.h"
+
+#include "StringTable.h"
+#include "TopScoreEntry.h"
+#include "WebPages.h"
+
+#include <wx/app.h>
+#include <wx/cursor.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The hand cursor, made at most once per run and shared by every game window;
+// `tried` records that making it was attempted.
+struct HandCursor {
+    std::unique_ptr<wxCursor> cursor;
+    bool tried = false;
+};
+
+HandCursor& TheHandCursor()
+{
+    static HandCursor hand;
+    return hand;
+}
+
+wxCursor StockCursorOf(int mode)
+{
+    switch (mode) {
+    case CURSOR_GAME: return wxCursor(wxCURSOR_CROSS);  // stays visible while a drag steers
+    case CURSOR_BUSY: return wxCursor(wxCURSOR_ARROWWAIT);
+    default: return wxCursor(wxCURSOR_ARROW);
+    }
+}
+
+}  // namespace
+
+void CGameWnd::SetCursorMode(int mode)
+{
+    if (mode == CURSOR_HAND) {
+        HandCursor& hand = TheHandCursor();
+        if (!hand.cursor && !hand.tried) {
+            auto cursor = std::make_unique<wxCursor>(wxCURSOR_HAND);
+            if (cursor->IsOk())
+                hand.cursor = std::move(cursor);
+            hand.tried = true;
+        }
+        if (m_nCursorMode != CURSOR_HAND) {
+            if (hand.cursor)
+                SetCursor(*hand.cursor);
+            m_nCursorMode = CURSOR_HAND;
+        }
+        return;
+    }
+    if (mode != CURSOR_ARROW && mode != CURSOR_GAME && mode != CURSOR_BUSY)
+        return;
+    if (m_nCursorMode == mode)
+        return;
+    SetCursor(StockCursorOf(mode));
+    m_nCursorMode = mode;
+}
+
+void CGameWnd::OnSetCursor(wxSetCursorEvent& event)
+{
+    // The arrow is the window's default; every other mode keeps the cursor
+    // the program chose.
+    if (m_nCursorMode == CURSOR_ARROW)
+        event.Skip();
+    else
+        event.SetCursor(GetCursor());
+}
+
+void CGameWnd::ShowBusyCursor() { SetCursorMode(CURSOR_BUSY); }
+
+void CGameWnd::ShowArrowCursor() { SetCursorMode(CURSOR_ARROW); }
+
+void CGameWnd::ShowMessage(int id)
+{
+    wxMessageBox(wxString::FromUTF8(res::LoadString(id)), wxTheApp->GetAppName(),
+                 wxOK | wxICON_NONE, wxGetTopLevelParent(this));
+}
+
+HttpReply CGameWnd::Fetch(IHttpClient& client, const std::string& url)
+{
+    // The worker's end reaches this thread as an event; by then the loop
+    // below may be gone, hence the shared state.
+    struct WaitState {
+        std::mutex mutex;
+        wxEventLoopBase* loop = nullptr;
+        bool done = false;
+    };
+    auto state = std::make_shared<WaitState>();
+
+    wxWindowDisabler noInput;
+    wxGUIEventLoop loop;
+    state->loop = &loop;
+    HttpReply reply;
+    std::thread worker([&client, url, &reply, state] {
+        reply = client.Get(url);
+        wxTheApp->CallAfter([state] {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->done = true;
+            // Only the loop below dispatches this event, so it is running.
+            if (state->loop != nullptr)
+                state->loop->ScheduleExit();
+        });
+    });
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            if (state->done)
+                break;
+        }
+        loop.Run();
+    }
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->loop = nullptr;
+    }
+    worker.join();
+    return reply;
+}
+
+void CGameWnd::OnTopScoreEntry(wxCommandEvent&) { SendTopScore(*this, *this); }
+
+void CGameWnd::OnHomePage(wxCommandEvent&)
+{
+    OpenWebPage(WebPage::Home, m_settings.nPlaygroundSize, *this);
+}
+
+void CGameWnd::OnTopScoreAll(wxCommandEvent&)
+{
+    OpenWebPage(WebPage::TableAll, m_settings.nPlaygroundSize, *this);
+}
+
+void CGameWnd::OnTopScoreToday(wxCommandEvent&)
+{
+    OpenWebPage(WebPage::TableToday, m_settings.nPlaygroundSize, *this);
+}

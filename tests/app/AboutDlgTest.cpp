@@ -1,0 +1,160 @@
+// The About box: its texts, the two links (targets, colours, hand cursor,
+// click), the separator bar's pixels, and the beep when the opener cannot
+// start.
+#include "AboutDlg.h"
+#include "StringTable.h"
+#include "UrlOpener.h"
+#include "XdgUrlOpener.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CRecordingOpener : public IUrlOpener {
+public:
+    bool Open(const std::string& target) override
+    {
+        opened.push_back(target);
+        return starts;
+    }
+    std::vector<std::string> opened;
+    bool starts = true;
+};
+
+class AboutDlgTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        res::SetOnlineAddresses("http://127.0.0.1:8735/", "http://klub.example/glidex/",
+                                "hraci@glidex.example");
+        SetUrlOpener(&m_opener);
+        CHyperLink::SetBeepHandler([this] { ++m_nBeeps; });
+        m_dlg = new CAboutDlg(nullptr);
+    }
+    void TearDown() override
+    {
+        m_dlg->Destroy();
+        wxTheApp->ProcessIdle();
+        SetUrlOpener(nullptr);
+        CHyperLink::SetBeepHandler(nullptr);
+        res::SetOnlineAddresses("http://127.0.0.1:8735/", "http://127.0.0.1:8735/",
+                                "hraci@glidex.example");
+    }
+
+    static void Click(wxWindow* link)
+    {
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.m_x = 3;
+        event.m_y = 3;
+        event.m_leftDown = true;
+        event.SetEventObject(link);
+        link->ProcessWindowEvent(event);
+    }
+
+    std::vector<std::string> StaticTexts() const
+    {
+        std::vector<std::string> texts;
+        for (wxWindow* child : m_dlg->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                texts.push_back(text->GetLabel().utf8_string());
+        return texts;
+    }
+
+    CRecordingOpener m_opener;
+    int m_nBeeps = 0;
+    CAboutDlg* m_dlg = nullptr;
+};
+
+TEST_F(AboutDlgTest, ShowsTheVersionTheMakerAndTheTwoAddresses)
+{
+    EXPECT_EQ(m_dlg->GetTitle(), "About Glidex");
+    const std::vector<std::string> texts = StaticTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Glidex Version 1.02");
+    EXPECT_FALSE(texts[1].empty()) << "the legal notice";
+    EXPECT_NE(texts[2].find("Torvane"), std::string::npos) << "the maker";
+
+    CHyperLink& mail = m_dlg->EMailLink();
+    CHyperLink& home = m_dlg->HomePageLink();
+    EXPECT_EQ(mail.GetId(), IDC_EMAIL_LINK);
+    EXPECT_EQ(home.GetId(), IDC_HOMEPAGE_LINK);
+    EXPECT_EQ(mail.GetLabel(), "hraci@glidex.example");
+    EXPECT_EQ(mail.Target(), "mailto:hraci@glidex.example");
+    EXPECT_EQ(home.GetLabel(), "http://klub.example/glidex/");
+    EXPECT_EQ(home.Target(), "http://klub.example/glidex/");
+    EXPECT_LT(mail.GetPosition().y, home.GetPosition().y) << "the e-mail link is the upper one";
+    for (CHyperLink* link : {&mail, &home}) {
+        EXPECT_EQ(link->Colour(), wxColour(50, 28, 255));
+        EXPECT_EQ(link->GetForegroundColour(), wxColour(50, 28, 255));
+        EXPECT_FALSE(link->GetFont().GetUnderlined());
+        EXPECT_EQ(link->GetFont(), m_dlg->GetFont()) << "the dialog's own font";
+    }
+    auto* ok = dynamic_cast<wxButton*>(m_dlg->FindWindow(wxID_OK));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->GetLabel(), "OK");
+}
+
+TEST_F(AboutDlgTest, TheSeparatorBarIsBlueYellowBlueNavyWithANavyEnd)
+{
+    wxStaticBitmap* bar = nullptr;
+    for (wxWindow* child : m_dlg->GetChildren())
+        if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child))
+            if (bitmap->GetBitmap().GetSize() == wxSize(249, 4))
+                bar = bitmap;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetSize(), wxSize(249, 4)) << "the control takes the bitmap's own size";
+    const wxImage image = bar->GetBitmap().ConvertToImage();
+    const wxColour rows[] = {{0, 0, 255}, {255, 255, 0}, {0, 0, 255}, {0, 0, 128}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 249; ++x) {
+            const wxColour expected = x == 248 ? wxColour(0, 0, 128) : rows[y];
+            const wxColour got(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+            ASSERT_EQ(got, expected) << "pixel " << x << ", " << y;
+        }
+}
+
+TEST_F(AboutDlgTest, AClickOpensTheTargetAndTurnsTheLinkPurple)
+{
+    Click(&m_dlg->EMailLink());
+    Click(&m_dlg->HomePageLink());
+    const std::vector<std::string> expected = {"mailto:hraci@glidex.example",
+                                               "http://klub.example/glidex/"};
+    EXPECT_EQ(m_opener.opened, expected);
+    EXPECT_EQ(m_dlg->EMailLink().Colour(), wxColour(128, 0, 128));
+    EXPECT_EQ(m_dlg->EMailLink().GetForegroundColour(), wxColour(128, 0, 128));
+    EXPECT_EQ(m_dlg->HomePageLink().Colour(), wxColour(128, 0, 128));
+    EXPECT_EQ(m_nBeeps, 0);
+}
+
+TEST_F(AboutDlgTest, WhenXdgOpenCannotStartTheLinkBeepsAndKeepsItsColour)
+{
+    CXdgUrlOpener xdg;
+    SetUrlOpener(&xdg);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", "/nonexistent-glidex-dir", 1);
+    Click(&m_dlg->HomePageLink());
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(m_nBeeps, 1);
+    EXPECT_EQ(m_dlg->HomePageLink().Colour(), wxColour(50, 28, 255));
+}
+
+TEST_F(AboutDlgTest, TheLinksShowTheHandCursor)
+{
+    for (CHyperLink* link : {&m_dlg->EMailLink(), &m_dlg->HomePageLink()}) {
+        wxSetCursorEvent event(2, 2);
+        event.SetEventObject(link);
+        link->ProcessWindowEvent(event);
+        ASSERT_TRUE(event.HasCursor());
+        EXPECT_TRUE(event.GetCursor().IsOk());
+    }
+}
+
+}  // namespace

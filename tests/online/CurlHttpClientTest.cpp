@@ -1,0 +1,90 @@
+// The libcurl client against a scripted server on 127.0.0.1: what counts as
+// opened and as read, the 60000-byte cut, the redirect limit, the request it
+// sends, and that every hostile reply ends within the timeouts.
+#include "CurlHttpClient.h"
+#include "ScriptedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using Mode = CScriptedServer::Mode;
+
+const HttpTimeouts kShort{500, 1500};
+
+struct ClientCase {
+    const char* what;
+    Mode mode;
+    std::string reply;
+    bool opened;
+    bool readOk;
+    std::size_t bodySize;
+};
+
+TEST(CurlHttpClientTest, HostileRepliesEndCleanly)
+{
+    const std::string big = std::string(50000, 'a') + "@!@ready@!@" + std::string(50000, 'b');
+    const std::vector<ClientCase> cases = {
+        {"2 characters", Mode::Reply, CScriptedServer::Response(200, "ok"), true, true, 2},
+        {"100 KB, cut at 60000 bytes", Mode::Reply, CScriptedServer::Response(200, big), true, true,
+         kReplyLimit},
+        {"an error status with a body", Mode::Reply, CScriptedServer::Response(500, "<h1>chyba</h1>"),
+         true, true, 14},
+        {"a body cut short", Mode::CutBody, std::string(300, 'c'), true, false, 300},
+        {"no status line at all", Mode::Reply, "", false, false, 0},
+        {"silence", Mode::NeverAnswer, "", false, false, 0},
+        {"a redirect loop", Mode::RedirectLoop, "", false, false, 0},
+    };
+    CCurlHttpClient client(kShort);
+    for (const ClientCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedServer server(c.mode, c.reply);
+        const auto start = std::chrono::steady_clock::now();
+        const HttpReply reply = client.Get(server.Address("/glidex/cz/glidex.asp?name=x"));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(reply.bOpened, c.opened);
+        EXPECT_EQ(reply.bReadOk, c.readOk);
+        EXPECT_EQ(reply.body.size(), c.bodySize);
+        EXPECT_LT(took, std::chrono::milliseconds(kShort.totalMs + 1000));
+    }
+}
+
+TEST(CurlHttpClientTest, AClosedPortIsNotOpened)
+{
+    CCurlHttpClient client(kShort);
+    const HttpReply reply =
+        client.Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/glidex/cz/glidex.asp");
+    EXPECT_FALSE(reply.bOpened);
+    EXPECT_FALSE(reply.bReadOk);
+}
+
+TEST(CurlHttpClientTest, ARedirectLoopIsFollowedFiveTimes)
+{
+    CScriptedServer server(Mode::RedirectLoop);
+    CCurlHttpClient(kShort).Get(server.Address("/a"));
+    EXPECT_EQ(server.Requests().size(), 6u) << "the request and five redirects";
+}
+
+TEST(CurlHttpClientTest, SendsTheAgentNameAndNoCookiesAndAsksForNoCache)
+{
+    CScriptedServer server(Mode::Reply, CScriptedServer::Response(200, "hello world"));
+    const HttpReply reply = CCurlHttpClient(kShort).Get(server.Address("/p?q=%C5%BE"));
+    EXPECT_EQ(reply.body, "hello world");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const std::string head = server.Requests()[0];
+    EXPECT_EQ(head.rfind("GET /p?q=%C5%BE HTTP/1.1\r\n", 0), 0u) << head;
+    EXPECT_NE(head.find("\r\nUser-Agent: Vokar\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nCache-Control: no-cache\r\n"), std::string::npos) << head;
+    EXPECT_EQ(head.find("Cookie"), std::string::npos) << head;
+}
+
+TEST(CurlHttpClientTest, OnlyHttpAndHttpsAreSpoken)
+{
+    const HttpReply reply = CCurlHttpClient(kShort).Get("file:///etc/passwd");
+    EXPECT_FALSE(reply.bOpened);
+    EXPECT_TRUE(reply.body.empty());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Fakes of the online ports and of the game window's side, all writing into
+// one log so that tests see the order of the steps.
+#pragma once
+
+#include "HttpClientPort.h"
+#include "OnlineHost.h"
+#include "StringTable.h"
+#include "UrlOpener.h"
+
+#include <string>
+#include <vector>
+
+struct CallLog {
+    std::vector<std::string> calls;
+};
+
+class CFakeHttpClient : public IHttpClient {
+public:
+    CFakeHttpClient(CallLog& log, HttpReply reply) : m_log(log), m_reply(std::move(reply)) {}
+    HttpReply Get(const std::string& url) override
+    {
+        m_log.calls.push_back("get " + url);
+        return m_reply;
+    }
+
+private:
+    CallLog& m_log;
+    HttpReply m_reply;
+};
+
+class CFakeUrlOpener : public IUrlOpener {
+public:
+    explicit CFakeUrlOpener(CallLog& log, bool starts = true) : m_log(log), m_bStarts(starts) {}
+    bool Open(const std::string& target) override
+    {
+        m_log.calls.push_back("open " + target);
+        return m_bStarts;
+    }
+
+private:
+    CallLog& m_log;
+    bool m_bStarts;
+};
+
+class CFakeOnlineHost : public IOnlineHost {
+public:
+    explicit CFakeOnlineHost(CallLog& log) : m_log(log) {}
+    void ShowBusyCursor() override { m_log.calls.push_back("busy"); }
+    void ShowArrowCursor() override { m_log.calls.push_back("arrow"); }
+    void ShowMessage(int id) override { m_log.calls.push_back("message " + std::to_string(id)); }
+    HttpReply Fetch(IHttpClient& client, const std::string& url) override { return client.Get(url); }
+    void ShowLink(const std::string& text, bool) override { m_log.calls.push_back("link " + text); }
+
+private:
+    CallLog& m_log;
+};
+
+// Installs the two ports for a test's lifetime.
+struct PortsInstalled {
+    PortsInstalled(IHttpClient* http, IUrlOpener* opener)
+    {
+        SetHttpClient(http);
+        SetUrlOpener(opener);
+    }
+    ~PortsInstalled()
+    {
+        SetHttpClient(nullptr);
+        SetUrlOpener(nullptr);
+    }
+};

@@ -1,0 +1,213 @@
+// The score submission and the page commands against fakes of the network,
+// the browser and the window: the steps and their order, the addresses, the
+// verdict on the reply, and the link that always ends as the home page.
+#include "GamePlay.h"
+#include "NullGameHost.h"
+#include "OnlineFakes.h"
+#include "QueryText.h"
+#include "TopScoreEntry.h"
+#include "TopScoreReply.h"
+#include "WebPages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kTable = "http://127.0.0.1:9999";
+const std::string kHome = "http://home.example/";
+
+const std::string& Text(int id) { return res::LoadString(id); }
+
+class TopScoreEntryTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        res::SetOnlineAddresses(kTable + "/", kHome, "hraci@glidex.example");
+        m_game.m_settings.nNumberOfUsers = 1;
+        m_game.m_settings.nPlaygroundSize = 2;
+        m_game.m_strLink = Text(res::IDS_TOPSCORE_LINK);
+        CPlayerInfo& info = Player(1);
+        info.playerType = PersonPlayer;
+        info.name = "Pepa";
+        info.score = 120;
+        info.realName = "Josef Novák";
+        info.eMail = "pepa@example.cz";
+        info.dateOfBirth = "1.2.1990";
+        info.country = "ČR";
+        info.city = "Ústí nad Labem";
+    }
+    void TearDown() override
+    {
+        res::SetOnlineAddresses("http://127.0.0.1:8735/", "http://127.0.0.1:8735/",
+                                "hraci@glidex.example");
+    }
+
+    CPlayerInfo& Player(int n) { return m_game.Snake(n).playerInfo; }
+
+    // Sends the score with the network answering `reply`; the calls made.
+    std::vector<std::string> Send(const HttpReply& reply)
+    {
+        CFakeHttpClient http(m_log, reply);
+        CFakeUrlOpener opener(m_log);
+        PortsInstalled ports(&http, &opener);
+        CFakeOnlineHost host(m_log);
+        SendTopScore(m_game, host);
+        return m_log.calls;
+    }
+
+    CNullGameHost m_gameHost;
+    CBoard m_board;
+    CGamePlay m_game{m_gameHost, m_board};
+    CallLog m_log;
+};
+
+HttpReply Answer(std::string body) { return {true, true, std::move(body)}; }
+
+const std::string kSubmission =
+    kTable + "/glidex/cz/glidex.asp?name=Pepa&score=120&realname=Josef%20Nov%C3%A1k"
+             "&email=pepa%40example.cz&date=1.2.1990&country=%C4%8CR"
+             "&city=%C3%9Ast%C3%AD%20nad%20Labem&playground=2&usersnr=1";
+const std::string kResult = kTable +
+                            "/glidex/cz/topscore_cz.asp?section=1&playground=2&today=1"
+                            "&name=Pepa&score=120&email=pepa%40example.cz";
+
+TEST_F(TopScoreEntryTest, ARecordedEntryOpensTodaysTableWithItThenTheLinkIsTheHomePage)
+{
+    const auto calls = Send(Answer("<html>@!@ready@!@</html>"));
+    const std::vector<std::string> expected = {
+        "busy", "get " + kSubmission, "open " + kResult, "arrow", "link ", "link " + kHome};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(m_game.m_strLink, kHome);
+}
+
+// Each reply and what the player sees: the message, whether the page opens.
+struct ReplyCase {
+    const char* what;
+    HttpReply reply;
+    std::vector<std::string> between;  // calls between the request and the arrow cursor
+};
+
+TEST_F(TopScoreEntryTest, TheReplyDecidesTheMessageAndThePage)
+{
+    const std::string longPage = std::string(30000, 'x') + "@!@ready@!@" + std::string(60000, 'y');
+    const std::string lateMarker = std::string(59995, 'x') + "@!@ready@!@";
+    const std::vector<ReplyCase> cases = {
+        {"no answer", {false, false, ""}, {"message 136"}},
+        {"an answer whose body could not be read", {true, false, "@!@ready@!@"}, {}},
+        {"2 characters", Answer("ok"), {}},
+        {"5 characters", Answer("ready"), {}},
+        {"5 characters in 10 bytes", Answer("žžžžž"), {}},
+        {"6 characters without the marker", Answer("failed"), {"message 149", "open " + kResult}},
+        {"200 characters without the marker", Answer(std::string(200, 'a')),
+         {"message 149", "open " + kResult}},
+        {"the marker in the middle of a long page", Answer(longPage), {"open " + kResult}},
+        {"the marker across byte 60000", Answer(lateMarker), {"message 149", "open " + kResult}},
+        {"the marker after a NUL", Answer(std::string("abcdefg\0@!@ready@!@", 19)),
+         {"message 149", "open " + kResult}},
+        {"an error page with the marker", Answer("<h1>500</h1>@!@ready@!@"), {"open " + kResult}},
+    };
+    for (const ReplyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.calls.clear();
+        m_game.m_strLink = Text(res::IDS_TOPSCORE_LINK);
+        std::vector<std::string> expected = {"busy", "get " + kSubmission};
+        expected.insert(expected.end(), c.between.begin(), c.between.end());
+        expected.insert(expected.end(), {"arrow", "link ", "link " + kHome});
+        EXPECT_EQ(Send(c.reply), expected);
+        EXPECT_EQ(m_game.m_strLink, kHome);
+    }
+}
+
+TEST_F(TopScoreEntryTest, TextsLoseAmpersandsAndEqualSignsAndTravelPercentEncoded)
+{
+    Player(1).name = "A&B=C";
+    Player(1).realName = "Jiří # ? + % Řehoř";
+    Player(1).city = "a=b&c";
+    Send(Answer("@!@ready@!@ recorded"));
+    EXPECT_EQ(Player(1).name, "ABC") << "the record keeps the shortened text";
+    EXPECT_EQ(Player(1).city, "abc");
+    EXPECT_EQ(Player(1).realName, "Jiří # ? + % Řehoř");
+    ASSERT_GE(m_log.calls.size(), 3u);
+    EXPECT_EQ(m_log.calls[1],
+              "get " + kTable +
+                  "/glidex/cz/glidex.asp?name=ABC&score=120"
+                  "&realname=Ji%C5%99%C3%AD%20%23%20%3F%20%2B%20%25%20%C5%98eho%C5%99"
+                  "&email=pepa%40example.cz&date=1.2.1990&country=%C4%8CR&city=abc"
+                  "&playground=2&usersnr=1");
+    EXPECT_EQ(m_log.calls[2], "open " + kTable +
+                                  "/glidex/cz/topscore_cz.asp?section=1&playground=2&today=1"
+                                  "&name=ABC&score=120&email=pepa%40example.cz");
+}
+
+TEST_F(TopScoreEntryTest, OnlyThePersonAmongThePlayersTakingPartIsSent)
+{
+    m_game.m_settings.nNumberOfUsers = 3;
+    Player(1).playerType = ComputerPlayer;
+    Player(2).playerType = PersonPlayer;
+    Player(2).name = "Dvojka";
+    Player(2).score = 7;
+    Player(3).playerType = ComputerPlayer;
+    Player(4).playerType = PersonPlayer;  // not taking part
+    Player(4).name = "Ctyrka";
+    const auto calls = Send(Answer("@!@ready@!@"));
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_NE(calls[1].find("?name=Dvojka&score=7&"), std::string::npos) << calls[1];
+    EXPECT_NE(calls[1].find("&usersnr=3"), std::string::npos);
+    EXPECT_EQ(calls[1].find("Ctyrka"), std::string::npos);
+}
+
+TEST_F(TopScoreEntryTest, WithoutAClientNothingIsSentYetTheLinkBecomesTheHomePage)
+{
+    CFakeUrlOpener opener(m_log);
+    PortsInstalled ports(nullptr, &opener);
+    CFakeOnlineHost host(m_log);
+    SendTopScore(m_game, host);
+    const std::vector<std::string> expected = {"busy", "arrow", "link ", "link " + kHome};
+    EXPECT_EQ(m_log.calls, expected);
+}
+
+TEST_F(TopScoreEntryTest, PageCommandsOpenTheirAddressForEachPlaygroundSize)
+{
+    CFakeUrlOpener opener(m_log);
+    PortsInstalled ports(nullptr, &opener);
+    CFakeOnlineHost host(m_log);
+    for (int size = 0; size <= 2; ++size) {
+        SCOPED_TRACE(size);
+        const std::string n = std::to_string(size);
+        const std::string tables = kTable + "/glidex/cz/topscore_cz.asp?section=1&playground=" + n;
+        const std::pair<WebPage, std::string> pages[] = {
+            {WebPage::Home, kHome},
+            {WebPage::TableAll, tables + "&today=0"},
+            {WebPage::TableToday, tables + "&today=1"},
+        };
+        for (const auto& [page, address] : pages) {
+            m_log.calls.clear();
+            OpenWebPage(page, size, host);
+            const std::vector<std::string> expected = {"busy", "open " + address, "arrow"};
+            EXPECT_EQ(m_log.calls, expected);
+        }
+    }
+}
+
+TEST(OnlineAddressesTest, TheStringTableTakesTheHomePageTheTableAndTheMail)
+{
+    res::SetOnlineAddresses("http://table.example:81/club///", "http://home.example",
+                            "klub@example.cz");
+    EXPECT_EQ(Text(res::IDS_HOMEPAGE), "http://home.example/");
+    EXPECT_EQ(Text(res::IDS_HOMEPAGE_ABOUT), "http://home.example/");
+    EXPECT_EQ(Text(res::IDS_CONTACT_MAIL), "klub@example.cz");
+    EXPECT_EQ(Text(res::IDS_SUBMIT_PAGE), "http://table.example:81/club/glidex/cz/glidex.asp");
+    EXPECT_EQ(Text(res::IDS_TOPSCORE_ALL),
+              "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0");
+    EXPECT_EQ(Text(res::IDS_TOPSCORE_TODAY),
+              "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1");
+    EXPECT_EQ(Text(res::IDS_TOPSCORE_TODAY_ENTRY),
+              "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d"
+              "&today=1&name=%s&score=%d&email=%s");
+    res::SetOnlineAddresses("http://127.0.0.1:8735/", "http://127.0.0.1:8735/",
+                            "hraci@glidex.example");
+    EXPECT_EQ(Text(res::IDS_HOMEPAGE), "http://127.0.0.1:8735/");
+    EXPECT_EQ(Text(res::IDS_SUBMIT_PAGE), "http://127.0.0.1:8735/glidex/cz/glidex.asp");
+}
+
+}  // namespace
