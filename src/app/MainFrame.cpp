@@ -1,10 +1,17 @@
 #include "MainFrame.h"
 
-#include "AppIcon.xpm"
+#include "AppIcon128Png.h"
+#include "AppIcon16Png.h"
+#include "AppIcon24Png.h"
+#include "AppIcon256Png.h"
+#include "AppIcon32Png.h"
+#include "AppIcon48Png.h"
+#include "AppIcon64Png.h"
 #include "MainMenu.h"
 #include "StringTable.h"
 
 #include <wx/iconbndl.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 
@@ -14,6 +21,20 @@ namespace {
 // strip takes about two cells more above it.
 constexpr int kOpeningColumns = 36;
 constexpr int kOpeningRows = 25;
+
+struct CIconImage {
+    const unsigned char* pData;
+    std::size_t nSize;
+};
+
+// The program's icon in every size drawn, so that the title bar, the task
+// bar and the window switcher each take a sharp one.
+constexpr CIconImage kAppIcons[] = {
+    {kAppIcon16Png, kAppIcon16PngSize},   {kAppIcon24Png, kAppIcon24PngSize},
+    {kAppIcon32Png, kAppIcon32PngSize},   {kAppIcon48Png, kAppIcon48PngSize},
+    {kAppIcon64Png, kAppIcon64PngSize},   {kAppIcon128Png, kAppIcon128PngSize},
+    {kAppIcon256Png, kAppIcon256PngSize},
+};
 
 }  // namespace
 
@@ -38,10 +59,7 @@ bool CMainFrame::Create()
     SetForegroundColour(GetForegroundColour());
     SetBackgroundColour(GetBackgroundColour());
     SetMenuBar(CreateMainMenu());
-    wxIconBundle icons;
-    icons.AddIcon(wxIcon(AppIcon16_xpm));
-    icons.AddIcon(wxIcon(AppIcon32_xpm));
-    SetIcons(icons);
+    SetIcons(AppIcons());
     // A comfortable first size, in the middle of the display.
     SetClientSize(InitialClientSize(wxGetClientDisplayRect().GetSize()));
     Centre();
@@ -52,6 +70,18 @@ bool CMainFrame::Create()
     // rule below does the same where the platform reports a drag.
     SetMinSize(wxSize(kMinFrameWidth, kMinFrameHeight));
     return true;
+}
+
+wxIconBundle CMainFrame::AppIcons()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxIconBundle icons;
+    for (const CIconImage& image : kAppIcons) {
+        wxMemoryInputStream stream(image.pData, image.nSize);
+        icons.AddIcon(stream, wxBITMAP_TYPE_PNG);
+    }
+    return icons;
 }
 
 void CMainFrame::LimitSizingRect(int side, SizingRect& rect)

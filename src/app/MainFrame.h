@@ -6,6 +6,7 @@
 #include "GameWnd.h"
 
 #include <wx/frame.h>
+#include <wx/iconbndl.h>
 
 class CMainFrame : public wxFrame {
 public:
@@ -19,6 +20,8 @@ public:
     bool Create();
 
     CGameWnd& View() { return m_wndView; }
+    // The program's icon in each of its sizes, from the images compiled in.
+    static wxIconBundle AppIcons();
     // Keeps a proposed frame rectangle at least 533 x 400.
     static void LimitSizingRect(int side, SizingRect& rect);
     // The client size the frame opens with on a display whose work area is
