@@ -22,5 +22,11 @@ configure_file("${GLIDEX_DIST_DIR}/glidex-topscore.service.in"
   "${GLIDEX_BINARY_DIR}/unit/glidex-topscore.service" @ONLY)
 file(INSTALL "${GLIDEX_BINARY_DIR}/unit/glidex-topscore.service"
   DESTINATION "${unitdir}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-file(INSTALL "${GLIDEX_DIST_DIR}/glidex-topscore.env" DESTINATION "${sysconfdir}/default"
-  RENAME glidex-topscore FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The environment file is the administrator's: an install over an earlier one
+# keeps it as it is.
+if(EXISTS "$ENV{DESTDIR}${GLIDEX_TOPSCORE_ENV_FILE}")
+  message(STATUS "Keeping: $ENV{DESTDIR}${GLIDEX_TOPSCORE_ENV_FILE}")
+else()
+  file(INSTALL "${GLIDEX_DIST_DIR}/glidex-topscore.env" DESTINATION "${sysconfdir}/default"
+    RENAME glidex-topscore FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
