@@ -38,6 +38,10 @@ bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& op
             options.bHelp = true;
             continue;
         }
+        if (arg == "--version") {
+            options.bVersion = true;
+            continue;
+        }
         bool bMatched = false;
         if (!TakeValue(args, i, "--listen", options.strListen, bMatched, strError))
             return false;
@@ -90,6 +94,7 @@ std::string ServerUsage()
            "  --threads N            worker threads, 1 to 64 (default: one per processor,\n"
            "                         at least 2).\n"
            "  --help                 show this text and exit.\n"
+           "  --version              show the version and exit.\n"
            "\n"
            "On start it prints \"listening on ADDRESS:PORT\" on standard output. Each\n"
            "request is logged on standard error as method, path, status and duration;\n"

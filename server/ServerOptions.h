@@ -9,9 +9,10 @@ struct CServerOptions {
     std::string strDbPath; // empty: the default under the user's data directory
     unsigned nThreads = 0; // 0: one per processor, at least two
     bool bHelp = false;
+    bool bVersion = false;
 };
 
-// Reads "--listen ADDRESS:PORT", "--db PATH", "--threads N" and "--help"
+// Reads "--listen ADDRESS:PORT", "--db PATH", "--threads N", "--help" and "--version"
 // (also as "--option=value"). False with a message for anything else.
 bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& options, std::string& strError);
 

@@ -4,6 +4,7 @@
 #include "ScoreStore.h"
 #include "ServerOptions.h"
 #include "TopScoreSite.h"
+#include "Version.h"
 
 #include <csignal>
 #include <cstdio>
@@ -32,6 +33,10 @@ int main(int argc, char** argv)
     }
     if (options.bHelp) {
         std::fputs(ServerUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.bVersion) {
+        std::printf("glidex-topscore %s\n", kGlidexVersion);
         return 0;
     }
     CListenAddress address;

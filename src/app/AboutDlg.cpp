@@ -1,6 +1,6 @@
 #include "AboutDlg.h"
 
-#include "AppIcon.xpm"
+#include "MainFrame.h"
 #include "StringTable.h"
 
 #include <wx/button.h>
@@ -43,7 +43,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
     auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
 
     // In the template's order, which is also the tab order.
-    new wxStaticBitmap(this, wxID_ANY, wxIcon(AppIcon32_xpm), at(17, 15), size(20, 20));
+    new wxStaticBitmap(this, wxID_ANY, CMainFrame::AppIcons().GetIcon(wxSize(32, 32)), at(17, 15), size(20, 20));
     new wxStaticText(this, wxID_ANY, "Glidex Version 1.02", at(61, 7), size(119, 8),
                      wxST_NO_AUTORESIZE);
     new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Šiřte volně, bez záruky."),

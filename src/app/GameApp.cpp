@@ -7,6 +7,7 @@
 #include "MidiOutput.h"
 #include "SettingsFile.h"
 #include "Snake.h"
+#include "Version.h"
 #include "XdgUrlOpener.h"
 
 #if GLIDEX_HAVE_FLUIDSYNTH
@@ -15,6 +16,8 @@
 
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+
+#include <glib.h>
 
 #include <cstdio>
 
@@ -43,7 +46,19 @@ wxBEGIN_EVENT_TABLE(CGameApp, wxApp)
     EVT_MENU(ID_APP_ABOUT, CGameApp::OnAppAbout)
 wxEND_EVENT_TABLE()
 
-CGameApp::CGameApp() { QuietDiagnostics(); }
+CGameApp::CGameApp()
+{
+    QuietDiagnostics();
+    // The name titles the message boxes whatever the program file is called.
+    SetAppName("glidex");
+    // The desktop matches the window to its launcher by the application id:
+    // on Wayland through GLib's program name, which GTK takes as the app id
+    // when it starts; on X11 through the window's class (WM_CLASS), which
+    // wxGTK sets from the display name whenever it creates a frame.
+    g_set_prgname(kGlidexAppId);
+    SetAppDisplayName(kGlidexAppId);
+    SetClassName(kGlidexAppId);
+}
 
 // The frame (and with it the game window, which saves the settings) is gone
 // by now, even when the program ends without closing it.

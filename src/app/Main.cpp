@@ -1,3 +1,17 @@
+#include "CommandLine.h"
 #include "GameApp.h"
 
-wxIMPLEMENT_APP(CGameApp);
+#include <cstdio>
+
+wxIMPLEMENT_APP_NO_MAIN(CGameApp);
+
+int main(int argc, char** argv)
+{
+    // The command line is read before wx starts GTK, which needs a display.
+    const CCommandLineResult commandLine = ReadCommandLine(argc, argv);
+    std::fputs(commandLine.strOut.c_str(), stdout);
+    std::fputs(commandLine.strErr.c_str(), stderr);
+    if (!commandLine.bRun)
+        return commandLine.nExitCode;
+    return wxEntry(argc, argv);
+}

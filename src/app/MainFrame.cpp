@@ -1,6 +1,12 @@
 #include "MainFrame.h"
 
-#include "AppIcon.xpm"
+#include "AppIcon128Png.h"
+#include "AppIcon16Png.h"
+#include "AppIcon24Png.h"
+#include "AppIcon256Png.h"
+#include "AppIcon32Png.h"
+#include "AppIcon48Png.h"
+#include "AppIcon64Png.h"
 #include "ChoosePlayersDlg.h"
 #include "GameSettingsDlg.h"
 #include "MainMenu.h"
@@ -8,6 +14,7 @@
 #include "StringTable.h"
 
 #include <wx/iconbndl.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 
@@ -17,6 +24,20 @@ namespace {
 // strip takes about two cells more above it.
 constexpr int kOpeningColumns = 36;
 constexpr int kOpeningRows = 25;
+
+struct CIconImage {
+    const unsigned char* pData;
+    std::size_t nSize;
+};
+
+// The program's icon in every size drawn, so that the title bar, the task
+// bar and the window switcher each take a sharp one.
+constexpr CIconImage kAppIcons[] = {
+    {kAppIcon16Png, kAppIcon16PngSize},   {kAppIcon24Png, kAppIcon24PngSize},
+    {kAppIcon32Png, kAppIcon32PngSize},   {kAppIcon48Png, kAppIcon48PngSize},
+    {kAppIcon64Png, kAppIcon64PngSize},   {kAppIcon128Png, kAppIcon128PngSize},
+    {kAppIcon256Png, kAppIcon256PngSize},
+};
 
 }  // namespace
 
@@ -41,10 +62,7 @@ bool CMainFrame::Create()
     SetForegroundColour(GetForegroundColour());
     SetBackgroundColour(GetBackgroundColour());
     SetMenuBar(CreateMainMenu());
-    wxIconBundle icons;
-    icons.AddIcon(wxIcon(AppIcon16_xpm));
-    icons.AddIcon(wxIcon(AppIcon32_xpm));
-    SetIcons(icons);
+    SetIcons(AppIcons());
     // A comfortable first size, in the middle of the display.
     SetClientSize(InitialClientSize(wxGetClientDisplayRect().GetSize()));
     Centre();
@@ -79,6 +97,18 @@ void CMainFrame::InstallDialogs()
         return dlg.ShowModal() == wxID_OK;
     };
     m_wndView.SetDialogs(std::move(dialogs));
+}
+
+wxIconBundle CMainFrame::AppIcons()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxIconBundle icons;
+    for (const CIconImage& image : kAppIcons) {
+        wxMemoryInputStream stream(image.pData, image.nSize);
+        icons.AddIcon(stream, wxBITMAP_TYPE_PNG);
+    }
+    return icons;
 }
 
 void CMainFrame::LimitSizingRect(int side, SizingRect& rect)

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <wx/frame.h>
+#include <wx/iconbndl.h>
 
 class CMainFrame : public wxFrame {
 public:
@@ -23,6 +24,8 @@ public:
     CGameWnd& View() { return m_wndView; }
     // Called when the game settings dialog turns the sound on.
     void SetSoundSwitchedOn(std::function<void()> handler) { m_onSoundOn = std::move(handler); }
+    // The program's icon in each of its sizes, from the images compiled in.
+    static wxIconBundle AppIcons();
     // Keeps a proposed frame rectangle at least 533 x 400.
     static void LimitSizingRect(int side, SizingRect& rect);
     // The client size the frame opens with on a display whose work area is

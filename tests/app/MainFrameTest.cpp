@@ -1,5 +1,6 @@
 // The main frame: its menu, the routing of commands and menu updates to the
-// game window, the first game, the layout on resize and the minimum size.
+// game window, the first game, the layout on resize, the minimum size and the
+// window icon.
 #include "GameStore.h"
 #include "MainFrame.h"
 #include "StatusStrip.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
@@ -168,6 +171,31 @@ TEST_F(MainFrameTest, CannotBeMadeSmallerThanTheMinimum)
     SizingRect rect{10, 10, 310, 210};
     CMainFrame::LimitSizingRect(WMSZ_BOTTOMRIGHT, rect);
     EXPECT_EQ(rect, (SizingRect{10, 10, 10 + kMinFrameWidth, 10 + kMinFrameHeight}));
+}
+
+TEST_F(MainFrameTest, WindowIconComesInEverySizeOfTheIconTheme)
+{
+    // Each size is its own drawing of the icon, so that the title bar, the
+    // task bar and the window switcher each show a sharp one: the corner is
+    // transparent, the top edge dark green and the middle of the top row of
+    // cells board green.
+    const wxIconBundle icons = m_frame->GetIcons();
+    EXPECT_EQ(icons.GetIconCount(), 7u);
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const wxIcon icon = icons.GetIconOfExactSize(size);
+        ASSERT_TRUE(icon.IsOk());
+        const wxImage image = wxBitmap(icon).ConvertToImage();
+        ASSERT_EQ(image.GetSize(), wxSize(size, size));
+        ASSERT_TRUE(image.HasAlpha());
+        EXPECT_EQ(image.GetAlpha(0, 0), 0);
+        EXPECT_EQ(wxColour(image.GetRed(size / 2, 0), image.GetGreen(size / 2, 0), image.GetBlue(size / 2, 0)),
+                  wxColour(0x00, 0x66, 0x22));
+        const int y = size / 16;  // the middle of the first row of cells
+        EXPECT_EQ(wxColour(image.GetRed(size / 2, y + size / 32 + 1), image.GetGreen(size / 2, y + size / 32 + 1),
+                           image.GetBlue(size / 2, y + size / 32 + 1)),
+                  wxColour(0x00, 0x99, 0x33));
+    }
 }
 
 TEST(MainFrameOpening, ClientSizeIsThreeQuartersOfTheWorkAreaInTheBoardsProportions)

@@ -1,0 +1,49 @@
+#include "CommandLine.h"
+
+#include "Version.h"
+
+#include <wx/cmdline.h>
+#include <wx/msgout.h>
+
+namespace {
+
+// Takes what the parser reports about wrong arguments, which it would
+// otherwise send to a message box once the application exists.
+class CCollectedOutput : public wxMessageOutput {
+public:
+    void Output(const wxString& str) override { m_text += str; }
+    wxString m_text;
+};
+
+const wxCmdLineEntryDesc kOptions[] = {
+    {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
+    {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit", wxCMD_LINE_VAL_NONE, 0},
+    wxCMD_LINE_DESC_END,
+};
+
+} // namespace
+
+CCommandLineResult ReadCommandLine(int argc, char** argv)
+{
+    CCommandLineResult result;
+    wxCmdLineParser parser(kOptions, argc, argv);
+    parser.SetLogo("Glidex, a snake game for one to four players at one computer.\n");
+
+    CCollectedOutput collected;
+    wxMessageOutput* previous = wxMessageOutput::Set(&collected);
+    const int parsed = parser.Parse(false);
+    wxMessageOutput::Set(previous);
+
+    if (parsed == -1) {
+        result.bRun = false;
+        result.strOut = parser.GetUsageString().utf8_string();
+    } else if (parsed > 0) {
+        result.bRun = false;
+        result.nExitCode = 2;
+        result.strErr = "glidex: " + collected.m_text.utf8_string() + "Try 'glidex --help'.\n";
+    } else if (parser.Found("version")) {
+        result.bRun = false;
+        result.strOut = std::string("glidex ") + kGlidexVersion + "\n";
+    }
+    return result;
+}
