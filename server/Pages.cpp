@@ -71,6 +71,15 @@ void AppendTableHead(std::string& html)
 
 constexpr std::string_view kTableEnd = "</tbody>\n</table></div>\n";
 
+// The player's entry when it lies below the rows.
+void AppendOwnEntry(std::string& html, const CTableRow& entry)
+{
+    html += "<h2>Váš výsledek</h2>\n";
+    AppendTableHead(html);
+    AppendRow(html, entry, true);
+    html += kTableEnd;
+}
+
 } // namespace
 
 std::string TableAddress(int nPlayground, bool bToday)
@@ -126,13 +135,18 @@ std::string TablePage(const CTableRequest& request, const std::vector<CTableRow>
         html += kTableEnd;
     }
     if (highlighted && !bShownInRows) {
-        html += "<h2>Váš výsledek</h2>\n";
-        AppendTableHead(html);
-        AppendRow(html, *highlighted, true);
-        html += kTableEnd;
+        AppendOwnEntry(html, *highlighted);
     } else if (request.bHighlight && !highlighted) {
         html += "<p class=\"note\">Váš výsledek v této tabulce není.</p>\n";
     }
+    html += PageEnd();
+    return html;
+}
+
+std::string WithOwnEntry(std::string_view plainPage, const CTableRow& entry)
+{
+    std::string html(plainPage.substr(0, plainPage.size() - PageEnd().size()));
+    AppendOwnEntry(html, entry);
     html += PageEnd();
     return html;
 }

@@ -29,6 +29,10 @@ std::string HomePage();
 std::string TablePage(const CTableRequest& request, const std::vector<CTableRow>& rows,
                       const std::optional<CTableRow>& highlighted, std::time_t now);
 
+// The plain table page (no entry named) with the entry, which lies below
+// its rows, added as TablePage would show it.
+std::string WithOwnEntry(std::string_view plainPage, const CTableRow& entry);
+
 // The page of a recorded submission; it holds kReadyMarker.
 std::string SubmittedPage(int nPlayground);
 

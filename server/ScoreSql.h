@@ -13,7 +13,19 @@ namespace ScoreSql {
 // local_day is the server's local date of the entry as yyyymmdd, fixed when
 // it is stored, so "today's table" is an index range. Entries are never
 // deleted, so id grows with time and orders ties: the earlier entry first.
-inline constexpr std::array<const char*, 1> kSchemaSteps = {
+//
+// Step 2: ranks at any depth. rank_counts holds, per playground and table
+// (local_day 0 for the overall table, else that day), how many entries fall
+// in each bucket of scores at eight levels: level L groups the scores that
+// agree above their lowest 4 * L bits, so level 0 counts each exact score.
+// The entries above a score s are then the sum, over the levels, of the at
+// most 15 buckets right of s's own bucket inside its parent: eight short
+// index ranges, however deep s lies. ties_before and ties_before_today keep
+// how many entries of the same playground and score (of that day) were
+// stored before this one. Triggers keep both up to date in the transaction
+// of every insert or delete, whoever makes it (the server, or sqlite3 by
+// hand); a stored entry's score, playground and day never change.
+inline constexpr std::array<const char*, 2> kSchemaSteps = {
     R"sql(
 CREATE TABLE scores (
     id          INTEGER PRIMARY KEY,
@@ -31,6 +43,61 @@ CREATE TABLE scores (
 );
 CREATE INDEX scores_overall ON scores (playground, score DESC, id);
 CREATE INDEX scores_daily ON scores (playground, local_day, score DESC, id);
+)sql",
+    R"sql(
+CREATE TABLE rank_levels (level INTEGER PRIMARY KEY, shift INTEGER NOT NULL);
+INSERT INTO rank_levels VALUES (0, 0), (1, 4), (2, 8), (3, 12), (4, 16), (5, 20), (6, 24), (7, 28);
+CREATE TABLE rank_counts (
+    playground  INTEGER NOT NULL,
+    local_day   INTEGER NOT NULL,
+    level       INTEGER NOT NULL,
+    bucket      INTEGER NOT NULL,
+    n           INTEGER NOT NULL,
+    PRIMARY KEY (playground, local_day, level, bucket)
+) WITHOUT ROWID;
+ALTER TABLE scores ADD COLUMN ties_before INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE scores ADD COLUMN ties_before_today INTEGER NOT NULL DEFAULT 0;
+
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, 0, level, score >> shift, COUNT(*) FROM scores, rank_levels
+    GROUP BY playground, level, score >> shift;
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, local_day, level, score >> shift, COUNT(*) FROM scores, rank_levels
+    GROUP BY playground, local_day, level, score >> shift;
+UPDATE scores SET ties_before = t.overall, ties_before_today = t.today
+FROM (SELECT id,
+             ROW_NUMBER() OVER (PARTITION BY playground, score ORDER BY id) - 1 AS overall,
+             ROW_NUMBER() OVER (PARTITION BY playground, local_day, score ORDER BY id) - 1 AS today
+      FROM scores) AS t
+WHERE scores.id = t.id;
+
+CREATE TRIGGER scores_counted AFTER INSERT ON scores BEGIN
+    UPDATE scores SET
+        ties_before = coalesce((SELECT n FROM rank_counts WHERE playground = NEW.playground
+                                AND local_day = 0 AND level = 0 AND bucket = NEW.score), 0),
+        ties_before_today = coalesce((SELECT n FROM rank_counts WHERE playground = NEW.playground
+                                      AND local_day = NEW.local_day AND level = 0 AND bucket = NEW.score), 0)
+    WHERE id = NEW.id;
+    INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+        SELECT NEW.playground, day.d, level, NEW.score >> shift, 1
+        FROM rank_levels, (SELECT 0 AS d UNION ALL SELECT NEW.local_day) AS day WHERE true
+        ON CONFLICT DO UPDATE SET n = n + 1;
+END;
+
+CREATE TRIGGER scores_uncounted AFTER DELETE ON scores BEGIN
+    UPDATE rank_counts SET n = n - 1
+    WHERE (playground, local_day, level, bucket) IN
+        (SELECT OLD.playground, day.d, level, OLD.score >> shift
+         FROM rank_levels, (SELECT 0 AS d UNION ALL SELECT OLD.local_day) AS day);
+    UPDATE scores SET ties_before = ties_before - 1
+    WHERE playground = OLD.playground AND score = OLD.score AND id > OLD.id;
+    UPDATE scores SET ties_before_today = ties_before_today - 1
+    WHERE playground = OLD.playground AND local_day = OLD.local_day AND score = OLD.score AND id > OLD.id;
+END;
+
+CREATE TRIGGER scores_fixed BEFORE UPDATE OF playground, local_day, score ON scores BEGIN
+    SELECT RAISE(ABORT, 'a stored score, playground or day never changes; delete the entry instead');
+END;
 )sql",
 };
 
@@ -61,12 +128,16 @@ inline constexpr const char* kFindToday =
 #undef GLIDEX_ROW_COLUMNS
 
 // The rank of an entry: one more than the entries above it (higher score,
-// or the same score stored earlier). ?1 playground, ?2 score, ?3 id, ?4 day.
+// or the same score stored earlier), from the bucket counts of step 2.
+// ?1 playground, ?2 score, ?3 id, ?4 local day.
+#define GLIDEX_ABOVE(DAY)                                                                                  \
+    "SELECT coalesce(SUM(c.n), 0) FROM rank_levels AS l CROSS JOIN rank_counts AS c"                        \
+    " ON c.playground = ?1 AND c.local_day = " DAY " AND c.level = l.level"                                 \
+    " AND c.bucket BETWEEN (?2 >> l.shift) + 1 AND ((?2 >> l.shift) | 15)"
 inline constexpr const char* kRankOverall =
-    "SELECT 1 + (SELECT COUNT(*) FROM scores WHERE playground = ?1 AND score > ?2)"
-    " + (SELECT COUNT(*) FROM scores WHERE playground = ?1 AND score = ?2 AND id < ?3)";
+    "SELECT 1 + (" GLIDEX_ABOVE("0") ") + (SELECT ties_before FROM scores WHERE id = ?3)";
 inline constexpr const char* kRankToday =
-    "SELECT 1 + (SELECT COUNT(*) FROM scores WHERE playground = ?1 AND local_day = ?4 AND score > ?2)"
-    " + (SELECT COUNT(*) FROM scores WHERE playground = ?1 AND local_day = ?4 AND score = ?2 AND id < ?3)";
+    "SELECT 1 + (" GLIDEX_ABOVE("?4") ") + (SELECT ties_before_today FROM scores WHERE id = ?3)";
+#undef GLIDEX_ABOVE
 
 } // namespace ScoreSql

@@ -51,8 +51,8 @@ public:
     bool Find(int nPlayground, int nDay, const std::string& strName, std::int64_t nScore,
               const std::string& strEmail, CTableRow& row, bool& bFound);
 
-    // Sets row.nRank: one more than the entries of that table above it. Takes
-    // time in proportion to the rank, so ask only for entries below the top.
+    // Sets row.nRank: one more than the entries of that table above it. A
+    // handful of index lookups, however deep the entry lies.
     bool Rank(int nPlayground, int nDay, CTableRow& row);
 
 private:

@@ -5,7 +5,6 @@
 #include "Submission.h"
 #include "TableRequest.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -71,32 +70,33 @@ CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
     // Read before the rows: a page kept under this generation can only be
     // older than the store, never newer.
     const std::uint64_t nGeneration = m_store.Generation();
-    if (!request.bHighlight) {
+    std::optional<CTableRow> highlighted;
+    if (request.bHighlight) {
+        CTableRow row;
+        bool bFound = false;
+        if (!m_store.Find(request.nPlayground, nDay, request.strName, request.nScore, request.strEmail, row, bFound)
+            || (bFound && !m_store.Rank(request.nPlayground, nDay, row)))
+            return ServerError();
+        if (bFound)
+            highlighted = std::move(row);
+    }
+    // The plain page serves as it is, and, when the highlighted entry lies
+    // below it and no entry came in meanwhile, with that entry added.
+    const bool bBelowTop = highlighted && highlighted->nRank > kTableLength;
+    if (!request.bHighlight || bBelowTop) {
         if (CTablePageCache::PagePtr page = m_pageCache.Find(request.nPlayground, nDay, nGeneration)) {
             CHttpReply reply;
-            reply.pBody = std::move(page);
-            return reply;
+            if (!bBelowTop)
+                reply.pBody = std::move(page);
+            else if (m_store.Generation() == nGeneration)
+                reply.pBody = std::make_shared<const std::string>(WithOwnEntry(*page, *highlighted));
+            if (reply.pBody)
+                return reply;
         }
     }
     std::vector<CTableRow> rows;
     if (!m_store.Top(request.nPlayground, nDay, kTableLength, rows))
         return ServerError();
-    std::optional<CTableRow> highlighted;
-    if (request.bHighlight) {
-        CTableRow row;
-        bool bFound = false;
-        if (!m_store.Find(request.nPlayground, nDay, request.strName, request.nScore, request.strEmail, row, bFound))
-            return ServerError();
-        if (bFound) {
-            const auto shown =
-                std::find_if(rows.begin(), rows.end(), [&](const CTableRow& r) { return r.nId == row.nId; });
-            if (shown != rows.end())
-                row.nRank = shown->nRank;
-            else if (!m_store.Rank(request.nPlayground, nDay, row))
-                return ServerError();
-            highlighted = std::move(row);
-        }
-    }
     CHttpReply reply = Reply(200, TablePage(request, rows, highlighted, now));
     if (!request.bHighlight)
         m_pageCache.Store(request.nPlayground, nDay, nGeneration, reply.pBody);

@@ -1,0 +1,207 @@
+// Ranks at any depth: the store's rank of every entry against a count over
+// all entries, for entries stored by the server, by hand, in an older
+// database that is brought up to date, and after entries are removed by hand.
+#include "ScoreSql.h"
+#include "ScoreStore.h"
+#include "ServerFixture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CStored {
+    std::int64_t nId;
+    int nPlayground;
+    int nDay;
+    std::int64_t nScore;
+};
+
+// Two days three days apart, at noon so that no zone moves them.
+constexpr std::time_t kDayOne = 1780000000 - 1780000000 % 86400 + 43200;
+constexpr std::time_t kDayTwo = kDayOne + 3 * 86400;
+
+// Entries with many ties (small scores) and a few scores from the top of the
+// range, where the high bucket levels are used.
+std::vector<CScoreEntry> RandomEntries(std::mt19937& random, int count)
+{
+    std::vector<CScoreEntry> entries(count);
+    for (CScoreEntry& entry : entries) {
+        entry.nPlayground = static_cast<int>(random() % 3);
+        entry.nUsers = 1;
+        switch (random() % 4) {
+        case 0: entry.nScore = kMaxScore - static_cast<std::int64_t>(random() % 40); break;
+        case 1: entry.nScore = static_cast<std::int64_t>(random() % 100000); break;
+        default: entry.nScore = static_cast<std::int64_t>(random() % 25);
+        }
+    }
+    return entries;
+}
+
+std::int64_t BruteForceRank(const std::vector<CStored>& all, const CStored& me, bool bToday)
+{
+    std::int64_t above = 0;
+    for (const CStored& other : all)
+        if (other.nPlayground == me.nPlayground && (!bToday || other.nDay == me.nDay)
+            && (other.nScore > me.nScore || (other.nScore == me.nScore && other.nId < me.nId)))
+            ++above;
+    return above + 1;
+}
+
+class CDatabase {
+public:
+    explicit CDatabase(const std::string& path) { sqlite3_open(path.c_str(), &m_pDb); }
+    ~CDatabase() { sqlite3_close(m_pDb); }
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    std::string Exec(const std::string& sql)
+    {
+        char* error = nullptr;
+        sqlite3_exec(m_pDb, sql.c_str(), nullptr, nullptr, &error);
+        std::string message = error ? error : "";
+        sqlite3_free(error);
+        return message;
+    }
+    // Every entry as stored, in id order.
+    std::vector<CStored> Entries()
+    {
+        std::vector<CStored> all;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(m_pDb, "SELECT id, playground, local_day, score FROM scores ORDER BY id", -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            all.push_back({sqlite3_column_int64(stmt, 0), sqlite3_column_int(stmt, 1), sqlite3_column_int(stmt, 2),
+                           sqlite3_column_int64(stmt, 3)});
+        sqlite3_finalize(stmt);
+        return all;
+    }
+
+private:
+    sqlite3* m_pDb = nullptr;
+};
+
+// An insert as one would type it into sqlite3.
+std::string InsertByHand(const CScoreEntry& entry, std::time_t t)
+{
+    return "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
+           " birth_date, country, city) VALUES (" + std::to_string(t) + ", " + std::to_string(CScoreStore::LocalDay(t))
+        + ", " + std::to_string(entry.nPlayground) + ", 1, " + std::to_string(entry.nScore)
+        + ", 'hand', '', '', '', '', '');";
+}
+
+class CRankTest : public ::testing::Test {
+protected:
+    std::string Path() const { return m_dir.Path() + "/rank.db"; }
+
+    // The store's rank of every entry, overall and of its day, against the
+    // count over all entries.
+    void ExpectEveryRankRight(CScoreStore& store, const char* stage)
+    {
+        CDatabase db(Path());
+        const std::vector<CStored> all = db.Entries();
+        ASSERT_GT(all.size(), 100u) << stage;
+        int wrong = 0;
+        for (const CStored& me : all) {
+            for (bool bToday : {false, true}) {
+                CTableRow row;
+                row.nId = me.nId;
+                row.nScore = me.nScore;
+                ASSERT_TRUE(store.Rank(me.nPlayground, bToday ? me.nDay : 0, row)) << stage;
+                if (row.nRank != BruteForceRank(all, me, bToday) && ++wrong <= 5)
+                    ADD_FAILURE() << stage << ": entry " << me.nId << " score " << me.nScore
+                                  << (bToday ? " today" : " overall") << " rank " << row.nRank << ", counted "
+                                  << BruteForceRank(all, me, bToday);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << stage;
+    }
+
+    CTempDir m_dir;
+    std::mt19937 m_random{20261215};
+};
+
+} // namespace
+
+TEST_F(CRankTest, StoredByTheServerAndByHandThenRemovedByHand)
+{
+    CScoreStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(Path(), error)) << error;
+    const std::vector<CScoreEntry> entries = RandomEntries(m_random, 400);
+    std::string byHand = "BEGIN;";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::time_t t = i % 3 == 0 ? kDayOne : kDayTwo;
+        if (i % 5 == 0)
+            byHand += InsertByHand(entries[i], t);
+        else
+            ASSERT_TRUE(store.Add(entries[i], t));
+    }
+    CDatabase db(Path());
+    ASSERT_EQ(db.Exec(byHand + "COMMIT;"), "");
+    ExpectEveryRankRight(store, "stored");
+
+    ASSERT_EQ(db.Exec("DELETE FROM scores WHERE id % 7 = 3 OR score = 5"), "");
+    ExpectEveryRankRight(store, "after removal");
+
+    EXPECT_NE(db.Exec("UPDATE scores SET score = score + 1 WHERE id = 2"), "") << "a changed score would void the counts";
+    EXPECT_EQ(db.Exec("UPDATE scores SET city = 'Olomouc' WHERE id = 2"), "");
+}
+
+TEST_F(CRankTest, DatabaseOfTheFirstVersionIsCountedWhenOpened)
+{
+    {
+        CDatabase db(Path());
+        std::string sql = std::string("BEGIN;") + ScoreSql::kSchemaSteps[0] + "PRAGMA user_version=1;";
+        const std::vector<CScoreEntry> entries = RandomEntries(m_random, 300);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            sql += InsertByHand(entries[i], i % 2 == 0 ? kDayOne : kDayTwo);
+        ASSERT_EQ(db.Exec(sql + "COMMIT;"), "");
+    }
+    CScoreStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(Path(), error)) << error;
+    for (const CScoreEntry& entry : RandomEntries(m_random, 50))
+        ASSERT_TRUE(store.Add(entry, kDayTwo));
+    ExpectEveryRankRight(store, "upgraded");
+}
+
+TEST_F(CServerTest, DeepHighlightedEntriesShowTheirCountedRank)
+{
+    std::mt19937 random(7);
+    std::vector<CStored> all;
+    for (int i = 0; i < 300; ++i) {
+        const int score = static_cast<int>(random() % 60);
+        ASSERT_EQ(SubmitScore("h" + std::to_string(i), score, "h" + std::to_string(i) + "%40x.cz").nStatus, 200);
+        all.push_back({i + 1, 1, 0, score});
+    }
+    // No plain page is kept yet, so these pages are built in full.
+    std::vector<std::string> built;
+    for (int i = 0; i < 300; i += 23) {
+        const std::string rank = std::to_string(BruteForceRank(all, all[i], false));
+        const std::string who = "h" + std::to_string(i);
+        for (bool today : {false, true}) {
+            built.push_back(Table(1, today, "&name=" + who + "&score=" + std::to_string(all[i].nScore) + "&email="
+                                                + who + "%40x.cz"));
+            const std::string row = "<tr class=\"me\"><td class=\"n\">" + rank + ".</td><td>" + who + "</td>";
+            EXPECT_NE(built.back().find(row), std::string::npos) << who << " should rank " << rank;
+        }
+    }
+    // Entries below the top are now added to the kept plain page: the same
+    // page.
+    for (bool today : {false, true})
+        Table(1, today);
+    std::size_t n = 0;
+    for (int i = 0; i < 300; i += 23) {
+        const std::string who = "h" + std::to_string(i);
+        for (bool today : {false, true})
+            EXPECT_EQ(Table(1, today, "&name=" + who + "&score=" + std::to_string(all[i].nScore) + "&email=" + who
+                                          + "%40x.cz"),
+                      built[n++])
+                << who;
+    }
+}
