@@ -4,8 +4,10 @@
 #  - a query of 8,000 fields (too many to parse: the connection is closed),
 #  - a flood of 5,000 headers (answered 431),
 #  - 64 idle connections and 64 with a half-sent request,
-# each must be answered or refused quickly, and a normal table request must
-# still be served within 50 ms meanwhile. Prints the figures.
+# each must be answered or refused quickly, and a normal table request (from
+# another loopback address, 127.0.0.2, as the abusers take their address's
+# share of connections) must still be served within 50 ms meanwhile. Prints
+# the figures.
 # TOPSCORE_BIN names the server binary (default build/glidex-topscore).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +24,7 @@ curl -s -o /dev/null "$base/glidex/cz/glidex.asp?name=a&score=1&playground=1&use
 normal_latency() {
     local worst=0 t
     for _ in $(seq 1 "$1"); do
-        t=$(curl -s -o /dev/null -w '%{time_total}' "$table")
+        t=$(curl -s --interface 127.0.0.2 -o /dev/null -w '%{time_total}' "$table")
         worst=$(awk -v a="$worst" -v b="$t" 'BEGIN { b *= 1000; print (b > a ? b : a) }')
         sleep 0.02
     done

@@ -1,12 +1,29 @@
 #include "HttpServer.h"
 
 #include <microhttpd.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
+using Clock = std::chrono::steady_clock;
+
+// One client connection, from accept to close.
+struct CConnectionState {
+    int fd = -1;
+    // The request under way, from its request line until it completes; a
+    // request libmicrohttpd gives up on (its memory pool is exhausted) never
+    // completes and is ended when the connection closes.
+    struct CRequestContext* pRequest = nullptr;
+    // When the next request's headers must be in; max() while a request
+    // is handled.
+    Clock::time_point tHeaderDeadline = Clock::time_point::max();
+};
+
 namespace {
+
+} // namespace
 
 // One request from its request line to its end.
 struct CRequestContext {
@@ -17,6 +34,8 @@ struct CRequestContext {
     bool bHeadersSeen = false;
     bool bAnswered = false;
 };
+
+namespace {
 
 // The path of a raw URI, without the query, with control and non-ASCII
 // bytes written as %XX and cut to a sane length, fit for the log.
@@ -51,6 +70,24 @@ const char* TerminationText(MHD_RequestTerminationCode code)
     }
 }
 
+// Writes the request's line to the log: its status when it was answered and
+// completed, else how it ended.
+void LogRequest(const CRequestContext& context, const char* ending)
+{
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - context.tStart).count();
+    const std::string path = LoggablePath(context.strUri);
+    if (ending == nullptr)
+        std::fprintf(stderr, "%s %s %d %.3f ms\n", context.strMethod.c_str(), path.c_str(), context.nStatus, ms);
+    else
+        std::fprintf(stderr, "%s %s %s %.3f ms\n", context.strMethod.c_str(), path.c_str(), ending, ms);
+}
+
+CConnectionState* StateOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info != nullptr ? static_cast<CConnectionState*>(info->socket_context) : nullptr;
+}
+
 using BodyPtr = std::shared_ptr<const std::string>;
 
 void ReleaseBody(void* holder)
@@ -83,10 +120,46 @@ MHD_Response* MakeResponse(const CHttpReply& reply)
 } // namespace
 
 struct CHttpCallbacks {
-    static void* OnUri(void*, const char* uri, MHD_Connection*)
+    static void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
+                             MHD_ConnectionNotificationCode code)
+    {
+        auto* server = static_cast<CHttpServer*>(cls);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            auto* state = new CConnectionState;
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            state->fd = info != nullptr ? info->connect_fd : -1;
+            std::lock_guard lock(server->m_connectionsLock);
+            state->tHeaderDeadline = Clock::now() + server->m_headerTimeout;
+            server->m_connections.insert(state);
+            *socketContext = state;
+            return;
+        }
+        auto* state = static_cast<CConnectionState*>(*socketContext);
+        if (state == nullptr)
+            return;
+        *socketContext = nullptr;
+        {
+            std::lock_guard lock(server->m_connectionsLock);
+            server->m_connections.erase(state);
+        }
+        if (state->pRequest != nullptr) {
+            LogRequest(*state->pRequest, "dropped");
+            delete state->pRequest;
+        }
+        delete state;
+    }
+
+    static void* OnUri(void*, const char* uri, MHD_Connection* connection)
     {
         auto* context = new CRequestContext;
         context->strUri = uri;
+        if (CConnectionState* state = StateOf(connection)) {
+            if (state->pRequest != nullptr) {
+                LogRequest(*state->pRequest, "dropped");
+                delete state->pRequest;
+            }
+            state->pRequest = context;
+        }
         return context;
     }
 
@@ -96,8 +169,7 @@ struct CHttpCallbacks {
         auto* server = static_cast<CHttpServer*>(cls);
         auto* context = static_cast<CRequestContext*>(*requestCls);
         if (context == nullptr) {
-            context = new CRequestContext;
-            context->strUri = url;
+            context = static_cast<CRequestContext*>(OnUri(nullptr, url, connection));
             *requestCls = context;
         }
         // libmicrohttpd closes the connection after a reply queued on the
@@ -105,6 +177,10 @@ struct CHttpCallbacks {
         // the next call, once the request is complete, keeps it alive.
         if (!context->bHeadersSeen) {
             context->bHeadersSeen = true;
+            if (CConnectionState* state = StateOf(connection)) {
+                std::lock_guard lock(server->m_connectionsLock);
+                state->tHeaderDeadline = Clock::time_point::max();
+            }
             return MHD_YES;
         }
         if (*uploadSize != 0) {
@@ -131,20 +207,22 @@ struct CHttpCallbacks {
         return queued;
     }
 
-    static void OnCompleted(void*, MHD_Connection*, void** requestCls, MHD_RequestTerminationCode code)
+    static void OnCompleted(void* cls, MHD_Connection* connection, void** requestCls, MHD_RequestTerminationCode code)
     {
+        auto* server = static_cast<CHttpServer*>(cls);
         auto* context = static_cast<CRequestContext*>(*requestCls);
         if (context == nullptr)
             return;
         *requestCls = nullptr;
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - context->tStart).count();
-        const std::string path = LoggablePath(context->strUri);
-        if (context->nStatus != 0 && code == MHD_REQUEST_TERMINATED_COMPLETED_OK)
-            std::fprintf(stderr, "%s %s %d %.3f ms\n", context->strMethod.c_str(), path.c_str(), context->nStatus, ms);
-        else
-            std::fprintf(stderr, "%s %s %s %.3f ms\n", context->strMethod.c_str(), path.c_str(),
-                         TerminationText(code), ms);
+        LogRequest(*context, context->nStatus != 0 && code == MHD_REQUEST_TERMINATED_COMPLETED_OK
+                                 ? nullptr
+                                 : TerminationText(code));
+        if (CConnectionState* state = StateOf(connection)) {
+            if (state->pRequest == context)
+                state->pRequest = nullptr;
+            std::lock_guard lock(server->m_connectionsLock);
+            state->tHeaderDeadline = Clock::now() + server->m_headerTimeout;
+        }
         delete context;
     }
 };
@@ -152,6 +230,7 @@ struct CHttpCallbacks {
 bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits, std::string& strError)
 {
     Stop();
+    m_headerTimeout = std::chrono::seconds(limits.nHeaderTimeout);
     // poll, not epoll: libmicrohttpd 0.9.75 with epoll leaves a connection
     // it gave up on (a query of a thousand fields exhausts its memory pool
     // before any reply can be built) hanging until the idle timeout; with
@@ -165,10 +244,12 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
         MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(limits.nThreads),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(limits.nConnectionMemory),
         MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(limits.nConnectionLimit),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(limits.nConnectionsPerAddress),
         MHD_OPTION_LISTEN_BACKLOG_SIZE, static_cast<unsigned>(limits.nListenBacklog),
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.nIdleTimeout),
         MHD_OPTION_URI_LOG_CALLBACK, &CHttpCallbacks::OnUri, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, &CHttpCallbacks::OnCompleted, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &CHttpCallbacks::OnCompleted, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &CHttpCallbacks::OnConnection, this,
         MHD_OPTION_END);
     if (m_pDaemon == nullptr) {
         strError = "cannot listen on " + FormatListenAddress(address, address.nPort);
@@ -176,7 +257,28 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
     }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(m_pDaemon, MHD_DAEMON_INFO_BIND_PORT);
     m_nPort = info != nullptr ? info->port : address.nPort;
+    m_bStopDeadlines = false;
+    m_deadlineThread = std::thread(&CHttpServer::EnforceHeaderDeadlines, this);
     return true;
+}
+
+void CHttpServer::EnforceHeaderDeadlines()
+{
+    std::unique_lock lock(m_connectionsLock);
+    while (!m_bStopDeadlines) {
+        m_deadlineWake.wait_for(lock, std::chrono::milliseconds(250));
+        const Clock::time_point now = Clock::now();
+        for (CConnectionState* state : m_connections) {
+            // A connection leaves the set before libmicrohttpd closes its
+            // socket, so the descriptor is still this connection's. Shutting
+            // it down lets libmicrohttpd close the connection as a client's
+            // hang-up.
+            if (now >= state->tHeaderDeadline && state->fd >= 0) {
+                shutdown(state->fd, SHUT_RDWR);
+                state->tHeaderDeadline = Clock::time_point::max();
+            }
+        }
+    }
 }
 
 void CHttpServer::Stop()
@@ -184,4 +286,12 @@ void CHttpServer::Stop()
     if (m_pDaemon != nullptr)
         MHD_stop_daemon(m_pDaemon);
     m_pDaemon = nullptr;
+    if (m_deadlineThread.joinable()) {
+        {
+            std::lock_guard lock(m_connectionsLock);
+            m_bStopDeadlines = true;
+        }
+        m_deadlineWake.notify_all();
+        m_deadlineThread.join();
+    }
 }

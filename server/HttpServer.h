@@ -1,16 +1,23 @@
 // The HTTP side of the server, on GNU libmicrohttpd: a pool of threads, each
 // with its own poll loop, bounded memory per connection, a long listen
-// backlog and idle timeouts. Hands every request to the site and writes one
-// line per request to standard error.
+// backlog, idle timeouts, a limit of connections per client address and a
+// deadline for a request's headers. Hands every request to the site and
+// writes one line per request to standard error.
 #pragma once
 
 #include "ListenAddress.h"
 #include "TopScoreSite.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_set>
 
 struct MHD_Daemon;
+struct CConnectionState;
 
 struct CHttpLimits {
     unsigned nThreads = 2;
@@ -18,6 +25,13 @@ struct CHttpLimits {
     // longer requests are answered 414 or 431.
     std::size_t nConnectionMemory = 64 * 1024;
     unsigned nConnectionLimit = 1000;
+    // Connections one client address may hold open at once; more are
+    // refused at once, so that one address cannot take every slot.
+    unsigned nConnectionsPerAddress = 64;
+    // Seconds from a connection's start, or from the end of its previous
+    // request, to the end of the next request's headers; a client that
+    // trickles its headers slower is disconnected.
+    unsigned nHeaderTimeout = 10;
     unsigned nListenBacklog = 1024;
     // Seconds a connection may stay silent before it is closed.
     unsigned nIdleTimeout = 10;
@@ -37,9 +51,21 @@ public:
     void Stop();
 
 private:
+    // Disconnects the connections whose headers are overdue.
+    void EnforceHeaderDeadlines();
+
     CTopScoreSite& m_site;
     MHD_Daemon* m_pDaemon = nullptr;
     std::uint16_t m_nPort = 0;
+    std::chrono::seconds m_headerTimeout{10};
+
+    // Every open connection; its header deadline is read and written under
+    // the lock.
+    std::mutex m_connectionsLock;
+    std::unordered_set<CConnectionState*> m_connections;
+    std::condition_variable m_deadlineWake;
+    bool m_bStopDeadlines = false;
+    std::thread m_deadlineThread;
 
     friend struct CHttpCallbacks;
 };

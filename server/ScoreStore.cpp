@@ -82,8 +82,11 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     m_strPath = path;
     if (!m_writer.Open(path, true, strError))
         return false;
-    if (m_writer.QueryText("PRAGMA journal_mode=WAL") != "wal") {
-        strError = "cannot switch the database to WAL mode";
+    // The first statement reads the file: a file that is not a database
+    // fails here with SQLite's own explanation.
+    const std::string mode = m_writer.QueryText("PRAGMA journal_mode=WAL");
+    if (mode != "wal") {
+        strError = mode.empty() ? m_writer.LastError() : "cannot switch the database to WAL mode";
         return false;
     }
     // Checkpoints run on their own thread (RunCheckpoints), not in the

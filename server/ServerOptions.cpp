@@ -52,19 +52,34 @@ bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& op
             }
             continue;
         }
-        std::string threads;
-        if (!TakeValue(args, i, "--threads", threads, bMatched, strError))
-            return false;
-        if (bMatched) {
+        struct CNumberOption {
+            const char* name;
+            unsigned* value;
+            long lo, hi;
+        };
+        const CNumberOption numbers[] = {
+            {"--threads", &options.nThreads, 1, 64},
+            {"--per-address", &options.nConnectionsPerAddress, 1, 1000},
+            {"--header-timeout", &options.nHeaderTimeout, 1, 600},
+        };
+        for (const CNumberOption& number : numbers) {
+            std::string text;
+            if (!TakeValue(args, i, number.name, text, bMatched, strError))
+                return false;
+            if (!bMatched)
+                continue;
             char* end = nullptr;
-            const long n = std::strtol(threads.c_str(), &end, 10);
-            if (threads.empty() || *end != '\0' || n < 1 || n > 64) {
-                strError = "--threads takes a number from 1 to 64";
+            const long n = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || n < number.lo || n > number.hi) {
+                strError = std::string(number.name) + " takes a number from " + std::to_string(number.lo) + " to "
+                    + std::to_string(number.hi);
                 return false;
             }
-            options.nThreads = static_cast<unsigned>(n);
-            continue;
+            *number.value = static_cast<unsigned>(n);
+            break;
         }
+        if (bMatched)
+            continue;
         strError = "unknown argument: " + arg;
         return false;
     }
@@ -74,6 +89,7 @@ bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& op
 std::string ServerUsage()
 {
     return "Usage: glidex-topscore [--listen ADDRESS:PORT] [--db PATH|URI] [--threads N]\n"
+           "                       [--per-address N] [--header-timeout SECONDS]\n"
            "\n"
            "Serves the Glidex top-score table over HTTP: the submission page the game\n"
            "sends finished scores to, the overall and today's tables of each playground\n"
@@ -97,6 +113,14 @@ std::string ServerUsage()
            "                         entries stored by the others within a second.\n"
            "  --threads N            worker threads, 1 to 64 (default: one per processor,\n"
            "                         at least 2).\n"
+           "  --per-address N        connections one client address may hold open at\n"
+           "                         once, 1 to 1000 (default 64); further ones from it\n"
+           "                         are closed at once. At most 1000 connections in all.\n"
+           "  --header-timeout SECONDS\n"
+           "                         time a connection has to send a request's headers,\n"
+           "                         from its start or the end of its previous request,\n"
+           "                         1 to 600 (default 10); slower clients are cut off.\n"
+           "                         A connection silent for 10 seconds is closed too.\n"
            "  --help                 show this text and exit.\n"
            "\n"
            "On start it prints \"listening on ADDRESS:PORT\" on standard output. Each\n"

@@ -13,11 +13,18 @@ bool ParseSmallNumber(const std::string* text, int lo, int hi, int& value)
     return true;
 }
 
+// C0 controls, DEL, and the C1 controls U+0080..U+009F (in UTF-8 the byte
+// 0xC2 followed by 0x80..0x9F), which terminals also obey.
 bool HasControlCharacter(const std::string& text)
 {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 || b == 0x7F)
             return true;
+        if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F
+            && static_cast<unsigned char>(text[i + 1]) >= 0x80)
+            return true;
+    }
     return false;
 }
 

@@ -77,6 +77,8 @@ int main(int argc, char** argv)
     CHttpServer server(site);
     CHttpLimits limits;
     limits.nThreads = options.nThreads != 0 ? options.nThreads : std::max(2u, std::thread::hardware_concurrency());
+    limits.nConnectionsPerAddress = options.nConnectionsPerAddress;
+    limits.nHeaderTimeout = options.nHeaderTimeout;
     if (!server.Start(address, limits, strError))
         return Fail(strError);
 

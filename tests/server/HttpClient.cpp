@@ -19,20 +19,32 @@ bool CHttpResult::HasHeader(std::string_view nameAndValue) const
     return lower(strHeaders).find(lower(nameAndValue)) != std::string::npos;
 }
 
-CHttpResult SendRaw(std::uint16_t port, std::string_view request)
+int Connect(std::uint16_t port, const char* fromAddress)
 {
-    CHttpResult result;
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return result;
+        return -1;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (inet_pton(AF_INET, fromAddress, &from.sin_addr) != 1
+        || bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0
+        || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         close(fd);
-        return result;
+        return -1;
     }
+    return fd;
+}
+
+CHttpResult SendRaw(std::uint16_t port, std::string_view request, const char* fromAddress)
+{
+    CHttpResult result;
+    const int fd = Connect(port, fromAddress);
+    if (fd < 0)
+        return result;
     // The server may answer and close before it has read everything (an
     // oversized request), so write errors are not fatal.
     std::size_t sent = 0;
@@ -66,12 +78,12 @@ CHttpResult SendRaw(std::uint16_t port, std::string_view request)
     return result;
 }
 
-CHttpResult Request(std::uint16_t port, std::string_view target, std::string_view method)
+CHttpResult Request(std::uint16_t port, std::string_view target, std::string_view method, const char* fromAddress)
 {
     std::string request;
     request += method;
     request += ' ';
     request += target;
     request += " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-    return SendRaw(port, request);
+    return SendRaw(port, request, fromAddress);
 }

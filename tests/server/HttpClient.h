@@ -1,5 +1,6 @@
 // A plain-socket HTTP/1.1 client for the tests: sends bytes exactly as given
-// (raw Windows-1250 bytes, odd methods, oversized requests) to 127.0.0.1.
+// (raw Windows-1250 bytes, odd methods, oversized requests) to 127.0.0.1,
+// from 127.0.0.1 or another loopback address.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,13 @@ struct CHttpResult {
     bool HasHeader(std::string_view nameAndValue) const;
 };
 
+// A connected socket to 127.0.0.1:port from the given local address, or -1.
+int Connect(std::uint16_t port, const char* fromAddress = "127.0.0.1");
+
 // Sends the request text as it is and reads the reply until the server
 // closes the connection.
-CHttpResult SendRaw(std::uint16_t port, std::string_view request);
+CHttpResult SendRaw(std::uint16_t port, std::string_view request, const char* fromAddress = "127.0.0.1");
 
 // "METHOD target HTTP/1.1" with Host and "Connection: close".
-CHttpResult Request(std::uint16_t port, std::string_view target, std::string_view method = "GET");
+CHttpResult Request(std::uint16_t port, std::string_view target, std::string_view method = "GET",
+                    const char* fromAddress = "127.0.0.1");

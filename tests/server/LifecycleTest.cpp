@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -83,6 +84,21 @@ TEST(ServerProcessTest, RefusesADatabaseOfANewerVersion)
     EXPECT_NE(server.Log().find("newer"), std::string::npos) << server.Log();
 }
 
+TEST(ServerProcessTest, RefusesAFileThatIsNotADatabase)
+{
+    CTempDir dir;
+    const std::string path = dir.Path() + "/notes.txt";
+    {
+        std::ofstream text(path);
+        text << "Nejlepší výsledky si píšu sem.\n" << std::string(5000, 'x') << "\n";
+    }
+    CServerProcess server(path, dir.Path() + "/log");
+    EXPECT_FALSE(server.Start());
+    EXPECT_EQ(server.ExitStatus(), 1);
+    EXPECT_NE(server.Log().find("cannot open the database " + path + ": file is not a database"), std::string::npos)
+        << server.Log();
+}
+
 TEST(ServerProcessTest, DefaultDatabaseGoesUnderXdgDataHome)
 {
     CTempDir dir;
@@ -99,11 +115,13 @@ TEST(ServerProcessTest, CommandLine)
 {
     std::string help;
     EXPECT_EQ(RunBinary("--help", &help), 0);
-    for (const char* option : {"--listen ADDRESS:PORT", "--db PATH", "--threads N", "--help"})
+    for (const char* option : {"--listen ADDRESS:PORT", "--db PATH", "--threads N", "--per-address N",
+                               "--header-timeout SECONDS", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 
     for (const char* bad : {"--bogus", "--listen", "--listen localhost:80", "--listen 127.0.0.1:70000",
-                            "--listen 127.0.0.1", "--threads 0", "--db="}) {
+                            "--listen 127.0.0.1", "--threads 0", "--db=", "--per-address 0",
+                            "--per-address=1001", "--header-timeout 0", "--header-timeout x"}) {
         std::string out;
         EXPECT_EQ(RunBinary(bad, &out), 2) << bad;
         EXPECT_TRUE(out.empty()) << bad;

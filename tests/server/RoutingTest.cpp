@@ -69,13 +69,21 @@ TEST_P(CServerTest, OversizedRequestsAreRefusedAndTheServerGoesOn)
     EXPECT_EQ(SendRaw(Port(), flood).nStatus, 431);
 
     // Too many fields for the server's memory: no reply can be built, but
-    // the connection is closed at once rather than left hanging.
+    // the connection is closed at once rather than left hanging, and the
+    // request is logged once (and leaks nothing, as the sanitizer build
+    // checks when the server exits).
     std::string fields;
     for (int i = 0; i < 2000; ++i)
         fields += "&f" + std::to_string(i) + "=";
+    const std::size_t logBefore = m_server.Log().size();
     const CHttpResult manyFields = Submit("name=a&score=1&playground=1&usersnr=1" + fields);
     EXPECT_TRUE(manyFields.bClosedByServer);
     EXPECT_EQ(manyFields.strBody.find(kMarker), std::string::npos);
+    // (libmicrohttpd adds lines of its own about the exhausted memory.)
+    const std::string logged = m_server.Log().substr(logBefore);
+    const std::size_t line = logged.find("- /glidex/cz/glidex.asp dropped ");
+    EXPECT_NE(line, std::string::npos) << logged;
+    EXPECT_EQ(logged.find("/glidex/cz/glidex.asp", line + 3), std::string::npos) << logged;
 
     // The longest submission the game can make still fits: every text at
     // the limit, each letter two bytes, six characters encoded.

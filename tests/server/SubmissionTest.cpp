@@ -69,6 +69,9 @@ TEST_P(CInvalidSubmissionTest, IsRefusedWithoutMarkerAndNotStored)
         {"city of 301 two-byte letters", "name=a&score=5&city=" + Repeat("%C5%99", 301) + rest},
         {"control character in name", "name=a%0Ab&score=5" + rest},
         {"NUL in email", "name=a&score=5&email=a%00b" + rest},
+        {"C1 control introducer in name", "name=a%C2%9B31mb&score=5" + rest},
+        {"C1 next line in city", "name=a&score=5&city=Brno%C2%85" + rest},
+        {"C1 first and last", "name=%C2%80&score=5&country=%C2%9F" + rest},
         {"marker as name, bad score", "name=%40!%40ready%40!%40&score=x" + rest},
     };
     for (const SubmissionCase& c : cases) {
@@ -90,6 +93,7 @@ TEST_P(CServerTest, EdgeValuesAreAccepted)
         {"only the required fields", "name=b&score=3&playground=1&usersnr=2"},
         {"city of 300 two-byte letters", "name=c&score=3&city=" + Repeat("%C5%99", 300) + "&playground=1&usersnr=1"},
         {"unknown fields ignored", "name=d&score=3&playground=1&usersnr=1&extra=1"},
+        {"letters just past the C1 controls", "name=%C2%A0%C2%A9&score=3&playground=1&usersnr=1"},
     };
     for (const SubmissionCase& c : cases) {
         const CHttpResult reply = Submit(c.query);
