@@ -151,11 +151,14 @@ inline constexpr const char* kFindToday =
 
 #undef GLIDEX_ROW_COLUMNS
 
-// $1 playground, $2 score, $3 id, $4 local day.
+// $1 playground, $2 score, $3 id, $4 local day. Each level's range is read
+// by its own index scan (the lateral subquery), whatever plan a prepared
+// statement's generic plan would otherwise pick.
 #define GLIDEX_ABOVE(DAY)                                                                                  \
-    "SELECT coalesce(SUM(c.n), 0) FROM rank_levels AS l JOIN rank_counts AS c"                              \
-    " ON c.playground = $1::integer AND c.local_day = " DAY " AND c.level = l.level"                        \
-    " AND c.bucket BETWEEN ($2::bigint >> l.shift) + 1 AND (($2::bigint >> l.shift) | 15)"
+    "SELECT coalesce(SUM(above.n), 0) FROM rank_levels AS l CROSS JOIN LATERAL"                            \
+    " (SELECT SUM(c.n) AS n FROM rank_counts AS c WHERE c.playground = $1::integer"                         \
+    " AND c.local_day = " DAY " AND c.level = l.level"                                                       \
+    " AND c.bucket BETWEEN ($2::bigint >> l.shift) + 1 AND (($2::bigint >> l.shift) | 15)) AS above"
 inline constexpr const char* kRankOverall =
     "SELECT (1 + (" GLIDEX_ABOVE("0") ") + (SELECT ties_before FROM scores WHERE id = $3::bigint))::bigint";
 inline constexpr const char* kRankToday =
