@@ -52,7 +52,14 @@ bool CPgConnection::Open(const std::string& uri, std::string& strError)
     m_pConn = PQconnectdbParams(keys.data(), values.data(), 1);
     if (m_pConn != nullptr && PQstatus(m_pConn) == CONNECTION_OK) {
         PQsetNoticeProcessor(m_pConn, IgnoreNotice, nullptr);
-        return true;
+        // The statements are a few index lookups each; compiling them
+        // costs far more than it saves.
+        CPgResult result = Exec("SET jit = off");
+        if (result.Ok())
+            return true;
+        strError = "cannot set up the connection: " + TrimmedMessage(result.Error());
+        Close();
+        return false;
     }
     if (m_pConn == nullptr) {
         strError = "out of memory";

@@ -50,6 +50,7 @@ CREATE INDEX scores_daily ON scores (playground, local_day, score DESC, id);
     R"sql(
 CREATE TABLE rank_levels (level integer PRIMARY KEY, shift integer NOT NULL);
 INSERT INTO rank_levels VALUES (0, 0), (1, 4), (2, 8), (3, 12), (4, 16), (5, 20), (6, 24), (7, 28);
+ANALYZE rank_levels;
 CREATE TABLE rank_counts (
     playground  integer NOT NULL,
     local_day   integer NOT NULL,

@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -264,4 +265,34 @@ TEST_F(PostgresSharedTableTest, PasswordInTheAddressIsNeverShown)
     EXPECT_NE(log.find("postgresql://postgres:***@127.0.0.1"), std::string::npos) << log;
     for (const char* secret : {"Wr0ng", "Secret"})
         EXPECT_EQ(log.find(secret), std::string::npos) << log;
+}
+
+TEST(PostgresLeastRightsTest, ServesAsARoleThatOwnsOnlyItsOwnSchema)
+{
+    if (!HavePostgresCluster())
+        GTEST_SKIP() << "no PostgreSQL cluster: ctest runs these under pg_virtualenv";
+    CTempDir dir;
+    const std::string role = "glidex_role_" + std::to_string(getpid());
+    {
+        CTestDatabase db(EBackend::PostgreSQL, dir.Path());
+        ASSERT_EQ(db.Problem(), "");
+        const std::string dbname = db.Address().substr(db.Address().rfind('/') + 1);
+        // As the README sets it up.
+        ASSERT_EQ(PostgresAdminExec("CREATE ROLE " + role + " LOGIN PASSWORD 'Role-Secret-1'"), "");
+        ASSERT_EQ(db.Exec("REVOKE ALL ON DATABASE " + dbname + " FROM PUBLIC; GRANT CONNECT ON DATABASE " + dbname
+                          + " TO " + role + "; REVOKE CREATE ON SCHEMA public FROM PUBLIC; CREATE SCHEMA " + role
+                          + " AUTHORIZATION " + role),
+                  "");
+        CServerProcess server("postgresql://" + role + ":Role-Secret-1@127.0.0.1:" + PostgresPort() + "/" + dbname,
+                              dir.Path() + "/server.log");
+        ASSERT_TRUE(server.Start()) << server.Log();
+        EXPECT_TRUE(Answered(Request(server.Port(), SubmitPath("skromny", 9, 2))));
+        EXPECT_NE(Request(server.Port(), TablePath(2, true)).strBody.find("<td>skromny</td>"), std::string::npos);
+        EXPECT_EQ(server.Stop(), 0) << server.Log();
+        EXPECT_EQ(db.Value("SELECT COUNT(*) FROM pg_tables WHERE schemaname = '" + role + "' AND tableowner = '" + role
+                           + "'"),
+                  4);
+        EXPECT_EQ(db.Value("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'"), 0);
+    }
+    EXPECT_EQ(PostgresAdminExec("DROP ROLE " + role), "");
 }

@@ -40,6 +40,11 @@ std::string PostgresExec(const std::string& dbname, const std::string& sql)
 
 } // namespace
 
+std::string PostgresAdminExec(const std::string& sql)
+{
+    return PostgresExec("postgres", sql);
+}
+
 std::string BackendName(EBackend backend)
 {
     return backend == EBackend::SQLite ? "SQLite" : "PostgreSQL";

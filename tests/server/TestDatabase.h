@@ -19,6 +19,10 @@ bool HavePostgresCluster();
 // The cluster's 127.0.0.1 port, from PGPORT.
 std::string PostgresPort();
 
+// Runs statements on the cluster's "postgres" database as the cluster's
+// superuser; returns the message, or "" when they ran.
+std::string PostgresAdminExec(const std::string& sql);
+
 class CTestDatabase {
 public:
     // dir: the test's temporary directory (for SQLite).
