@@ -3,7 +3,7 @@
 #  - a 100 KB query (answered 414),
 #  - a query of 8,000 fields (too many to parse: the connection is closed),
 #  - a flood of 5,000 headers (answered 431),
-#  - 64 idle connections and 64 with a half-sent request,
+#  - 32 idle connections and 32 with a half-sent request,
 # each must be answered or refused quickly, and a normal table request (from
 # another loopback address, 127.0.0.2, as the abusers take their address's
 # share of connections) must still be served within 50 ms meanwhile. Prints
@@ -73,18 +73,19 @@ echo "5,000 headers: HTTP $code in $(awk -v s="$secs" 'BEGIN { printf "%.1f", s 
      "normal request meanwhile: slowest of 20: $worst ms"
 check "header flood" "$([[ $code == 431 ]] && awk -v w="$worst" -v l=$LIMIT_MS 'BEGIN { exit !(w < l) }' && echo yes)"
 
-# 4. 64 silent connections and 64 that stop in the middle of the request.
+# 4. 32 silent connections and 32 that stop in the middle of the request:
+# together the 64 one address may hold open.
 fds=()
-for i in $(seq 1 64); do
+for i in $(seq 1 32); do
     exec {fd}<>"/dev/tcp/127.0.0.1/$PORT"
     fds+=("$fd")
     exec {fd}<>"/dev/tcp/127.0.0.1/$PORT"
-    printf 'GET /glidex/cz/topscore_cz.asp?section=1&playground=1 HTTP/1.1\r\nHost: x\r\nX-Half: ' >&"$fd"
+    printf 'GET /glidex/cz/topscore_cz.asp?section=1&playground=1 HTTP/1.1\r\nHost: x\r\nX-Half: ' >&"$fd" || true
     fds+=("$fd")
 done
 opened=$(date +%s.%N)
 worst=$(normal_latency 20)
-echo "128 idle connections (64 silent, 64 half-sent): normal request meanwhile: slowest of 20: $worst ms"
+echo "64 idle connections (32 silent, 32 half-sent): normal request meanwhile: slowest of 20: $worst ms"
 check "idle connections" "$(awk -v w="$worst" -v l=$LIMIT_MS 'BEGIN { exit !(w < l) }' && echo yes)"
 # The server closes them after its idle timeout: wait for the last one.
 for fd in "${fds[@]}"; do

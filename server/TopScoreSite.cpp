@@ -83,24 +83,29 @@ CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
             highlighted = std::move(row);
     }
     // The plain page serves as it is, and, when the highlighted entry lies
-    // below it and no entry came in meanwhile, with that entry added.
+    // below its rows and no entry came in meanwhile, with that entry added.
     const bool bBelowTop = highlighted && highlighted->nRank > kTableLength;
     if (!request.bHighlight || bBelowTop) {
-        if (CTablePageCache::PagePtr page = m_pageCache.Find(request.nPlayground, nDay, nGeneration)) {
-            CHttpReply reply;
-            if (!bBelowTop)
-                reply.pBody = std::move(page);
-            else if (m_store.Generation() == nGeneration)
-                reply.pBody = std::make_shared<const std::string>(WithOwnEntry(*page, *highlighted));
-            if (reply.pBody)
-                return reply;
+        CTablePageCache::PagePtr page = m_pageCache.Find(request.nPlayground, nDay, nGeneration);
+        if (!page) {
+            std::vector<CTableRow> rows;
+            if (!m_store.Top(request.nPlayground, nDay, kTableLength, rows))
+                return ServerError();
+            CTableRequest plain = request;
+            plain.bHighlight = false;
+            page = std::make_shared<const std::string>(TablePage(plain, rows, std::nullopt, now));
+            m_pageCache.Store(request.nPlayground, nDay, nGeneration, page);
         }
+        CHttpReply reply;
+        if (!bBelowTop)
+            reply.pBody = std::move(page);
+        else if (m_store.Generation() == nGeneration)
+            reply.pBody = std::make_shared<const std::string>(WithOwnEntry(*page, *highlighted));
+        if (reply.pBody)
+            return reply;
     }
     std::vector<CTableRow> rows;
     if (!m_store.Top(request.nPlayground, nDay, kTableLength, rows))
         return ServerError();
-    CHttpReply reply = Reply(200, TablePage(request, rows, highlighted, now));
-    if (!request.bHighlight)
-        m_pageCache.Store(request.nPlayground, nDay, nGeneration, reply.pBody);
-    return reply;
+    return Reply(200, TablePage(request, rows, highlighted, now));
 }

@@ -1,6 +1,7 @@
 // Ranks at any depth: the store's rank of every entry against a count over
 // all entries, for entries stored by the server, by hand, in an older
 // database that is brought up to date, and after entries are removed by hand.
+#include "Pages.h"
 #include "PgScoreSql.h"
 #include "PgScoreStore.h"
 #include "ScoreSql.h"
@@ -192,29 +193,47 @@ TEST_P(CServerTest, DeepHighlightedEntriesShowTheirCountedRank)
         ASSERT_EQ(SubmitScore("h" + std::to_string(i), score, "h" + std::to_string(i) + "%40x.cz").nStatus, 200);
         all.push_back({i + 1, 1, 0, score});
     }
-    // No plain page is kept yet, so these pages are built in full.
-    std::vector<std::string> built;
     for (int i = 0; i < 300; i += 23) {
         const std::string rank = std::to_string(BruteForceRank(all, all[i], false));
         const std::string who = "h" + std::to_string(i);
         for (bool today : {false, true}) {
-            built.push_back(Table(1, today, "&name=" + who + "&score=" + std::to_string(all[i].nScore) + "&email="
-                                                + who + "%40x.cz"));
+            const std::string page = Table(1, today, "&name=" + who + "&score=" + std::to_string(all[i].nScore)
+                                                         + "&email=" + who + "%40x.cz");
             const std::string row = "<tr class=\"me\"><td class=\"n\">" + rank + ".</td><td>" + who + "</td>";
-            EXPECT_NE(built.back().find(row), std::string::npos) << who << " should rank " << rank;
+            EXPECT_NE(page.find(row), std::string::npos) << who << " should rank " << rank;
         }
     }
-    // Entries below the top are now added to the kept plain page: the same
-    // page.
-    for (bool today : {false, true})
-        Table(1, today);
-    std::size_t n = 0;
-    for (int i = 0; i < 300; i += 23) {
-        const std::string who = "h" + std::to_string(i);
-        for (bool today : {false, true})
-            EXPECT_EQ(Table(1, today, "&name=" + who + "&score=" + std::to_string(all[i].nScore) + "&email=" + who
-                                          + "%40x.cz"),
-                      built[n++])
-                << who;
+}
+
+TEST(TablePageTest, EntryAddedToThePlainPageGivesTheWholePage)
+{
+    // A deep highlight is served as the kept plain page with the entry
+    // added: it must be the page TablePage builds with the entry.
+    std::vector<CTableRow> rows(kTableLength);
+    for (int i = 0; i < kTableLength; ++i) {
+        rows[i].nId = i + 1;
+        rows[i].nRank = i + 1;
+        rows[i].nScore = 1000 - i;
+        rows[i].strName = "p" + std::to_string(i);
+        rows[i].strCity = "Brno";
+    }
+    CTableRow mine;
+    mine.nId = 500;
+    mine.nRank = 4321;
+    mine.nScore = 3;
+    mine.strName = "<Já & ty>";
+    mine.strCountry = "Česko";
+    for (bool today : {false, true}) {
+        CTableRequest plain;
+        plain.nPlayground = 2;
+        plain.bToday = today;
+        CTableRequest named = plain;
+        named.bHighlight = true;
+        named.strName = mine.strName;
+        named.nScore = mine.nScore;
+        named.strEmail = "ja@x.cz";
+        const std::time_t now = kDayTwo;
+        EXPECT_EQ(WithOwnEntry(TablePage(plain, rows, std::nullopt, now), mine),
+                  TablePage(named, rows, mine, now));
     }
 }
