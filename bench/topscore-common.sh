@@ -14,17 +14,22 @@ done
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/glidex-topscore-bench.XXXXXX")
 SERVER_PID=
 PORT=
+# Servers a script started beside SERVER_PID; stopped on exit too.
+OTHER_SERVER_PIDS=()
 
 cleanup() {
-    if [[ -n $SERVER_PID ]] && kill -0 "$SERVER_PID" 2>/dev/null; then
-        kill -TERM "$SERVER_PID" 2>/dev/null
-        wait "$SERVER_PID" 2>/dev/null
-    fi
+    for pid in "$SERVER_PID" "${OTHER_SERVER_PIDS[@]}"; do
+        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
 
-# start_server DB_PATH [extra options]: sets SERVER_PID and PORT.
+# start_server DB [extra options]: sets SERVER_PID and PORT. DB is an SQLite
+# path or a postgresql:// address.
 start_server() {
     local db=$1
     shift

@@ -1,48 +1,108 @@
 #!/usr/bin/env bash
-# Throughput of glidex-topscore on loopback, measured with wrk:
-#  1. submissions per second (varied queries, each reply checked for the marker);
+# Throughput of glidex-topscore on loopback, measured with wrk, on SQLite and
+# on PostgreSQL in one run:
+#  1. submissions per second (varied queries, each reply checked for the
+#     marker): SQLite, PostgreSQL with one server process, and PostgreSQL
+#     with two processes on the same database (two wrk at once, half the
+#     connections each; the rates are added, the worse p99 is shown);
 #  2. table pages per second with 100,000 stored entries;
 #  3. one table of 100,000 entries: its plain page against the page that
 #     highlights the last entry (rank 100,000).
-# Prints requests/s and latency percentiles. Goals: 5,000 submissions/s,
-# 10,000 table pages/s, p99 under 10 ms; the deep highlighted page at no less
-# than a third of the plain page's rate (the script fails otherwise).
+# Prints requests/s and latency percentiles, then the figures side by side.
+# Goals (SQLite): 5,000 submissions/s, 10,000 table pages/s, p99 under
+# 10 ms; the deep highlighted page at no less than a third of the plain
+# page's rate (the script fails otherwise). On PostgreSQL the plain page
+# comes from the server's memory as on SQLite, while a highlight costs two
+# round trips to the database, so its ratio is shown without a goal; the
+# rank must be right on both (the script fails otherwise).
+#
+# Usage: bench/topscore-load.sh [--db URI]
+#   --db URI  the PostgreSQL database to use (a libpq URI; the PG*
+#             variables fill the rest). It must hold no entries: the script
+#             fills and empties its score table. Without --db the script
+#             runs itself inside a throwaway cluster (pg_virtualenv) with
+#             fsync on, as a real server has it.
 # Options through the environment: DURATION (seconds, default 10),
-# CONNECTIONS (default 32), WRK_THREADS (default 1), SERVER_THREADS (default 2),
-# TOPSCORE_BIN (the server binary, default build/glidex-topscore).
+# CONNECTIONS (default 32), WRK_THREADS (default 1), SERVER_THREADS (default
+# 2, for SQLite), PG_SERVER_THREADS (default 8: a thread waits for the
+# database on every request), TOPSCORE_BIN (default build/glidex-topscore).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/topscore-common.sh" wrk sqlite3 curl
+
+DB_URI=
+args=("$@")
+while (($#)); do
+    case $1 in
+        --db) DB_URI=${2:?--db needs a postgresql:// address}; shift 2 ;;
+        --db=*) DB_URI=${1#--db=}; shift ;;
+        -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+        *) echo "unknown argument: $1 (see --help)" >&2; exit 2 ;;
+    esac
+done
+if [[ -z $DB_URI ]]; then
+    if [[ -z ${GLIDEX_BENCH_CLUSTER:-} ]]; then
+        command -v pg_virtualenv >/dev/null || { echo "pg_virtualenv is missing: give --db" >&2; exit 1; }
+        GLIDEX_BENCH_CLUSTER=1 exec pg_virtualenv -o fsync=on "$0" "${args[@]}"
+    fi
+    DB_URI="postgresql://127.0.0.1:$PGPORT/postgres"
+fi
+
+source "$here/topscore-common.sh" wrk sqlite3 curl psql
 
 DURATION=${DURATION:-10}
 CONNECTIONS=${CONNECTIONS:-32}
 WRK_THREADS=${WRK_THREADS:-1}
 SERVER_THREADS=${SERVER_THREADS:-2}
+PG_SERVER_THREADS=${PG_SERVER_THREADS:-8}
+
+pg() { psql -X -q -v ON_ERROR_STOP=1 -At "$DB_URI" "$@"; }
 
 echo "glidex-topscore load test: ${DURATION}s per run, $CONNECTIONS connections, $(nproc) cores"
 
+# run_wrk NAME URL [wrk options]: wrk's output in $WORK_DIR/NAME.txt.
+run_wrk() {
+    local name=$1 url=$2
+    shift 2
+    wrk -t"$WRK_THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency "$@" "$url" >"$WORK_DIR/$name.txt"
+}
+rate() { awk '/Requests\/sec/ {printf "%.0f", $2}' "$WORK_DIR/$1.txt"; }
+p99() { awk '/^ +99%/ {print $2}' "$WORK_DIR/$1.txt"; }
+highlighted_rank() {
+    curl -s "$1" | sed -n 's/.*<tr class="me"><td class="n">\([0-9]*\)\..*/\1/p'
+}
+# deep_check BACKEND PLAIN_FILE DEEP_FILE RANK [GOAL]: prints the ratio; fails
+# the script when the rank is not 100,000 or the ratio under GOAL.
+failed=
+deep_check() {
+    local ratio goal=${5:-0}
+    ratio=$(awk -v d="$(rate "$3")" -v p="$(rate "$2")" 'BEGIN { printf "%.2f", d / p }')
+    echo "$1: deep highlighted page at $ratio of the plain page's rate${5:+ (goal: at least $goal)}"
+    if [[ $4 != 100000 ]] || ! awk -v r="$ratio" -v g="$goal" 'BEGIN { exit !(r >= g) }'; then
+        echo "$1: deep rank check FAILED (rank ${4:-?})"
+        failed=1
+    fi
+}
+
+##### SQLite
+
 # 1. Submissions into an empty database.
 start_server "$WORK_DIR/submit.db" --threads "$SERVER_THREADS"
-wrk -t"$WRK_THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency -s "$here/topscore-submit.lua" \
-    "http://127.0.0.1:$PORT" >"$WORK_DIR/submit.txt"
+run_wrk sqlite-submit "http://127.0.0.1:$PORT" -s "$here/topscore-submit.lua"
 stop_server
 stored=$(sqlite3 "$WORK_DIR/submit.db" "SELECT COUNT(*) FROM scores")
-echo "submissions: $(wrk_figures "$WORK_DIR/submit.txt")"
-echo "submissions: $(grep 'without the marker' "$WORK_DIR/submit.txt"), $stored entries stored"
+echo "SQLite submissions: $(wrk_figures "$WORK_DIR/sqlite-submit.txt")"
+echo "SQLite submissions: $(grep 'without the marker' "$WORK_DIR/sqlite-submit.txt"), $stored entries stored"
 
 # 2. Table pages with 100,000 entries.
 start_server "$WORK_DIR/tables.db" --threads "$SERVER_THREADS"
 fill_entries "$WORK_DIR/tables.db" 100000
 export HIGHLIGHT_SCORE
 HIGHLIGHT_SCORE=$(sqlite3 "$WORK_DIR/tables.db" "SELECT score FROM scores WHERE name = 'hrac300'")
-highlighted=$(curl -s "http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp?section=1&playground=0&today=1&name=hrac300&score=$HIGHLIGHT_SCORE&email=hrac300%40example.cz" \
-    | sed -n 's/.*<tr class="me"><td class="n">\([0-9]*\)\..*/\1/p')
-count=$(sqlite3 "$WORK_DIR/tables.db" "SELECT COUNT(*) FROM scores")
+highlighted=$(highlighted_rank "http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp?section=1&playground=0&today=1&name=hrac300&score=$HIGHLIGHT_SCORE&email=hrac300%40example.cz")
 size=$(curl -s "http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp?section=1&playground=1&today=0" | wc -c)
-wrk -t"$WRK_THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency -s "$here/topscore-tables.lua" \
-    "http://127.0.0.1:$PORT" >"$WORK_DIR/tables.txt"
-echo "table pages ($count entries, $size bytes per page; every 7th highlights an entry of rank ${highlighted:-?}):" \
-     "$(wrk_figures "$WORK_DIR/tables.txt")"
+run_wrk sqlite-tables "http://127.0.0.1:$PORT" -s "$here/topscore-tables.lua"
+echo "SQLite table pages (100,000 entries, $size bytes per page; every 7th highlights an entry of rank ${highlighted:-?}):" \
+     "$(wrk_figures "$WORK_DIR/sqlite-tables.txt")"
 stop_server
 
 # 3. Rank 100,000 of 100,000: the plain page against the deepest highlight.
@@ -60,16 +120,121 @@ VALUES (strftime('%s','now'), CAST(strftime('%Y%m%d','now','localtime') AS INTEG
 SQL
 plain="http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp?section=1&playground=1&today=0"
 deep="$plain&name=posledni&score=0&email=posledni%40example.cz"
-rank=$(curl -s "$deep" | sed -n 's/.*<tr class="me"><td class="n">\([0-9]*\)\..*/\1/p')
-wrk -t"$WRK_THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency "$plain" >"$WORK_DIR/plain.txt"
-wrk -t"$WRK_THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency "$deep" >"$WORK_DIR/deep.txt"
-echo "plain page of 100,000 entries: $(wrk_figures "$WORK_DIR/plain.txt")"
-echo "page highlighting rank ${rank:-?} of 100,000: $(wrk_figures "$WORK_DIR/deep.txt")"
-plain_rate=$(awk '/Requests\/sec/ {print $2}' "$WORK_DIR/plain.txt")
-deep_rate=$(awk '/Requests\/sec/ {print $2}' "$WORK_DIR/deep.txt")
-ratio=$(awk -v d="$deep_rate" -v p="$plain_rate" 'BEGIN { printf "%.2f", d / p }')
-echo "deep highlighted page: $ratio of the plain page's rate (goal: at least 0.33)"
-if [[ $rank != 100000 ]] || ! awk -v r="$ratio" 'BEGIN { exit !(r >= 1 / 3) }'; then
-    echo "deep rank check FAILED"
+rank=$(highlighted_rank "$deep")
+run_wrk sqlite-plain "$plain"
+run_wrk sqlite-deep "$deep"
+echo "SQLite plain page of 100,000 entries: $(wrk_figures "$WORK_DIR/sqlite-plain.txt")"
+echo "SQLite page highlighting rank ${rank:-?} of 100,000: $(wrk_figures "$WORK_DIR/sqlite-deep.txt")"
+deep_check SQLite sqlite-plain sqlite-deep "$rank" 0.33
+stop_server
+
+##### PostgreSQL
+
+if [[ $(pg -c "SELECT to_regclass('scores') IS NOT NULL") == t && $(pg -c "SELECT EXISTS (SELECT 1 FROM scores)") == t ]]; then
+    echo "the database at --db holds entries; give an empty one" >&2
     exit 1
 fi
+pg_empty() { pg -c "TRUNCATE scores, rank_counts"; }
+
+# pg_fill COUNT PLAYGROUND_EXPR SCORE_EXPR DAYS: COUNT entries straight into
+# the database. The counting trigger is switched off for the bulk insert and
+# the counts are made afterwards in one pass (one statement of 100,000 rows
+# through the trigger would update the same count rows 100,000 times in one
+# transaction).
+pg_fill() {
+    pg <<SQL
+BEGIN;
+ALTER TABLE scores DISABLE TRIGGER scores_counted;
+INSERT INTO scores (id, created_at, local_day, playground, users, score, name, real_name, email, birth_date, country, city)
+SELECT nextval('scores_id_seq'), t, to_char(to_timestamp(t), 'YYYYMMDD')::integer, $2, 1 + i % 4, $3,
+       'hrac' || i, 'Jan Novák', 'hrac' || i || '@example.cz', '1. 2. 1990', 'Česko', 'Brno'
+FROM (SELECT i, extract(epoch FROM now())::bigint - CASE WHEN $4 = 0 OR i % 5 = 0 THEN 0 ELSE 86400 * (1 + i % $4) END AS t
+      FROM generate_series(1, $1) AS i) AS r
+ORDER BY i;
+ALTER TABLE scores ENABLE TRIGGER scores_counted;
+DELETE FROM rank_counts;
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, 0, level, score >> shift, COUNT(*) FROM scores, rank_levels GROUP BY 1, 3, 4;
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, local_day, level, score >> shift, COUNT(*) FROM scores, rank_levels GROUP BY 1, 2, 3, 4;
+UPDATE scores SET ties_before = t.overall, ties_before_today = t.today
+FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY playground, score ORDER BY id) - 1 AS overall,
+             ROW_NUMBER() OVER (PARTITION BY playground, local_day, score ORDER BY id) - 1 AS today
+      FROM scores) AS t
+WHERE scores.id = t.id;
+COMMIT;
+VACUUM ANALYZE scores;
+VACUUM ANALYZE rank_counts;
+SQL
+}
+
+# 1. Submissions: one server process, then two on the same database.
+start_server "$DB_URI" --threads "$PG_SERVER_THREADS"
+pg_empty
+run_wrk pg-submit1 "http://127.0.0.1:$PORT" -s "$here/topscore-submit.lua"
+stop_server
+stored=$(pg -c "SELECT COUNT(*) FROM scores")
+echo "PostgreSQL submissions, 1 process: $(wrk_figures "$WORK_DIR/pg-submit1.txt")"
+echo "PostgreSQL submissions, 1 process: $(grep 'without the marker' "$WORK_DIR/pg-submit1.txt"), $stored entries stored"
+
+pg_empty
+start_server "$DB_URI" --threads "$PG_SERVER_THREADS"
+OTHER_SERVER_PIDS+=("$SERVER_PID")
+first_port=$PORT
+start_server "$DB_URI" --threads "$PG_SERVER_THREADS"
+half=$((CONNECTIONS / 2))
+wrk -t"$WRK_THREADS" -c"$half" -d"${DURATION}s" --latency -s "$here/topscore-submit.lua" \
+    "http://127.0.0.1:$first_port" >"$WORK_DIR/pg-submit2a.txt" &
+wrk_a=$!
+wrk -t"$WRK_THREADS" -c"$half" -d"${DURATION}s" --latency -s "$here/topscore-submit.lua" \
+    "http://127.0.0.1:$PORT" >"$WORK_DIR/pg-submit2b.txt"
+wait "$wrk_a"
+stop_server
+SERVER_PID=${OTHER_SERVER_PIDS[-1]}
+stop_server
+OTHER_SERVER_PIDS=()
+stored=$(pg -c "SELECT COUNT(*) FROM scores")
+pg_submit2_rate=$(( $(rate pg-submit2a) + $(rate pg-submit2b) ))
+pg_submit2_p99="$(p99 pg-submit2a) / $(p99 pg-submit2b)"
+echo "PostgreSQL submissions, 2 processes: $pg_submit2_rate requests/s in all, p99 $pg_submit2_p99;" \
+     "$(grep -h 'without the marker' "$WORK_DIR"/pg-submit2?.txt | tr '\n' ' ')$stored entries stored"
+
+# 2. Table pages with 100,000 entries.
+pg_empty
+pg_fill 100000 "i % 3" "floor(random() * 100000)::bigint" 400
+start_server "$DB_URI" --threads "$PG_SERVER_THREADS"
+HIGHLIGHT_SCORE=$(pg -c "SELECT score FROM scores WHERE name = 'hrac300'")
+highlighted=$(highlighted_rank "http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp?section=1&playground=0&today=1&name=hrac300&score=$HIGHLIGHT_SCORE&email=hrac300%40example.cz")
+run_wrk pg-tables "http://127.0.0.1:$PORT" -s "$here/topscore-tables.lua"
+echo "PostgreSQL table pages (100,000 entries; every 7th highlights rank ${highlighted:-?}):" \
+     "$(wrk_figures "$WORK_DIR/pg-tables.txt")"
+stop_server
+
+# 3. Rank 100,000 of 100,000.
+pg_empty
+pg_fill 99999 "1" "1 + floor(random() * 100000)::bigint" 0
+pg -c "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email, birth_date, country, city)
+       VALUES (extract(epoch FROM now())::bigint, to_char(now(), 'YYYYMMDD')::integer, 1, 1, 0,
+               'posledni', '', 'posledni@example.cz', '', 'Česko', 'Brno')"
+start_server "$DB_URI" --threads "$PG_SERVER_THREADS"
+plain="http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp?section=1&playground=1&today=0"
+deep="$plain&name=posledni&score=0&email=posledni%40example.cz"
+rank=$(highlighted_rank "$deep")
+run_wrk pg-plain "$plain"
+run_wrk pg-deep "$deep"
+echo "PostgreSQL plain page of 100,000 entries: $(wrk_figures "$WORK_DIR/pg-plain.txt")"
+echo "PostgreSQL page highlighting rank ${rank:-?} of 100,000: $(wrk_figures "$WORK_DIR/pg-deep.txt")"
+deep_check PostgreSQL pg-plain pg-deep "$rank"
+stop_server
+pg_empty
+
+echo
+echo "side by side (requests/s, p99)      SQLite            PostgreSQL"
+printf '%-36s %-17s %s\n' "submissions, 1 process" "$(rate sqlite-submit), $(p99 sqlite-submit)" \
+    "$(rate pg-submit1), $(p99 pg-submit1)"
+printf '%-36s %-17s %s\n' "submissions, 2 processes" "-" "$pg_submit2_rate, $pg_submit2_p99"
+printf '%-36s %-17s %s\n' "table pages, 100,000 entries" "$(rate sqlite-tables), $(p99 sqlite-tables)" \
+    "$(rate pg-tables), $(p99 pg-tables)"
+printf '%-36s %-17s %s\n' "plain page / rank 100,000 page" "$(rate sqlite-plain) / $(rate sqlite-deep)" \
+    "$(rate pg-plain) / $(rate pg-deep)"
+[[ -z $failed ]]

@@ -69,13 +69,6 @@ int CScoreStore::SchemaVersion()
     return static_cast<int>(ScoreSql::kSchemaSteps.size());
 }
 
-int CScoreStore::LocalDay(std::time_t t)
-{
-    std::tm local{};
-    localtime_r(&t, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-}
-
 CScoreStore::CScoreStore() = default;
 
 CScoreStore::~CScoreStore()

@@ -4,7 +4,7 @@
 // for the disk to flush. Safe to call from any thread.
 #pragma once
 
-#include "ScoreEntry.h"
+#include "ScoreStorage.h"
 #include "SqliteConnection.h"
 
 #include <atomic>
@@ -16,44 +16,42 @@
 #include <string>
 #include <vector>
 
-class CScoreStore {
+class CScoreStore : public IScoreStore {
 public:
     // The newest schema version this program knows.
     static int SchemaVersion();
-    // The server's local date of a moment as yyyymmdd.
-    static int LocalDay(std::time_t t);
 
     CScoreStore();
-    ~CScoreStore();
+    ~CScoreStore() override;
     CScoreStore(const CScoreStore&) = delete;
     CScoreStore& operator=(const CScoreStore&) = delete;
 
     // Opens or creates the database and brings its schema up to date. Refuses
     // a database written by a newer version.
     bool Open(const std::string& path, std::string& strError);
-    void Close();
+    void Close() override;
 
     // Stores the entry as made at the given time. When this returns true the
     // entry is committed to the write-ahead log.
-    bool Add(const CScoreEntry& entry, std::time_t now);
+    bool Add(const CScoreEntry& entry, std::time_t now) override;
 
     // Grows with every stored entry; what was read at one value stays valid
     // until it changes.
-    std::uint64_t Generation() const { return m_nGeneration.load(std::memory_order_acquire); }
+    std::uint64_t Generation() const override { return m_nGeneration.load(std::memory_order_acquire); }
 
     // The best nLimit entries of one playground size, best first, ties by
     // age; nDay 0 means all days, else only entries of that local day.
-    bool Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows);
+    bool Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows) override;
 
     // The newest entry of that table with this name, score and e-mail
     // (without its rank). Returns false on a database error; bFound tells
     // whether one exists.
     bool Find(int nPlayground, int nDay, const std::string& strName, std::int64_t nScore,
-              const std::string& strEmail, CTableRow& row, bool& bFound);
+              const std::string& strEmail, CTableRow& row, bool& bFound) override;
 
     // Sets row.nRank: one more than the entries of that table above it. A
     // handful of index lookups, however deep the entry lies.
-    bool Rank(int nPlayground, int nDay, CTableRow& row);
+    bool Rank(int nPlayground, int nDay, CTableRow& row) override;
 
 private:
     struct CReader;

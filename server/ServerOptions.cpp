@@ -51,7 +51,7 @@ bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& op
             return false;
         if (bMatched) {
             if (options.strDbPath.empty()) {
-                strError = "--db needs a path";
+                strError = "--db needs a path or a postgresql:// address";
                 return false;
             }
             continue;
@@ -92,7 +92,7 @@ bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& op
 
 std::string ServerUsage()
 {
-    return "Usage: glidex-topscore [--listen ADDRESS:PORT] [--db PATH] [--threads N]\n"
+    return "Usage: glidex-topscore [--listen ADDRESS:PORT] [--db PATH|URI] [--threads N]\n"
            "                       [--per-address N] [--header-timeout SECONDS]\n"
            "\n"
            "Serves the Glidex top-score table over HTTP: the submission page the game\n"
@@ -107,6 +107,14 @@ std::string ServerUsage()
            "                         $XDG_DATA_HOME/glidex/topscore.db, normally\n"
            "                         ~/.local/share/glidex/topscore.db); missing directories\n"
            "                         are created.\n"
+           "  --db URI               a shared table on PostgreSQL: a libpq connection URI,\n"
+           "                         postgresql://USER@HOST:PORT/DATABASE (or postgres://);\n"
+           "                         what it leaves out comes from PGHOST, PGPORT, PGUSER,\n"
+           "                         PGDATABASE, PGPASSFILE, PGPASSWORD or PGSERVICE. Keep\n"
+           "                         the password in ~/.pgpass (PGPASSFILE) or PGPASSWORD,\n"
+           "                         not in the URI: it would show in the process list.\n"
+           "                         Several servers may share one database; each shows\n"
+           "                         entries stored by the others within a second.\n"
            "  --threads N            worker threads, 1 to 64 (default: one per processor,\n"
            "                         at least 2).\n"
            "  --per-address N        connections one client address may hold open at\n"

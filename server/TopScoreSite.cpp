@@ -21,9 +21,11 @@ CHttpReply Reply(int nStatus, std::string body)
     return reply;
 }
 
+// The database is away (or broken): nothing was stored, and the reply has
+// no marker, so the game reports the failure and the player can retry.
 CHttpReply ServerError()
 {
-    return Reply(500, ErrorPage("Chyba serveru", "Databáze výsledků teď neodpovídá. Zkuste to prosím později."));
+    return Reply(503, ErrorPage("Chyba serveru", "Databáze výsledků teď neodpovídá. Zkuste to prosím později."));
 }
 
 } // namespace
@@ -66,7 +68,7 @@ CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
     if (!ParseTableRequest(query, request, strError))
         return Reply(400, ErrorPage("Chybný dotaz", strError));
 
-    const int nDay = request.bToday ? CScoreStore::LocalDay(now) : 0;
+    const int nDay = request.bToday ? IScoreStore::LocalDay(now) : 0;
     // Read before the rows: a page kept under this generation can only be
     // older than the store, never newer.
     const std::uint64_t nGeneration = m_store.Generation();

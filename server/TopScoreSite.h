@@ -2,7 +2,7 @@
 // or a table page, and builds the reply. Knows nothing of HTTP transport.
 #pragma once
 
-#include "ScoreStore.h"
+#include "ScoreStorage.h"
 #include "TablePageCache.h"
 
 #include <ctime>
@@ -20,7 +20,7 @@ struct CHttpReply {
 
 class CTopScoreSite {
 public:
-    explicit CTopScoreSite(CScoreStore& store) : m_store(store) {}
+    explicit CTopScoreSite(IScoreStore& store) : m_store(store) {}
 
     // method and path as sent; rawQuery is the part after "?" (not decoded).
     // Only GET and HEAD are served; HEAD never records a submission.
@@ -31,6 +31,6 @@ private:
     CHttpReply Submit(std::string_view rawQuery, bool bRecord, std::time_t now);
     CHttpReply Table(std::string_view rawQuery, std::time_t now);
 
-    CScoreStore& m_store;
+    IScoreStore& m_store;
     CTablePageCache m_pageCache;
 };

@@ -1,6 +1,8 @@
 // glidex-topscore: the Glidex top-score web application.
+#include "DatabaseUri.h"
 #include "HttpServer.h"
 #include "ListenAddress.h"
+#include "PgScoreStore.h"
 #include "ScoreStore.h"
 #include "ServerOptions.h"
 #include "TopScoreSite.h"
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <pthread.h>
 #include <thread>
 
@@ -55,19 +58,27 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const std::string dbPath = options.strDbPath.empty() ? DefaultDatabasePath() : options.strDbPath;
-    std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(dbPath).parent_path();
-    if (!parent.empty())
-        std::filesystem::create_directories(parent, ec);
-    if (ec)
-        return Fail("cannot create " + parent.string() + ": " + ec.message());
+    std::unique_ptr<IScoreStore> store;
+    if (IsPostgresUri(options.strDbPath)) {
+        auto shared = std::make_unique<CPgScoreStore>();
+        if (!shared->Open(options.strDbPath, strError))
+            return Fail(strError);
+        store = std::move(shared);
+    } else {
+        const std::string dbPath = options.strDbPath.empty() ? DefaultDatabasePath() : options.strDbPath;
+        std::error_code ec;
+        const std::filesystem::path parent = std::filesystem::path(dbPath).parent_path();
+        if (!parent.empty())
+            std::filesystem::create_directories(parent, ec);
+        if (ec)
+            return Fail("cannot create " + parent.string() + ": " + ec.message());
+        auto local = std::make_unique<CScoreStore>();
+        if (!local->Open(dbPath, strError))
+            return Fail("cannot open the database " + dbPath + ": " + strError);
+        store = std::move(local);
+    }
 
-    CScoreStore store;
-    if (!store.Open(dbPath, strError))
-        return Fail("cannot open the database " + dbPath + ": " + strError);
-
-    CTopScoreSite site(store);
+    CTopScoreSite site(*store);
     CHttpServer server(site);
     CHttpLimits limits;
     limits.nThreads = options.nThreads != 0 ? options.nThreads : std::max(2u, std::thread::hardware_concurrency());
@@ -82,7 +93,7 @@ int main(int argc, char** argv)
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.Stop();
-    store.Close();
+    store->Close();
     std::fprintf(stderr, "glidex-topscore: stopped\n");
     return 0;
 }

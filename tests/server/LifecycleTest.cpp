@@ -1,7 +1,10 @@
 // Starting, stopping and restarting the server process; its command line.
 #include "ServerFixture.h"
 
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +31,23 @@ int RunBinary(const std::string& args, std::string* out)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A 127.0.0.1 port nothing listens on: bound, read and closed again.
+std::uint16_t ClosedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
 } // namespace
 
-TEST_F(CServerTest, RestartKeepsEveryEntry)
+TEST_P(CServerTest, RestartKeepsEveryEntry)
 {
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(SubmitScore("r" + std::to_string(i), i).nStatus, 200);
@@ -109,4 +126,25 @@ TEST(ServerProcessTest, CommandLine)
         EXPECT_EQ(RunBinary(bad, &out), 2) << bad;
         EXPECT_TRUE(out.empty()) << bad;
     }
+}
+
+TEST(ServerProcessTest, UnreachablePostgresAtStartNamesHostAndPortButNotThePassword)
+{
+    CTempDir dir;
+    const std::string port = std::to_string(ClosedPort());
+    for (const std::string scheme : {"postgresql", "postgres"}) {
+        CServerProcess server(scheme + "://glidex:Tajne%40Heslo99@127.0.0.1:" + port + "/glidex?password=Druhe99",
+                              dir.Path() + "/" + scheme + ".log");
+        EXPECT_FALSE(server.Start());
+        EXPECT_EQ(server.ExitStatus(), 1);
+        const std::string log = server.Log();
+        EXPECT_NE(log.find("cannot connect to PostgreSQL at host 127.0.0.1 port " + port + ":"), std::string::npos) << log;
+        for (const char* secret : {"Tajne", "Heslo99", "Druhe99"})
+            EXPECT_EQ(log.find(secret), std::string::npos) << log;
+    }
+    // Nor does the help text, asked for beside such an address.
+    std::string help;
+    EXPECT_EQ(RunBinary("--db postgresql://glidex:Tajne99@127.0.0.1:" + port + "/glidex --help", &help), 0);
+    EXPECT_EQ(help.find("Tajne"), std::string::npos);
+    EXPECT_NE(help.find("--db URI"), std::string::npos);
 }

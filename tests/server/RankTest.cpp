@@ -2,14 +2,17 @@
 // all entries, for entries stored by the server, by hand, in an older
 // database that is brought up to date, and after entries are removed by hand.
 #include "Pages.h"
+#include "PgScoreSql.h"
+#include "PgScoreStore.h"
 #include "ScoreSql.h"
 #include "ScoreStore.h"
 #include "ServerFixture.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,57 +57,66 @@ std::int64_t BruteForceRank(const std::vector<CStored>& all, const CStored& me, 
     return above + 1;
 }
 
-class CDatabase {
-public:
-    explicit CDatabase(const std::string& path) { sqlite3_open(path.c_str(), &m_pDb); }
-    ~CDatabase() { sqlite3_close(m_pDb); }
-    CDatabase(const CDatabase&) = delete;
-    CDatabase& operator=(const CDatabase&) = delete;
-
-    std::string Exec(const std::string& sql)
-    {
-        char* error = nullptr;
-        sqlite3_exec(m_pDb, sql.c_str(), nullptr, nullptr, &error);
-        std::string message = error ? error : "";
-        sqlite3_free(error);
-        return message;
-    }
-    // Every entry as stored, in id order.
-    std::vector<CStored> Entries()
-    {
-        std::vector<CStored> all;
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(m_pDb, "SELECT id, playground, local_day, score FROM scores ORDER BY id", -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            all.push_back({sqlite3_column_int64(stmt, 0), sqlite3_column_int(stmt, 1), sqlite3_column_int(stmt, 2),
-                           sqlite3_column_int64(stmt, 3)});
-        sqlite3_finalize(stmt);
-        return all;
-    }
-
-private:
-    sqlite3* m_pDb = nullptr;
-};
-
-// An insert as one would type it into sqlite3.
+// An insert as one would type it into sqlite3 or psql.
 std::string InsertByHand(const CScoreEntry& entry, std::time_t t)
 {
     return "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
-           " birth_date, country, city) VALUES (" + std::to_string(t) + ", " + std::to_string(CScoreStore::LocalDay(t))
+           " birth_date, country, city) VALUES (" + std::to_string(t) + ", " + std::to_string(IScoreStore::LocalDay(t))
         + ", " + std::to_string(entry.nPlayground) + ", 1, " + std::to_string(entry.nScore)
         + ", 'hand', '', '', '', '', '');";
 }
 
-class CRankTest : public ::testing::Test {
+// The store's ranks on each backend (PostgreSQL under ctest's throwaway
+// cluster), with the database changed by hand beside it.
+class CRankTest : public ::testing::TestWithParam<EBackend> {
 protected:
-    std::string Path() const { return m_dir.Path() + "/rank.db"; }
+    void SetUp() override
+    {
+        if (GetParam() == EBackend::PostgreSQL && !HavePostgresCluster())
+            GTEST_SKIP() << "no PostgreSQL cluster: ctest runs these under pg_virtualenv";
+        ASSERT_EQ(m_db.Problem(), "");
+        std::filesystem::create_directories(m_dir.Path() + "/data");
+    }
+
+    // Opens the store on the test's database (creating or upgrading it).
+    std::unique_ptr<IScoreStore> OpenStore()
+    {
+        std::string error;
+        if (GetParam() == EBackend::SQLite) {
+            auto store = std::make_unique<CScoreStore>();
+            if (store->Open(m_db.Address(), error))
+                return store;
+        } else {
+            auto store = std::make_unique<CPgScoreStore>();
+            if (store->Open(m_db.Address(), error))
+                return store;
+        }
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+
+    // The schema of the first version, before ranks were counted.
+    std::string FirstVersionSchema() const
+    {
+        if (GetParam() == EBackend::SQLite)
+            return std::string(ScoreSql::kSchemaSteps[0]) + "PRAGMA user_version=1;";
+        return std::string(PgScoreSql::kSchemaSteps[0])
+            + "CREATE TABLE schema_version (version integer NOT NULL); INSERT INTO schema_version VALUES (1);";
+    }
+
+    std::vector<CStored> Entries()
+    {
+        std::vector<CStored> all;
+        for (const auto& row : m_db.Ints("SELECT id, playground, local_day, score FROM scores ORDER BY id"))
+            all.push_back({row[0], static_cast<int>(row[1]), static_cast<int>(row[2]), row[3]});
+        return all;
+    }
 
     // The store's rank of every entry, overall and of its day, against the
     // count over all entries.
-    void ExpectEveryRankRight(CScoreStore& store, const char* stage)
+    void ExpectEveryRankRight(IScoreStore& store, const char* stage)
     {
-        CDatabase db(Path());
-        const std::vector<CStored> all = db.Entries();
+        const std::vector<CStored> all = Entries();
         ASSERT_GT(all.size(), 100u) << stage;
         int wrong = 0;
         for (const CStored& me : all) {
@@ -123,16 +135,19 @@ protected:
     }
 
     CTempDir m_dir;
+    CTestDatabase m_db{GetParam(), m_dir.Path()};
     std::mt19937 m_random{20261215};
 };
 
+INSTANTIATE_TEST_SUITE_P(Backends, CRankTest, ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
+                         [](const ::testing::TestParamInfo<EBackend>& info) { return BackendName(info.param); });
+
 } // namespace
 
-TEST_F(CRankTest, StoredByTheServerAndByHandThenRemovedByHand)
+TEST_P(CRankTest, StoredByTheServerAndByHandThenRemovedByHand)
 {
-    CScoreStore store;
-    std::string error;
-    ASSERT_TRUE(store.Open(Path(), error)) << error;
+    std::unique_ptr<IScoreStore> store = OpenStore();
+    ASSERT_TRUE(store);
     const std::vector<CScoreEntry> entries = RandomEntries(m_random, 400);
     std::string byHand = "BEGIN;";
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -140,38 +155,36 @@ TEST_F(CRankTest, StoredByTheServerAndByHandThenRemovedByHand)
         if (i % 5 == 0)
             byHand += InsertByHand(entries[i], t);
         else
-            ASSERT_TRUE(store.Add(entries[i], t));
+            ASSERT_TRUE(store->Add(entries[i], t));
     }
-    CDatabase db(Path());
-    ASSERT_EQ(db.Exec(byHand + "COMMIT;"), "");
-    ExpectEveryRankRight(store, "stored");
+    ASSERT_EQ(m_db.Exec(byHand + "COMMIT;"), "");
+    ExpectEveryRankRight(*store, "stored");
 
-    ASSERT_EQ(db.Exec("DELETE FROM scores WHERE id % 7 = 3 OR score = 5"), "");
-    ExpectEveryRankRight(store, "after removal");
+    ASSERT_EQ(m_db.Exec("DELETE FROM scores WHERE id % 7 = 3 OR score = 5"), "");
+    ExpectEveryRankRight(*store, "after removal");
 
-    EXPECT_NE(db.Exec("UPDATE scores SET score = score + 1 WHERE id = 2"), "") << "a changed score would void the counts";
-    EXPECT_EQ(db.Exec("UPDATE scores SET city = 'Olomouc' WHERE id = 2"), "");
+    const std::string first = "(SELECT min(id) FROM scores)";
+    EXPECT_NE(m_db.Exec("UPDATE scores SET score = score + 1 WHERE id = " + first), "")
+        << "a changed score would void the counts";
+    EXPECT_EQ(m_db.Exec("UPDATE scores SET city = 'Olomouc' WHERE id = " + first), "");
 }
 
-TEST_F(CRankTest, DatabaseOfTheFirstVersionIsCountedWhenOpened)
+TEST_P(CRankTest, DatabaseOfTheFirstVersionIsCountedWhenOpened)
 {
-    {
-        CDatabase db(Path());
-        std::string sql = std::string("BEGIN;") + ScoreSql::kSchemaSteps[0] + "PRAGMA user_version=1;";
-        const std::vector<CScoreEntry> entries = RandomEntries(m_random, 300);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            sql += InsertByHand(entries[i], i % 2 == 0 ? kDayOne : kDayTwo);
-        ASSERT_EQ(db.Exec(sql + "COMMIT;"), "");
-    }
-    CScoreStore store;
-    std::string error;
-    ASSERT_TRUE(store.Open(Path(), error)) << error;
+    std::string sql = "BEGIN;" + FirstVersionSchema();
+    const std::vector<CScoreEntry> entries = RandomEntries(m_random, 300);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        sql += InsertByHand(entries[i], i % 2 == 0 ? kDayOne : kDayTwo);
+    ASSERT_EQ(m_db.Exec(sql + "COMMIT;"), "");
+
+    std::unique_ptr<IScoreStore> store = OpenStore();
+    ASSERT_TRUE(store);
     for (const CScoreEntry& entry : RandomEntries(m_random, 50))
-        ASSERT_TRUE(store.Add(entry, kDayTwo));
-    ExpectEveryRankRight(store, "upgraded");
+        ASSERT_TRUE(store->Add(entry, kDayTwo));
+    ExpectEveryRankRight(*store, "upgraded");
 }
 
-TEST_F(CServerTest, DeepHighlightedEntriesShowTheirCountedRank)
+TEST_P(CServerTest, DeepHighlightedEntriesShowTheirCountedRank)
 {
     std::mt19937 random(7);
     std::vector<CStored> all;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-TEST_F(CServerTest, PathsAndMethods)
+TEST_P(CServerTest, PathsAndMethods)
 {
     struct Case {
         const char* method;
@@ -32,7 +32,7 @@ TEST_F(CServerTest, PathsAndMethods)
     EXPECT_EQ(CountEntries(), 0);
 }
 
-TEST_F(CServerTest, HeadAnswersWithoutBodyAndNeverRecords)
+TEST_P(CServerTest, HeadAnswersWithoutBodyAndNeverRecords)
 {
     const CHttpResult home = Request(Port(), "/", "HEAD");
     EXPECT_EQ(home.nStatus, 200);
@@ -42,7 +42,7 @@ TEST_F(CServerTest, HeadAnswersWithoutBodyAndNeverRecords)
     EXPECT_EQ(CountEntries(), 0);
 }
 
-TEST_F(CServerTest, HomePageLinksTheSixTables)
+TEST_P(CServerTest, HomePageLinksTheSixTables)
 {
     const std::string page = Get("/").strBody;
     for (int size = 0; size < 3; ++size)
@@ -57,7 +57,7 @@ TEST_F(CServerTest, HomePageLinksTheSixTables)
     EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
 }
 
-TEST_F(CServerTest, OversizedRequestsAreRefusedAndTheServerGoesOn)
+TEST_P(CServerTest, OversizedRequestsAreRefusedAndTheServerGoesOn)
 {
     const CHttpResult longQuery = Submit("name=" + std::string(100 * 1024, 'a') + "&score=1&playground=1&usersnr=1");
     EXPECT_EQ(longQuery.nStatus, 414);
@@ -98,7 +98,7 @@ TEST_F(CServerTest, OversizedRequestsAreRefusedAndTheServerGoesOn)
     EXPECT_EQ(CountEntries(), 1);
 }
 
-TEST_F(CServerTest, LogsOneLinePerRequestWithoutTheQuery)
+TEST_P(CServerTest, LogsOneLinePerRequestWithoutTheQuery)
 {
     ASSERT_EQ(Submit(kGameQuery).nStatus, 200);
     ASSERT_EQ(Get("/nothing?x=1").nStatus, 404);
@@ -116,7 +116,7 @@ TEST_F(CServerTest, LogsOneLinePerRequestWithoutTheQuery)
     EXPECT_EQ(log.find('?'), std::string::npos);
 }
 
-TEST_F(CServerTest, ConnectionStaysOpenForTheNextRequest)
+TEST_P(CServerTest, ConnectionStaysOpenForTheNextRequest)
 {
     // Two requests on one connection; only the second asks to close it.
     const std::string first = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";

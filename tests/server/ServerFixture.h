@@ -1,8 +1,11 @@
-// A test with its own running server and an empty database.
+// A test with its own running server and an empty database, run once on
+// each backend (SQLite, and PostgreSQL when ctest runs the tests in a
+// throwaway cluster).
 #pragma once
 
 #include "HttpClient.h"
 #include "ServerProcess.h"
+#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +21,11 @@ inline constexpr const char* kGameQuery =
     "&date=1.%202.%201990&country=%C4%8Cesk%C3%A1%20republika&city=%C3%9Ast%C3%AD%20nad%20Labem"
     "&playground=1&usersnr=1";
 
-class CServerTest : public ::testing::Test {
+class CServerTest : public ::testing::TestWithParam<EBackend> {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::string DbPath() const { return m_dir.Path() + "/data/topscore.db"; }
     std::uint16_t Port() const { return m_server.Port(); }
 
     CHttpResult Get(const std::string& target) { return Request(Port(), target); }
@@ -35,10 +37,11 @@ protected:
     // The body of a table page; extra is appended to the query.
     std::string Table(int playground, bool today, const std::string& extra = "");
 
-    // Straight to the database file, beside the running server.
-    long long CountEntries();
-    void ExecSql(const std::string& sql);
+    // Straight to the database, beside the running server.
+    long long CountEntries() { return m_db.Value("SELECT COUNT(*) FROM scores"); }
+    void ExecSql(const std::string& sql) { EXPECT_EQ(m_db.Exec(sql), ""); }
 
     CTempDir m_dir;
-    CServerProcess m_server{DbPath(), m_dir.Path() + "/server.log"};
+    CTestDatabase m_db{GetParam(), m_dir.Path()};
+    CServerProcess m_server{m_db.Address(), m_dir.Path() + "/server.log"};
 };

@@ -16,7 +16,7 @@ std::string Repeat(const std::string& piece, int count)
 
 } // namespace
 
-TEST_F(CServerTest, GameSubmissionIsAcknowledgedAndListedInBothTables)
+TEST_P(CServerTest, GameSubmissionIsAcknowledgedAndListedInBothTables)
 {
     const CHttpResult reply = Submit(kGameQuery);
     EXPECT_EQ(reply.nStatus, 200);
@@ -41,8 +41,10 @@ struct SubmissionCase {
 };
 
 class CInvalidSubmissionTest : public CServerTest {};
+INSTANTIATE_TEST_SUITE_P(Backends, CInvalidSubmissionTest, ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
+                         [](const ::testing::TestParamInfo<EBackend>& info) { return BackendName(info.param); });
 
-TEST_F(CInvalidSubmissionTest, IsRefusedWithoutMarkerAndNotStored)
+TEST_P(CInvalidSubmissionTest, IsRefusedWithoutMarkerAndNotStored)
 {
     const std::string rest = "&playground=1&usersnr=1";
     const std::vector<SubmissionCase> cases = {
@@ -81,7 +83,7 @@ TEST_F(CInvalidSubmissionTest, IsRefusedWithoutMarkerAndNotStored)
     EXPECT_EQ(CountEntries(), 0);
 }
 
-TEST_F(CServerTest, EdgeValuesAreAccepted)
+TEST_P(CServerTest, EdgeValuesAreAccepted)
 {
     const std::vector<SubmissionCase> cases = {
         {"score 0, playground 0", "name=a&score=0&playground=0&usersnr=1"},
@@ -103,7 +105,7 @@ TEST_F(CServerTest, EdgeValuesAreAccepted)
     EXPECT_NE(Table(2, false).find("<td class=\"n\">2147483647</td><td class=\"n\">4</td>"), std::string::npos);
 }
 
-TEST_F(CServerTest, StoredTextsAreShownAsTextNeverAsMarkup)
+TEST_P(CServerTest, StoredTextsAreShownAsTextNeverAsMarkup)
 {
     ASSERT_EQ(SubmitScore("%3Cscript%3Ealert(1)%3C%2Fscript%3E", 30, "e", 1, "A%26B%22C").nStatus, 200);
     ASSERT_EQ(SubmitScore("x')%3B%20DROP%20TABLE%20scores%3B--", 20).nStatus, 200);
@@ -118,7 +120,7 @@ TEST_F(CServerTest, StoredTextsAreShownAsTextNeverAsMarkup)
     EXPECT_EQ(CountEntries(), 3);
 }
 
-TEST_F(CServerTest, PlusAndLonePercentStayAsSent)
+TEST_P(CServerTest, PlusAndLonePercentStayAsSent)
 {
     // The game writes spaces as %20 and sends "+" and "%" unchanged.
     ASSERT_EQ(SubmitScore("a+b", 2, "e", 1, "100%25%20%").nStatus, 200);
@@ -127,7 +129,7 @@ TEST_F(CServerTest, PlusAndLonePercentStayAsSent)
     EXPECT_NE(page.find("<td>100% %</td>"), std::string::npos);
 }
 
-TEST_F(CServerTest, Windows1250TextsFromOlderClientsAreDecoded)
+TEST_P(CServerTest, Windows1250TextsFromOlderClientsAreDecoded)
 {
     // Percent-encoded and raw Windows-1250 bytes: 0xF2 ň, 0xC8 Č, 0x8A Š.
     ASSERT_EQ(Submit("name=\x8A" "koda&score=9&country=%C8esko&city=Plze%F2&playground=1&usersnr=1").nStatus, 200);
@@ -140,7 +142,7 @@ TEST_F(CServerTest, Windows1250TextsFromOlderClientsAreDecoded)
               std::string::npos);
 }
 
-TEST_F(CServerTest, PrivateFieldsAppearOnNoPageAndNotInTheLog)
+TEST_P(CServerTest, PrivateFieldsAppearOnNoPageAndNotInTheLog)
 {
     const std::string query = "name=Verejny&score=77&realname=Tajne%20Jmeno&email=secret.mail%40example.cz"
                               "&date=31.12.1999&country=CZ&city=Brno&playground=1&usersnr=1";

@@ -1,6 +1,7 @@
 // The table pages: order, ties, the highlighted entry, today against overall.
 #include "ServerFixture.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ std::vector<std::string> Rows(const std::string& page)
 
 } // namespace
 
-TEST_F(CServerTest, HigherScoresFirstAndTiesRankTheEarlierEntryFirst)
+TEST_P(CServerTest, HigherScoresFirstAndTiesRankTheEarlierEntryFirst)
 {
     ASSERT_EQ(SubmitScore("first", 100).nStatus, 200);
     ASSERT_EQ(SubmitScore("best", 200).nStatus, 200);
@@ -46,7 +47,7 @@ TEST_F(CServerTest, HigherScoresFirstAndTiesRankTheEarlierEntryFirst)
     EXPECT_EQ(Rows(Table(1, true)), expected);
 }
 
-TEST_F(CServerTest, NamedEntryIsHighlightedNewestFirst)
+TEST_P(CServerTest, NamedEntryIsHighlightedNewestFirst)
 {
     ASSERT_EQ(SubmitScore("Eva", 50, "eva%40x.cz", 1, "Old").nStatus, 200);
     ASSERT_EQ(SubmitScore("Eva", 60, "eva%40x.cz", 1, "Other").nStatus, 200);
@@ -68,7 +69,7 @@ TEST_F(CServerTest, NamedEntryIsHighlightedNewestFirst)
     }
 }
 
-TEST_F(CServerTest, NamedEntryBelowTheTopIsShownWithItsRank)
+TEST_P(CServerTest, NamedEntryBelowTheTopIsShownWithItsRank)
 {
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(SubmitScore("p" + std::to_string(i), 1000 + i).nStatus, 200);
@@ -86,24 +87,24 @@ TEST_F(CServerTest, NamedEntryBelowTheTopIsShownWithItsRank)
     EXPECT_EQ(page.find("Later"), std::string::npos);
 }
 
-TEST_F(CServerTest, TodaysTableLeavesOutEarlierDays)
+TEST_P(CServerTest, TodaysTableLeavesOutEarlierDays)
 {
     ASSERT_EQ(SubmitScore("Dnesni", 10).nStatus, 200);
     ExecSql("INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
-            " birth_date, country, city) VALUES (strftime('%s','now') - 3 * 86400, 20000101, 1, 1, 500,"
-            " 'Starousedlik', '', 'old%40x.cz', '', '', '')");
+            " birth_date, country, city) VALUES (" + std::to_string(std::time(nullptr) - 3 * 86400)
+            + ", 20000101, 1, 1, 500, 'Starousedlik', '', 'old%40x.cz', '', '', '')");
 
     EXPECT_EQ(Rows(Table(1, false)), (std::vector<std::string>{"1. Starousedlik 500", "2. Dnesni 10"}));
     EXPECT_EQ(Rows(Table(1, true)), (std::vector<std::string>{"1. Dnesni 10"}));
     EXPECT_EQ(Table(1, true, "&name=Starousedlik&score=500&email=old%40x.cz").find("class=\"me\""), std::string::npos);
 }
 
-TEST_F(CServerTest, EmptyTableSaysSo)
+TEST_P(CServerTest, EmptyTableSaysSo)
 {
     EXPECT_NE(Table(0, true).find("Zatím tu není žádný výsledek."), std::string::npos);
 }
 
-TEST_F(CServerTest, BadTableParametersAreRefused)
+TEST_P(CServerTest, BadTableParametersAreRefused)
 {
     const std::string base = "/glidex/cz/topscore_cz.asp?";
     for (const std::string query : {"section=1&today=0", "section=1&playground=3&today=0",
@@ -117,7 +118,7 @@ TEST_F(CServerTest, BadTableParametersAreRefused)
     }
 }
 
-TEST_F(CServerTest, ShownTablesFollowNewEntries)
+TEST_P(CServerTest, ShownTablesFollowNewEntries)
 {
     // Each table is read once first, so a kept copy of it exists.
     for (bool today : {false, true})

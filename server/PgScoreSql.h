@@ -1,0 +1,169 @@
+// The SQL of the score database on PostgreSQL: the same table, indexes and
+// rank counts as ScoreSql.h, in PostgreSQL's dialect, and the statements the
+// server prepares on each connection.
+#pragma once
+
+#include <array>
+
+namespace PgScoreSql {
+
+// Serialises the schema steps of processes starting at once on one database.
+inline constexpr const char* kLockSchema = "SELECT pg_advisory_xact_lock(1735289188)";
+inline constexpr const char* kCreateVersionTable =
+    "CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)";
+inline constexpr const char* kReadVersion = "SELECT coalesce(max(version), 0) FROM schema_version";
+
+// Step i brings schema_version from i to i + 1, each in its own
+// transaction. Add new steps at the end; never change a released one.
+//
+// Step 2 keeps the counts of ScoreSql.h's step 2 (read that comment first).
+// Several server processes insert at once here, so the counting is done so
+// that concurrent inserts cannot miscount: a BEFORE INSERT trigger first
+// adds the entry to its buckets with INSERT ... ON CONFLICT DO UPDATE, which
+// locks each bucket row until the transaction ends and always increments
+// the newest committed count, and takes the level 0 counts it returns as
+// the entry's ties_before. Only then does it draw the entry's id. An entry
+// of the same playground and score inserted meanwhile waits for that lock,
+// so it both counts this entry and draws a larger id: ties_before is exactly
+// the number of equal entries with a smaller id. The rows are locked in one
+// order (level, then day 0 before the entry's day), so inserts never
+// deadlock each other.
+inline constexpr std::array<const char*, 2> kSchemaSteps = {
+    R"sql(
+CREATE TABLE scores (
+    id          bigserial PRIMARY KEY,
+    created_at  bigint NOT NULL,
+    local_day   integer NOT NULL,
+    playground  integer NOT NULL CHECK (playground BETWEEN 0 AND 2),
+    users       integer NOT NULL CHECK (users BETWEEN 1 AND 4),
+    score       bigint NOT NULL CHECK (score BETWEEN 0 AND 2147483647),
+    name        text NOT NULL,
+    real_name   text NOT NULL,
+    email       text NOT NULL,
+    birth_date  text NOT NULL,
+    country     text NOT NULL,
+    city        text NOT NULL
+);
+CREATE INDEX scores_overall ON scores (playground, score DESC, id);
+CREATE INDEX scores_daily ON scores (playground, local_day, score DESC, id);
+)sql",
+    R"sql(
+CREATE TABLE rank_levels (level integer PRIMARY KEY, shift integer NOT NULL);
+INSERT INTO rank_levels VALUES (0, 0), (1, 4), (2, 8), (3, 12), (4, 16), (5, 20), (6, 24), (7, 28);
+ANALYZE rank_levels;
+CREATE TABLE rank_counts (
+    playground  integer NOT NULL,
+    local_day   integer NOT NULL,
+    level       integer NOT NULL,
+    bucket      bigint NOT NULL,
+    n           bigint NOT NULL,
+    PRIMARY KEY (playground, local_day, level, bucket)
+);
+ALTER TABLE scores ADD COLUMN ties_before bigint NOT NULL DEFAULT 0;
+ALTER TABLE scores ADD COLUMN ties_before_today bigint NOT NULL DEFAULT 0;
+ALTER TABLE scores ALTER COLUMN id DROP DEFAULT;
+
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, 0, level, score >> shift, COUNT(*) FROM scores, rank_levels
+    GROUP BY playground, level, score >> shift;
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, local_day, level, score >> shift, COUNT(*) FROM scores, rank_levels
+    GROUP BY playground, local_day, level, score >> shift;
+UPDATE scores SET ties_before = t.overall, ties_before_today = t.today
+FROM (SELECT id,
+             ROW_NUMBER() OVER (PARTITION BY playground, score ORDER BY id) - 1 AS overall,
+             ROW_NUMBER() OVER (PARTITION BY playground, local_day, score ORDER BY id) - 1 AS today
+      FROM scores) AS t
+WHERE scores.id = t.id;
+
+CREATE FUNCTION scores_count() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    lvl record;
+    overall bigint;
+    today bigint;
+BEGIN
+    FOR lvl IN SELECT level, shift FROM rank_levels ORDER BY level LOOP
+        INSERT INTO rank_counts AS c VALUES (NEW.playground, 0, lvl.level, NEW.score >> lvl.shift, 1)
+            ON CONFLICT (playground, local_day, level, bucket) DO UPDATE SET n = c.n + 1
+            RETURNING c.n INTO overall;
+        INSERT INTO rank_counts AS c VALUES (NEW.playground, NEW.local_day, lvl.level, NEW.score >> lvl.shift, 1)
+            ON CONFLICT (playground, local_day, level, bucket) DO UPDATE SET n = c.n + 1
+            RETURNING c.n INTO today;
+        IF lvl.level = 0 THEN
+            NEW.ties_before := overall - 1;
+            NEW.ties_before_today := today - 1;
+        END IF;
+    END LOOP;
+    NEW.id := nextval('scores_id_seq');
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER scores_counted BEFORE INSERT ON scores FOR EACH ROW EXECUTE FUNCTION scores_count();
+
+CREATE FUNCTION scores_uncount() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE rank_counts AS c SET n = c.n - 1 FROM rank_levels AS l
+    WHERE c.playground = OLD.playground AND c.local_day IN (0, OLD.local_day) AND c.level = l.level
+      AND c.bucket = OLD.score >> l.shift;
+    UPDATE scores SET ties_before = ties_before - 1
+    WHERE playground = OLD.playground AND score = OLD.score AND id > OLD.id;
+    UPDATE scores SET ties_before_today = ties_before_today - 1
+    WHERE playground = OLD.playground AND local_day = OLD.local_day AND score = OLD.score AND id > OLD.id;
+    RETURN OLD;
+END
+$$;
+CREATE TRIGGER scores_uncounted AFTER DELETE ON scores FOR EACH ROW EXECUTE FUNCTION scores_uncount();
+
+CREATE FUNCTION scores_fixed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'a stored score, playground or day never changes; delete the entry instead';
+END
+$$;
+CREATE TRIGGER scores_fixed BEFORE UPDATE OF playground, local_day, score ON scores FOR EACH ROW
+    WHEN (OLD.playground <> NEW.playground OR OLD.local_day <> NEW.local_day OR OLD.score <> NEW.score)
+    EXECUTE FUNCTION scores_fixed();
+)sql",
+};
+
+// $1 created_at, $2 local day, $3 playground, $4 users, $5 score, $6 name,
+// $7 real name, $8 e-mail, $9 birth date, $10 country, $11 city.
+inline constexpr const char* kInsert =
+    "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
+    " birth_date, country, city) VALUES ($1::bigint, $2::integer, $3::integer, $4::integer, $5::bigint,"
+    " $6::text, $7::text, $8::text, $9::text, $10::text, $11::text)";
+
+#define GLIDEX_ROW_COLUMNS "id, name, score, users, city, country, created_at"
+
+// $1 playground, $2 number of rows, $3 local day.
+inline constexpr const char* kTopOverall =
+    "SELECT " GLIDEX_ROW_COLUMNS " FROM scores WHERE playground = $1::integer"
+    " ORDER BY score DESC, id ASC LIMIT $2::integer";
+inline constexpr const char* kTopToday =
+    "SELECT " GLIDEX_ROW_COLUMNS " FROM scores WHERE playground = $1::integer AND local_day = $3::integer"
+    " ORDER BY score DESC, id ASC LIMIT $2::integer";
+
+// $1 playground, $2 score, $3 name, $4 e-mail, $5 local day.
+inline constexpr const char* kFindOverall =
+    "SELECT " GLIDEX_ROW_COLUMNS " FROM scores WHERE playground = $1::integer AND score = $2::bigint"
+    " AND name = $3::text AND email = $4::text ORDER BY id DESC LIMIT 1";
+inline constexpr const char* kFindToday =
+    "SELECT " GLIDEX_ROW_COLUMNS " FROM scores WHERE playground = $1::integer AND local_day = $5::integer"
+    " AND score = $2::bigint AND name = $3::text AND email = $4::text ORDER BY id DESC LIMIT 1";
+
+#undef GLIDEX_ROW_COLUMNS
+
+// $1 playground, $2 score, $3 id, $4 local day. Each level's range is read
+// by its own index scan (the lateral subquery), whatever plan a prepared
+// statement's generic plan would otherwise pick.
+#define GLIDEX_ABOVE(DAY)                                                                                  \
+    "SELECT coalesce(SUM(above.n), 0) FROM rank_levels AS l CROSS JOIN LATERAL"                            \
+    " (SELECT SUM(c.n) AS n FROM rank_counts AS c WHERE c.playground = $1::integer"                         \
+    " AND c.local_day = " DAY " AND c.level = l.level"                                                       \
+    " AND c.bucket BETWEEN ($2::bigint >> l.shift) + 1 AND (($2::bigint >> l.shift) | 15)) AS above"
+inline constexpr const char* kRankOverall =
+    "SELECT (1 + (" GLIDEX_ABOVE("0") ") + (SELECT ties_before FROM scores WHERE id = $3::bigint))::bigint";
+inline constexpr const char* kRankToday =
+    "SELECT (1 + (" GLIDEX_ABOVE("$4::integer") ") + (SELECT ties_before_today FROM scores WHERE id = $3::bigint))::bigint";
+#undef GLIDEX_ABOVE
+
+} // namespace PgScoreSql

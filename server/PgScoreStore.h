@@ -1,0 +1,62 @@
+// The score database on a shared PostgreSQL server, for several server
+// processes serving one table. Each request thread borrows a connection
+// from a small pool (at most one per thread at a time; none is shared
+// without the pool's lock). A connection that breaks is dropped, and the
+// next request opens a new one, so the store comes back by itself when the
+// database does; while it is away every call returns false at once.
+#pragma once
+
+#include "PgConnection.h"
+#include "ScoreStorage.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CPgScoreStore : public IScoreStore {
+public:
+    // The newest schema version this program knows.
+    static int SchemaVersion();
+
+    CPgScoreStore();
+    ~CPgScoreStore() override;
+    CPgScoreStore(const CPgScoreStore&) = delete;
+    CPgScoreStore& operator=(const CPgScoreStore&) = delete;
+
+    // Connects, brings the schema up to date (refusing one written by a
+    // newer version) and prepares the statements. Messages never hold the
+    // URI's password.
+    bool Open(const std::string& uri, std::string& strError);
+    void Close() override;
+
+    bool Add(const CScoreEntry& entry, std::time_t now) override;
+    std::uint64_t Generation() const override { return m_nGeneration.load(std::memory_order_acquire); }
+    bool Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows) override;
+    bool Find(int nPlayground, int nDay, const std::string& strName, std::int64_t nScore,
+              const std::string& strEmail, CTableRow& row, bool& bFound) override;
+    bool Rank(int nPlayground, int nDay, CTableRow& row) override;
+
+private:
+    class CLease;
+
+    std::unique_ptr<CPgConnection> Connect(std::string& strError);
+    std::unique_ptr<CPgConnection> Acquire();
+    void Release(std::unique_ptr<CPgConnection> conn);
+    // Runs a read on a pooled connection; a connection found broken is
+    // replaced once, since a read may safely be repeated.
+    template <typename Read>
+    bool RunRead(Read read);
+    bool MigrateSchema(CPgConnection& conn, std::string& strError);
+    void NoteFailure(const std::string& message);
+    void NoteSuccess();
+
+    std::string m_strUri;
+    std::mutex m_poolLock;
+    std::vector<std::unique_ptr<CPgConnection>> m_idle;
+    std::atomic<std::uint64_t> m_nGeneration{0};
+    // Whether the last attempt failed, so that an outage is logged once
+    // when it starts and once when it ends.
+    std::atomic<bool> m_bDown{false};
+};
