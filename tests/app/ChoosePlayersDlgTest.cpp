@@ -252,7 +252,7 @@ TEST_F(ChoosePlayersDlgTest, ReproducesItsTemplate)
     EXPECT_EQ(dlg.GetDefaultItem(), dlg.FindWindow(wxID_OK));
     EXPECT_EQ(dlg.FindWindow(wxID_CANCEL)->GetLabel().utf8_string(), "Zrušit");
     for (; child != children.end(); ++child) {
-        auto* label = wxDynamicCast(*child, wxStaticText);
+        auto* label = dynamic_cast<wxStaticText*>(*child);
         ASSERT_NE(label, nullptr);
         EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << label->GetLabel().utf8_string();
     }

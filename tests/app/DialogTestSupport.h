@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-inline wxChoice* ComboOf(wxWindow& dlg, int id) { return wxDynamicCast(dlg.FindWindow(id), wxChoice); }
+inline wxChoice* ComboOf(wxWindow& dlg, int id) { return dynamic_cast<wxChoice*>(dlg.FindWindow(id)); }
 
 inline wxTextCtrl* EditOf(wxWindow& dlg, int id)
 {
-    return wxDynamicCast(dlg.FindWindow(id), wxTextCtrl);
+    return dynamic_cast<wxTextCtrl*>(dlg.FindWindow(id));
 }
 
 // The selected item's text; "" for none.

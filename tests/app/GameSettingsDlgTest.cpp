@@ -158,15 +158,15 @@ TEST(GameSettingsDlg, ReproducesItsTemplate)
         EXPECT_EQ(w->IsShown(), c.shown) << c.id;
         EXPECT_EQ(w->IsEnabled(), c.enabled) << c.id;
     }
-    EXPECT_EQ(wxDynamicCast(d.dlg.FindWindow(wxID_OK), wxButton)->GetLabel(), "OK");
+    EXPECT_EQ(dynamic_cast<wxButton*>(d.dlg.FindWindow(wxID_OK))->GetLabel(), "OK");
     EXPECT_EQ(d.dlg.GetDefaultItem(), d.dlg.FindWindow(wxID_OK));
-    EXPECT_EQ(wxDynamicCast(d.dlg.FindWindow(wxID_CANCEL), wxButton)->GetLabel().utf8_string(),
+    EXPECT_EQ(dynamic_cast<wxButton*>(d.dlg.FindWindow(wxID_CANCEL))->GetLabel().utf8_string(),
               "Zrušit");
 
     // The labels, whole, and the hidden one.
     std::vector<std::string> labels;
     for (; child != children.end(); ++child) {
-        auto* label = wxDynamicCast(*child, wxStaticText);
+        auto* label = dynamic_cast<wxStaticText*>(*child);
         ASSERT_NE(label, nullptr);
         labels.push_back(label->GetLabel().utf8_string());
         EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << labels.back();

@@ -260,7 +260,7 @@ TEST_F(PlayerSettingsDlgTest, ReproducesItsTemplate)
     std::vector<std::string> statics;
     for (; child != children.end(); ++child) {
         statics.push_back((*child)->GetLabel().utf8_string());
-        if (auto* label = wxDynamicCast(*child, wxStaticText)) {
+        if (auto* label = dynamic_cast<wxStaticText*>(*child)) {
             EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << statics.back();
         }
     }
