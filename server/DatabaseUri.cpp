@@ -1,5 +1,7 @@
 #include "DatabaseUri.h"
 
+#include "TextDecoding.h"
+
 #include <vector>
 
 namespace {
@@ -42,31 +44,6 @@ std::vector<CSpan> PasswordSpans(std::string_view uri)
     return spans;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string PercentDecoded(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 void ReplaceAll(std::string& text, const std::string& secret)
 {
     if (secret.empty())
@@ -97,7 +74,7 @@ std::string WithoutPassword(std::string text, std::string_view uri)
     for (const CSpan& span : PasswordSpans(uri)) {
         const std::string_view raw = uri.substr(span.nStart, span.nLength);
         ReplaceAll(text, std::string(raw));
-        ReplaceAll(text, PercentDecoded(raw));
+        ReplaceAll(text, PercentDecode(raw));
     }
     return text;
 }
