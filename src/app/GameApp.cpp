@@ -82,6 +82,9 @@ bool CGameApp::OnInit()
     CMainFrame* frame = new CMainFrame;
     SetTopWindow(frame);
     frame->Create();
+    // The request's waits are settings, read with the window's others.
+    const OnlineSettings& online = frame->View().m_online;
+    http.SetTimeouts({online.nConnectTimeoutMs, online.nRequestTimeoutMs});
 
     frame->Show();
     frame->Update();

@@ -10,4 +10,8 @@ struct OnlineSettings {
     std::string strTopScoreAddress = "http://127.0.0.1:8735/";
     std::string strHomePageAddress = "http://127.0.0.1:8735/";
     std::string strContactEMail = "hraci@glidex.example";
+    // How long the score's request may wait for the table: to connect, and
+    // in all, reply included.
+    int nConnectTimeoutMs = 5000;
+    int nRequestTimeoutMs = 15000;
 };

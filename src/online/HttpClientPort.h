@@ -14,9 +14,17 @@ struct HttpReply {
     std::string body;      // at most kReplyLimit bytes
 };
 
+struct HttpTimeouts {
+    long connectMs = 5000;   // until the server accepts the connection
+    long totalMs = 15000;    // the whole request, reply included
+};
+
 class IHttpClient {
 public:
     virtual ~IHttpClient() = default;
+    // The waits of the requests that follow; a client without waits of its
+    // own ignores them.
+    virtual void SetTimeouts(const HttpTimeouts&) {}
     // Blocks until the reply is read or a timeout ends it; safe to call
     // from a worker thread.
     virtual HttpReply Get(const std::string& url) = 0;

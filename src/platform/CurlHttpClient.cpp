@@ -43,8 +43,19 @@ CCurlHttpClient::CCurlHttpClient(HttpTimeouts timeouts) : m_timeouts(timeouts)
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+void CCurlHttpClient::SetTimeouts(const HttpTimeouts& timeouts)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_timeouts = timeouts;
+}
+
 HttpReply CCurlHttpClient::Get(const std::string& url)
 {
+    HttpTimeouts timeouts;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        timeouts = m_timeouts;
+    }
     HttpReply reply;
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
@@ -65,8 +76,8 @@ HttpReply CCurlHttpClient::Get(const std::string& url)
     curl_easy_setopt(h, CURLOPT_USERAGENT, kAgentName);
     curl_easy_setopt(h, CURLOPT_PROXY, "");  // direct, whatever the environment says
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, m_timeouts.connectMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, m_timeouts.totalMs);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, KeepBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
 

@@ -6,16 +6,15 @@
 
 #include "HttpClientPort.h"
 
-struct HttpTimeouts {
-    long connectMs = 5000;   // until the server accepts the connection
-    long totalMs = 15000;    // the whole request, reply included
-};
+#include <mutex>
 
 class CCurlHttpClient : public IHttpClient {
 public:
     explicit CCurlHttpClient(HttpTimeouts timeouts = {});
+    void SetTimeouts(const HttpTimeouts& timeouts) override;
     HttpReply Get(const std::string& url) override;
 
 private:
+    std::mutex m_lock;  // the timeouts are set on one thread, read on another
     HttpTimeouts m_timeouts;
 };

@@ -38,6 +38,15 @@ constexpr std::array<OnlineKey, 3> kOnlineKeys = {{
     {"/Online/ContactEMail", &OnlineSettings::strContactEMail},
 }};
 
+struct OnlineNumberKey {
+    const char* szKey;
+    int OnlineSettings::* pNumber;
+};
+constexpr std::array<OnlineNumberKey, 2> kOnlineNumberKeys = {{
+    {"/Online/ConnectTimeoutMs", &OnlineSettings::nConnectTimeoutMs},
+    {"/Online/RequestTimeoutMs", &OnlineSettings::nRequestTimeoutMs},
+}};
+
 // A stored number is the image of a 32-bit value, signed or not: 4294967295
 // is -1. Anything else (no integer, out of that range) leaves value as it is.
 void ReadNumber(const wxFileConfig& config, const char* key, int& value)
@@ -133,6 +142,15 @@ void CSettingsFile::LoadOnlineSettings(OnlineSettings& online)
             else
                 bMissing = true;
         }
+        for (const OnlineNumberKey& key : kOnlineNumberKeys) {
+            // A wait of no time or less is no wait: the default stays.
+            const int fallback = online.*key.pNumber;
+            if (!config->HasEntry(key.szKey))
+                bMissing = true;
+            ReadNumber(*config, key.szKey, online.*key.pNumber);
+            if (online.*key.pNumber <= 0)
+                online.*key.pNumber = fallback;
+        }
     }
     if (!bMissing)
         return;
@@ -142,6 +160,12 @@ void CSettingsFile::LoadOnlineSettings(OnlineSettings& online)
         for (const OnlineKey& key : kOnlineKeys) {
             if (!config.HasEntry(key.szKey)) {
                 config.Write(key.szKey, wxString::FromUTF8(online.*key.pText));
+                bWrote = true;
+            }
+        }
+        for (const OnlineNumberKey& key : kOnlineNumberKeys) {
+            if (!config.HasEntry(key.szKey)) {
+                config.Write(key.szKey, static_cast<long>(online.*key.pNumber));
                 bWrote = true;
             }
         }

@@ -37,7 +37,9 @@ TEST(CurlHttpClientTest, HostileRepliesEndCleanly)
         {"silence", Mode::NeverAnswer, "", false, false, 0},
         {"a redirect loop", Mode::RedirectLoop, "", false, false, 0},
     };
-    CCurlHttpClient client(kShort);
+    // The waits set as the application sets them, from the settings file.
+    CCurlHttpClient client;
+    client.SetTimeouts(kShort);
     for (const ClientCase& c : cases) {
         SCOPED_TRACE(c.what);
         CScriptedServer server(c.mode, c.reply);

@@ -258,6 +258,31 @@ TEST_F(SettingsFileTest, MissingOnlineAddressesAreWrittenBack)
     EXPECT_EQ(StoredValue("/Online/TopScoreAddress"), defaults.strTopScoreAddress);
     EXPECT_EQ(StoredValue("/Online/HomePageAddress"), defaults.strHomePageAddress);
     EXPECT_EQ(StoredValue("/Online/ContactEMail"), defaults.strContactEMail);
+    EXPECT_EQ(StoredValue("/Online/ConnectTimeoutMs"), "5000");
+    EXPECT_EQ(StoredValue("/Online/RequestTimeoutMs"), "15000");
+}
+
+TEST_F(SettingsFileTest, StoredRequestWaits)
+{
+    const struct {
+        const char* stored;
+        int connectMs;
+    } cases[] = {
+        {"2500", 2500},
+        {"0", 5000},     // no wait at all is no setting
+        {"-100", 5000},
+        {"abc", 5000},
+        {"4294967295", 5000},  // -1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteFile(std::string("[Online]\nConnectTimeoutMs=") + c.stored + "\nRequestTimeoutMs=20000\n");
+        OnlineSettings online;
+        Store().LoadOnlineSettings(online);
+        EXPECT_EQ(online.nConnectTimeoutMs, c.connectMs);
+        EXPECT_EQ(online.nRequestTimeoutMs, 20000);
+        EXPECT_EQ(StoredValue("/Online/ConnectTimeoutMs"), c.stored) << "a stored value is left alone";
+    }
 }
 
 TEST_F(SettingsFileTest, StoredOnlineAddressesAreReadAndLeftAlone)
