@@ -58,6 +58,12 @@ bool IsCleanLine(const char* p, size_t n)
     for (size_t i = 0; i < n; ++i)
         if (p[i] == '\0')
             return false;
+    // An entry without a name ("=x") is no setting, and wxFileConfig asserts on it.
+    size_t first = 0;
+    while (first < n && (p[first] == ' ' || p[first] == '\t'))
+        ++first;
+    if (first < n && p[first] == '=')
+        return false;
     return !wxString::FromUTF8(p, n).empty();
 }
 

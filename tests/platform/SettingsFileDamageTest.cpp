@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::Values(
                0, 400, 2, 1, "", true},
     DamageCase{"NotUtf8Line", "[PlayerNr1]\nCity=Plze\xf2\nName=Pepa\n", 0, 400,
                1, 1, "Pepa", true},
+    DamageCase{"EntryWithoutAName", "SnakeSpeed=240\n =x\n[PlayerNr1]\nName=Pepa\n", 0, 240, 1,
+               1, "Pepa", true},
     DamageCase{"WrongTypes", "NumberOfUsers=two\nSnakeSpeed=fast\n[PlayerNr1]\nName=Pepa\n", 0,
                400, 1, 1, "Pepa", false}
 ), [](const auto& info) { return std::string(info.param.szName); });
