@@ -172,9 +172,12 @@ void CGameWnd::OnPaint(wxPaintEvent&)
     if (!uncovered.IsEmpty())
         m_bPictureStale = true;
 
-    if (!EnsureBuffer())
-        return;
-    if (m_bPictureStale) {
+    // The picture's size (screens and window position included) is worked
+    // out again only when the picture is rebuilt: a resize or an uncovered
+    // area makes it stale, and a tick's repaint needs neither.
+    if (m_bPictureStale || !m_buffer.IsOk()) {
+        if (!EnsureBuffer())
+            return;
         PaintPicture(BufferDC());
         m_bPictureStale = false;
     }
