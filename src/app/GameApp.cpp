@@ -19,6 +19,7 @@
 
 #include <glib.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -89,6 +90,17 @@ bool CGameApp::OnInit()
     frame->Show();
     frame->Update();
     frame->View().SetFocus();
+    // A damaged settings file, set aside while the window was built.
+    CallAfter([frame] { frame->View().ShowStoreNotices(); });
+    // A logout, a kill or Ctrl+C in the terminal ends the program as "Konec"
+    // does: the settings are saved and no file is left half-written.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, [](int) {
+            if (auto* top = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+                top->CloseQuietly();
+            else
+                wxTheApp->ExitMainLoop();
+        });
 
 #if GLIDEX_HAVE_FLUIDSYNTH
     static CFluidSynthDriver driver;

@@ -13,6 +13,7 @@
 #include "PlayerSettingsDlg.h"
 #include "StringTable.h"
 
+#include <wx/dialog.h>
 #include <wx/iconbndl.h>
 #include <wx/mstream.h>
 
@@ -46,9 +47,14 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_SIZE(CMainFrame::OnSize)
     EVT_SIZING(CMainFrame::OnSizing)
     EVT_MENU(ID_APP_EXIT, CMainFrame::OnAppExit)
+    EVT_CLOSE(CMainFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame() { InstallDialogs(); }
+CMainFrame::CMainFrame()
+{
+    InstallDialogs();
+    m_closeRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseWhenFree(); });
+}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -170,3 +176,38 @@ void CMainFrame::OnSizing(wxSizeEvent& event)
 }
 
 void CMainFrame::OnAppExit(wxCommandEvent&) { Close(); }
+
+void CMainFrame::CloseQuietly()
+{
+    m_bQuietClose = true;
+    // A dialog of the game's waits for its answer: it gets "Cancel", so that
+    // its caller goes on and the frame can close.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    CloseWhenFree();
+}
+
+void CMainFrame::CloseWhenFree()
+{
+    // A score on its way to the table is waited for: the window that waits
+    // for it must stay.
+    if (m_wndView.IsFetching()) {
+        m_closeRetry.StartOnce(100);
+        return;
+    }
+    CallAfter([this] { Close(); });
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event)
+{
+    // The settings are saved before the window goes, while the player can
+    // still be told that they could not be; the window's own save at its
+    // end then finds nothing changed.
+    if (m_wndView.GetHandle()) {
+        m_wndView.SaveSettings();
+        if (!m_bQuietClose)
+            m_wndView.ShowStoreNotices();
+    }
+    event.Skip();  // the frame is destroyed
+}

@@ -9,6 +9,7 @@
 
 #include <wx/frame.h>
 #include <wx/iconbndl.h>
+#include <wx/timer.h>
 
 class CMainFrame : public wxFrame {
 public:
@@ -32,6 +33,9 @@ public:
     // `workArea`: within three quarters of it each way, in the proportions
     // of the standard board below its strip (36 x 25 cells' worth).
     static wxSize InitialClientSize(const wxSize& workArea);
+    // Closes the frame as "Konec" does, without a message box that would keep
+    // the program from ending (a signal asks for the end: a logout, Ctrl+C).
+    void CloseQuietly();
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -41,12 +45,16 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnSizing(wxSizeEvent& event);
     void OnAppExit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void CloseWhenFree();
 
     void InstallDialogs();
 
     CGameWnd m_wndView;
     std::function<void()> m_onSoundOn;
     wxSize m_laidOutSize;  // the client size of the last layout
+    bool m_bQuietClose = false;
+    wxTimer m_closeRetry;
 
     wxDECLARE_EVENT_TABLE();
 };

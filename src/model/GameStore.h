@@ -7,6 +7,9 @@
 #include "OnlineSettings.h"
 #include "PlayerInfo.h"
 
+#include <string>
+#include <vector>
+
 class IGameStore {
 public:
     virtual ~IGameStore() = default;
@@ -18,6 +21,9 @@ public:
     // The online addresses; those missing from the store are written back
     // with the values `online` holds.
     virtual void LoadOnlineSettings(OnlineSettings& online) = 0;
+    // What the player should be told about the store since the last call
+    // (a save that failed, a damaged file set aside), each text once.
+    virtual std::vector<std::string> TakeNotices() { return {}; }
 };
 
 void SetGameStore(IGameStore* store);

@@ -6,6 +6,7 @@
 #include <wx/thread.h>
 
 #include <cerrno>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,8 +116,18 @@ ConfigText ReadConfigText(const std::string& path)
         close(fd);
         return text;
     }
+    if (static_cast<std::size_t>(st.st_size) > kMaxConfigBytes) {
+        text.bWhole = false;
+        close(fd);
+        return text;
+    }
     char buf[4096];
     for (;;) {
+        if (text.strBytes.size() > kMaxConfigBytes) {  // it grew while being read
+            text.strBytes.clear();
+            text.bWhole = false;
+            break;
+        }
         ssize_t n = read(fd, buf, sizeof buf);
         if (n > 0) {
             text.strBytes.append(buf, static_cast<size_t>(n));
@@ -135,7 +146,10 @@ std::unique_ptr<wxFileConfig> ParseConfigText(const std::string& bytes, bool& bW
 {
     std::string clean;
     clean.reserve(bytes.size());
-    size_t start = 0;
+    // Some editors start UTF-8 files with a byte-order mark; it would make
+    // the first line's key another one.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t start = std::string_view(bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
         size_t next = end == std::string::npos ? bytes.size() : end + 1;

@@ -13,7 +13,10 @@ public:
     CFileLock& operator=(const CFileLock&) = delete;
 
     bool IsLocked() const { return m_fd >= 0; }
+    // Why the lock could not be taken (an errno value); 0 when it is held.
+    int Error() const { return m_nError; }
 
 private:
     int m_fd = -1;
+    int m_nError = 0;
 };

@@ -17,6 +17,7 @@ std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Sets errno when it fails.
 bool WriteAll(int fd, const std::string& bytes)
 {
     const char* p = bytes.data();
@@ -62,22 +63,55 @@ bool KeepAsBad(const std::string& path)
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, const std::string& bytes, bool bKeepOld)
+bool ReplaceFile(const std::string& path, const std::string& bytes, bool bKeepOld, int* pError)
 {
-    std::string temp = path + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    int error = 0;
+    auto failed = [&] {
+        error = errno;
         return false;
-    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
+    };
+    std::string temp = path + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+    if (fd < 0) {
+        if (pError)
+            *pError = errno;
+        return false;
+    }
+    struct stat old {};
+    bool ok = true;
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = fchmod(fd, old.st_mode & 07777) == 0 || failed();
+    ok = ok && (WriteAll(fd, bytes) || failed()) && (fsync(fd) == 0 || failed());
+    ok = (close(fd) == 0 || failed()) && ok;
     if (ok && bKeepOld)
-        ok = KeepAsBad(path);
+        ok = KeepAsBad(path) || failed();
     if (ok)
-        ok = rename(temp.c_str(), path.c_str()) == 0;
+        ok = rename(temp.c_str(), path.c_str()) == 0 || failed();
     if (!ok) {
         unlink(temp.c_str());
+        if (pError)
+            *pError = error;
         return false;
     }
     SyncDirectory(DirectoryOf(path));
     return true;
+}
+
+std::string ResolveLinks(const std::string& path)
+{
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        std::string target(4096, '\0');
+        const ssize_t n = readlink(current.c_str(), target.data(), target.size());
+        if (n < 0)
+            return current;  // no link (or nothing there): this is the file
+        if (static_cast<size_t>(n) >= target.size())
+            return path;
+        target.resize(static_cast<size_t>(n));
+        if (target.empty())
+            return path;
+        current = target.front() == '/' ? target : DirectoryOf(current) + "/" + target;
+    }
+    return path;
 }

@@ -1,11 +1,14 @@
 #include "SettingsFile.h"
 
+#include "SettingsNotices.h"
+
 #include <wx/fileconf.h>
 #include <wx/utils.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -85,25 +88,74 @@ std::string CSettingsFile::DefaultPath()
     return dir + "/glidex/glidex.conf";
 }
 
+std::shared_ptr<const wxFileConfig> CSettingsFile::Read()
+{
+    CConfigFile::Contents contents = m_file.Read();
+    if (contents.bDamaged && !m_bDamageHandled) {
+        m_bDamageHandled = true;
+        // Rewritten at once from what could be read, the damaged file kept
+        // beside it, so that the player is told what really happened.
+        if (Update("opravený soubor nastavení", [](wxFileConfig&) { return true; }))
+            m_notices.push_back(DamagedFileNotice(m_file.Path()));
+    }
+    return contents.pConfig;
+}
+
+bool CSettingsFile::Update(const char* szWhat, const std::function<bool(wxFileConfig&)>& change)
+{
+    const CConfigFile::Outcome outcome = m_file.Update(change);
+    if (outcome.eResult != CConfigFile::Outcome::Failed)
+        return true;
+    if (!m_bSaveFailureNoted) {
+        m_bSaveFailureNoted = true;
+        m_notices.push_back(SaveFailureNotice(szWhat, m_file.Path(), outcome));
+    }
+    return false;
+}
+
+std::vector<std::string> CSettingsFile::TakeNotices() { return std::exchange(m_notices, {}); }
+
 void CSettingsFile::LoadSettings(GameSettings& settings)
 {
     const GameSettings defaults;
-    std::unique_ptr<wxFileConfig> config = m_file.Read();
+    std::shared_ptr<const wxFileConfig> config = Read();
     ReadNumber(*config, "/NumberOfUsers", settings.nNumberOfUsers);
     ReadNumber(*config, "/SnakeSpeed", settings.nSnakeSpeed);
+    // A tick of no time or less would never come: the game would stand.
+    if (settings.nSnakeSpeed <= 0)
+        settings.nSnakeSpeed = defaults.nSnakeSpeed;
     ReadChoice(*config, "/PlaygroundSize", 0, 2, defaults.nPlaygroundSize, settings.nPlaygroundSize);
     ReadChoice(*config, "/SnakeSound", 0, 1, defaults.nSnakeSound, settings.nSnakeSound);
+    m_known = settings;
 }
 
 void CSettingsFile::SaveSettings(const GameSettings& settings)
 {
-    m_file.Update([&](wxFileConfig& config) {
-        config.Write("/NumberOfUsers", static_cast<long>(settings.nNumberOfUsers));
-        config.Write("/SnakeSpeed", static_cast<long>(settings.nSnakeSpeed));
-        config.Write("/PlaygroundSize", static_cast<long>(settings.nPlaygroundSize));
-        config.Write("/SnakeSound", static_cast<long>(settings.nSnakeSound));
-        return true;
+    struct Value {
+        const char* szKey;
+        int GameSettings::* pValue;
+    };
+    static constexpr Value kValues[] = {
+        {"/NumberOfUsers", &GameSettings::nNumberOfUsers},
+        {"/SnakeSpeed", &GameSettings::nSnakeSpeed},
+        {"/PlaygroundSize", &GameSettings::nPlaygroundSize},
+        {"/SnakeSound", &GameSettings::nSnakeSound},
+    };
+    // A value is written when it changed since this copy loaded it, or when
+    // the file lacks it; another copy's changes to the rest stay.
+    const bool bSaved = Update("nastavení hry", [&](wxFileConfig& config) {
+        bool bWrote = false;
+        for (const Value& value : kValues) {
+            const int number = settings.*value.pValue;
+            if (m_known && (*m_known).*value.pValue == number && config.HasEntry(value.szKey))
+                continue;
+            config.Write(value.szKey, static_cast<long>(number));
+            bWrote = true;
+        }
+        return bWrote;
     });
+    if (bSaved)
+        m_known = settings;
 }
 
 void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
@@ -111,7 +163,7 @@ void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
     const auto texts = ProfileTexts(info);
     for (std::string* text : texts)
         text->clear();
-    std::unique_ptr<wxFileConfig> config = m_file.Read();
+    std::shared_ptr<const wxFileConfig> config = Read();
     for (size_t i = 0; i < texts.size(); ++i) {
         wxString value;
         if (config->Read(ProfileKey(player, kProfileKeys[i]), &value) &&
@@ -123,7 +175,8 @@ void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
 void CSettingsFile::SaveProfile(int player, const CPlayerInfo& info)
 {
     const auto texts = ProfileTexts(info);
-    m_file.Update([&](wxFileConfig& config) {
+    const std::string what = "profil hráče č. " + std::to_string(player);
+    Update(what.c_str(), [&](wxFileConfig& config) {
         for (size_t i = 0; i < texts.size(); ++i)
             config.Write(ProfileKey(player, kProfileKeys[i]), wxString::FromUTF8(*texts[i]));
         return true;
@@ -134,7 +187,7 @@ void CSettingsFile::LoadOnlineSettings(OnlineSettings& online)
 {
     bool bMissing = false;
     {
-        std::unique_ptr<wxFileConfig> config = m_file.Read();
+        std::shared_ptr<const wxFileConfig> config = Read();
         for (const OnlineKey& key : kOnlineKeys) {
             wxString value;
             if (config->Read(key.szKey, &value))
@@ -155,7 +208,7 @@ void CSettingsFile::LoadOnlineSettings(OnlineSettings& online)
     if (!bMissing)
         return;
     // Written back so that a club can find and change them.
-    m_file.Update([&](wxFileConfig& config) {
+    Update("adresy tabulky TOP SCORE", [&](wxFileConfig& config) {
         bool bWrote = false;
         for (const OnlineKey& key : kOnlineKeys) {
             if (!config.HasEntry(key.szKey)) {

@@ -9,14 +9,20 @@
 //   Name=...                 Name, RealName, EMail, DateOfBirth, Country, City
 //   [Online]                 TopScoreAddress, HomePageAddress, ContactEMail
 //
-// Every failure is silent: what could not be read keeps its value, what
-// could not be written is simply not written.
+// What could not be read keeps its value, what could not be written is not
+// written. The player hears of it once per run (TakeNotices): of the first
+// save that failed, and of a damaged file, which is set aside as
+// glidex.conf.bad at the first read that finds it.
 #pragma once
 
 #include "ConfigFile.h"
 #include "GameStore.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CSettingsFile : public IGameStore {
 public:
@@ -34,7 +40,19 @@ public:
     void LoadProfile(int player, CPlayerInfo& info) override;
     void SaveProfile(int player, const CPlayerInfo& info) override;
     void LoadOnlineSettings(OnlineSettings& online) override;
+    std::vector<std::string> TakeNotices() override;
 
 private:
+    // Reads the file; the first damaged read of a run sets it aside.
+    std::shared_ptr<const wxFileConfig> Read();
+    // Updates the file; the first failure of a run is noted for the player.
+    bool Update(const char* szWhat, const std::function<bool(wxFileConfig&)>& change);
+
     CConfigFile m_file;
+    // The four settings as last loaded or saved: a save writes only those
+    // that changed since, so that another copy's changes stay.
+    std::optional<GameSettings> m_known;
+    std::vector<std::string> m_notices;
+    bool m_bDamageHandled = false;
+    bool m_bSaveFailureNoted = false;
 };

@@ -3,7 +3,9 @@
 #include "SettingsFileFixture.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,6 +73,12 @@ TEST_P(DamagedFileTest, LoadsWhatCanBeReadAndTheNextSaveKeepsTheRest)
     EXPECT_EQ(settings.nPlaygroundSize, c.nSize);
     EXPECT_EQ(settings.nSnakeSound, c.nSound);
     EXPECT_EQ(info.name, c.szPlayerName);
+    // The damaged file is set aside at once, and the player is told, once.
+    EXPECT_EQ(ReadBytes(BadFile()), c.bKeptAsBad ? c.strBytes : "<missing>");
+    const std::vector<std::string> notices = Store().TakeNotices();
+    ASSERT_EQ(notices.size(), c.bKeptAsBad ? 1u : 0u);
+    if (c.bKeptAsBad)
+        EXPECT_NE(notices[0].find("glidex.conf.bad"), std::string::npos) << notices[0];
 
     Store().SaveSettings(Settings(3, 120, 2, 0));
     EXPECT_EQ(ReadBytes(BadFile()), c.bKeptAsBad ? c.strBytes : "<missing>");
@@ -83,6 +91,7 @@ TEST_P(DamagedFileTest, LoadsWhatCanBeReadAndTheNextSaveKeepsTheRest)
     Store().SaveProfile(2, Named("Eva"));
     EXPECT_EQ(ReadBytes(BadFile()), bad);
     EXPECT_EQ(StoredValue("/PlayerNr1/Name"), *c.szPlayerName ? c.szPlayerName : "<none>");
+    EXPECT_TRUE(Store().TakeNotices().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::Values(
@@ -100,7 +109,13 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::Values(
     DamageCase{"EntryWithoutAName", "SnakeSpeed=240\n =x\n[PlayerNr1]\nName=Pepa\n", 0, 240, 1,
                1, "Pepa", true},
     DamageCase{"WrongTypes", "NumberOfUsers=two\nSnakeSpeed=fast\n[PlayerNr1]\nName=Pepa\n", 0,
-               400, 1, 1, "Pepa", false}
+               400, 1, 1, "Pepa", false},
+    // Over 1 MiB is no settings file: nothing of it is read.
+    DamageCase{"OverOneMebibyte", "SnakeSpeed=180\n[PlayerNr1]\nName=Pepa\n# " +
+               std::string(1 << 20, 'x') + "\n", 0, 400, 1, 1, "", true},
+    // Some editors start UTF-8 with a byte-order mark: the file is whole.
+    DamageCase{"ByteOrderMarkBeforeAGroup", "\xEF\xBB\xBF[PlayerNr1]\nName=Pepa\n", 0, 400, 1,
+               1, "Pepa", false}
 ), [](const auto& info) { return std::string(info.param.szName); });
 
 TEST_F(SettingsFileTest, NewerDamageReplacesAnOlderBadCopy)
@@ -143,7 +158,160 @@ TEST_F(SettingsFileTest, FileInPlaceOfTheDirectoryStaysAndNothingIsWritten)
     EXPECT_EQ(ReadBytes(Dir()), "not a directory\n");
 }
 
+TEST_F(SettingsFileTest, AByteOrderMarkIsReadOverAndNeverWritten)
+{
+    WriteFile("\xEF\xBB\xBFNumberOfUsers=3\nSnakeSpeed=180\n");
+    GameSettings settings = Settings(0, 400, 1, 1);
+    Store().LoadSettings(settings);
+    EXPECT_EQ(settings.nNumberOfUsers, 3);
+    settings.nNumberOfUsers = 4;
+    Store().SaveSettings(settings);
+    const std::string bytes = ReadBytes(File());
+    EXPECT_EQ(bytes.rfind("NumberOfUsers=4\n", 0), 0u) << bytes;
+    EXPECT_EQ(bytes.find("NumberOfUsers", 1), std::string::npos) << "one line for the key";
+    EXPECT_EQ(ReadBytes(BadFile()), "<missing>");
+}
+
+// --- a linked file -----------------------------------------------------------------
+
+// Dotfile managers keep the file in a repository of their own and link it.
+TEST_F(SettingsFileTest, ALinkedFileIsWrittenThroughToItsTargetKeepingItsMode)
+{
+    const fs::path dotfiles = ConfigHome() / "dotfiles";
+    fs::create_directories(dotfiles);
+    fs::create_directories(Dir());
+    { std::ofstream(dotfiles / "glidex.conf") << "SnakeSpeed=180\n"; }
+    fs::permissions(dotfiles / "glidex.conf", fs::perms(0640));
+    fs::create_symlink("../dotfiles/glidex.conf", File());
+
+    GameSettings settings = Settings(0, 400, 1, 1);
+    Store().LoadSettings(settings);
+    EXPECT_EQ(settings.nSnakeSpeed, 180);
+    settings.nSnakeSpeed = 60;
+    Store().SaveSettings(settings);
+    Store().SaveProfile(1, Named("Pepa"));
+
+    EXPECT_TRUE(fs::is_symlink(File())) << "the link stays a link";
+    EXPECT_EQ(StoredValue("/SnakeSpeed"), "60");
+    EXPECT_EQ(StoredValue("/PlayerNr1/Name"), "Pepa");
+    EXPECT_NE(ReadBytes(dotfiles / "glidex.conf").find("SnakeSpeed=60"), std::string::npos);
+    EXPECT_EQ(fs::status(dotfiles / "glidex.conf").permissions(), fs::perms(0640));
+    EXPECT_EQ(DirEntries(), (std::vector<std::string>{"glidex.conf", "glidex.conf.lock"}));
+    EXPECT_EQ(fs::directory_iterator(dotfiles)->path().filename(), "glidex.conf")
+        << "no temporary file left beside the target";
+}
+
+TEST_F(SettingsFileTest, ANewFileIsTheOwnersAloneAndAChangedModeStays)
+{
+    Store().SaveSettings(Settings(2, 400, 1, 1));
+    EXPECT_EQ(fs::status(File()).permissions(), fs::perms(0600));
+    fs::permissions(File(), fs::perms(0644));
+    Store().SaveSettings(Settings(3, 400, 1, 1));
+    EXPECT_EQ(fs::status(File()).permissions(), fs::perms(0644));
+}
+
+// --- two copies at exit --------------------------------------------------------------
+
+// Both copies loaded the same file; the first changes its settings and ends,
+// the second ends later without having changed anything, or another value.
+TEST_F(SettingsFileTest, ACopyEndingLaterWritesOnlyWhatItChanged)
+{
+    WriteFile("NumberOfUsers=2\nSnakeSpeed=400\nPlaygroundSize=1\nSnakeSound=1\n");
+    CSettingsFile first(File().string()), second(File().string());
+    GameSettings mine = Settings(0, 400, 1, 1), theirs = mine;
+    first.LoadSettings(mine);
+    second.LoadSettings(theirs);
+
+    mine = Settings(4, 120, 2, 1);
+    first.SaveSettings(mine);
+    second.SaveSettings(theirs);
+    EXPECT_EQ(StoredValue("/NumberOfUsers"), "4");
+    EXPECT_EQ(StoredValue("/SnakeSpeed"), "120");
+    EXPECT_EQ(StoredValue("/PlaygroundSize"), "2");
+
+    theirs.nSnakeSound = 0;
+    second.SaveSettings(theirs);
+    EXPECT_EQ(StoredValue("/SnakeSound"), "0");
+    EXPECT_EQ(StoredValue("/SnakeSpeed"), "120") << "the first copy's change stays";
+}
+
+TEST_F(SettingsFileTest, AValueMissingFromTheFileIsWrittenEvenUnchanged)
+{
+    WriteFile("SnakeSpeed=240\n");
+    GameSettings settings = Settings(0, 400, 1, 1);
+    Store().LoadSettings(settings);
+    Store().SaveSettings(settings);
+    EXPECT_EQ(StoredValue("/NumberOfUsers"), "0");
+    EXPECT_EQ(StoredValue("/SnakeSpeed"), "240");
+    EXPECT_EQ(StoredValue("/PlaygroundSize"), "1");
+    EXPECT_EQ(StoredValue("/SnakeSound"), "1");
+}
+
+// A file read at start is not read again while it stays the same; changed
+// by another copy (or by hand), it is.
+TEST_F(SettingsFileTest, AFileChangedSinceTheLastReadIsReadAgain)
+{
+    WriteFile("[PlayerNr1]\nName=Pepa\n");
+    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, File().c_str(), hourAgo, 0), 0);
+    CPlayerInfo info;
+    Store().LoadProfile(1, info);
+    EXPECT_EQ(info.name, "Pepa");
+
+    CSettingsFile(File().string()).SaveProfile(1, Named("Eva"));
+    Store().LoadProfile(1, info);
+    EXPECT_EQ(info.name, "Eva");
+
+    WriteFile("[PlayerNr1]\nName=Ola\n");
+    Store().LoadProfile(1, info);
+    EXPECT_EQ(info.name, "Ola");
+}
+
 // --- failed saves ----------------------------------------------------------------
+
+// What stands in the way of a save, and what the player is told, once a run.
+struct ObstacleCase {
+    const char* szName;
+    std::function<void(const fs::path& dir)> place;
+    const char* szReason;  // in the notice
+};
+
+void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.szName; }
+
+class SaveObstacleTest : public SettingsFileTest,
+                         public ::testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(SaveObstacleTest, TheFirstFailedSaveIsReportedOnce)
+{
+    WriteFile("SnakeSpeed=60\n");
+    GetParam().place(Dir());
+    GameSettings settings = Settings(0, 400, 1, 1);
+    Store().LoadSettings(settings);
+    EXPECT_EQ(settings.nSnakeSpeed, 60);
+    EXPECT_TRUE(Store().TakeNotices().empty()) << "nothing failed yet";
+
+    Store().SaveSettings(Settings(3, 120, 2, 0));
+    Store().SaveProfile(2, Named("Eva"));
+    const std::vector<std::string> notices = Store().TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("nastavení hry"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find(File().string()), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find(GetParam().szReason), std::string::npos) << notices[0];
+    Store().SaveSettings(Settings(4, 120, 2, 0));
+    EXPECT_TRUE(Store().TakeNotices().empty()) << "told once a run";
+    EXPECT_EQ(ReadBytes(File()), "SnakeSpeed=60\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, SaveObstacleTest, ::testing::Values(
+    ObstacleCase{"ADirectoryInPlaceOfTheLock",
+                 [](const fs::path& dir) { fs::create_directory(dir / "glidex.conf.lock"); },
+                 "glidex.conf.lock"},
+    ObstacleCase{"TheLockALinkIntoNowhere",
+                 [](const fs::path& dir) {
+                     fs::create_symlink("missing/dir/lock", dir / "glidex.conf.lock");
+                 },
+                 "glidex.conf.lock"}
+), [](const auto& info) { return std::string(info.param.szName); });
 
 struct FailedSaveCase {
     const char* szName;
@@ -182,6 +350,9 @@ TEST_P(UnwritableDirectoryTest, LoadsTheFileAndLeavesItByteForByte)
         Store().SaveProfile(1, Named("Eva"));
         OnlineSettings online;
         Store().LoadOnlineSettings(online);
+        const std::vector<std::string> notices = Store().TakeNotices();
+        if (notices.size() != 1 || notices[0].find("oprávnění") == std::string::npos)
+            return 3;  // one notice, of the first failure, with its reason
         return 0;
     }, true);
     ASSERT_EQ(status, 0);

@@ -137,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest, ::testing::Values(
     StoredCase{"NumberOfUsers=1 ", 1, 400, 1, 1, 1},
     StoredCase{"NumberOfUsers=1\r\nSnakeSpeed=60\r", 1, 60, 1, 1, 1},  // edited on Windows
     StoredCase{"SnakeSpeed=333", 3, 333, 1, 1, 3},              // no level of the dialog
-    StoredCase{"SnakeSpeed=2147483648", 3, INT32_MIN, 1, 1, 3},  // taken as stored
+    StoredCase{"SnakeSpeed=2147483648", 3, 400, 1, 1, 3},  // INT32_MIN: no tick would come
+    StoredCase{"SnakeSpeed=-5", 3, 400, 1, 1, 3},
+    StoredCase{"SnakeSpeed=0", 3, 400, 1, 1, 3},
+    StoredCase{"SnakeSpeed=1", 3, 1, 1, 1, 3},
+    StoredCase{"\xEF\xBB\xBFNumberOfUsers=1", 1, 400, 1, 1, 1},  // a byte-order mark
     StoredCase{"PlaygroundSize=9", 3, 400, 1, 1, 3},            // out of range: default
     StoredCase{"PlaygroundSize=-1", 3, 400, 1, 1, 3},
     StoredCase{"PlaygroundSize=2", 3, 400, 2, 1, 3},
