@@ -2,6 +2,8 @@
 
 #include "MainFrame.h"
 #include "StringTable.h"
+#include "Version.h"
+#include "WebAddress.h"
 
 #include <wx/button.h>
 #include <wx/icon.h>
@@ -30,10 +32,11 @@ wxBitmap CAboutDlg::SeparatorBitmap()
 }
 
 CAboutDlg::CAboutDlg(wxWindow* parent)
-    : m_pEMailLink(new CHyperLink(res::IDS_CONTACT_MAIL)),
-      m_pHomePageLink(new CHyperLink(res::IDS_HOMEPAGE_ABOUT))
+    : m_pEMailLink(new CHyperLink(res::IDS_CONTACT_MAIL, CHyperLink::Kind::Mail)),
+      m_pHomePageLink(new CHyperLink(res::IDS_HOMEPAGE_ABOUT, CHyperLink::Kind::Web))
 {
-    m_strHomePage = res::LoadString(res::IDS_HOMEPAGE_ABOUT);
+    // A password in the address is for the browser, not for the screen.
+    m_strHomePage = WithoutUserInfo(res::LoadString(res::IDS_HOMEPAGE_ABOUT));
     m_strEMail = res::LoadString(res::IDS_CONTACT_MAIL);
 
     Create(parent, wxID_ANY, "About Glidex", wxDefaultPosition, wxDefaultSize,
@@ -44,7 +47,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
 
     // In the template's order, which is also the tab order.
     new wxStaticBitmap(this, wxID_ANY, CMainFrame::AppIcons().GetIcon(wxSize(32, 32)), at(17, 15), size(20, 20));
-    new wxStaticText(this, wxID_ANY, "Glidex Version 1.02", at(61, 7), size(119, 8),
+    new wxStaticText(this, wxID_ANY, wxString("Glidex Version ") + kGlidexVersion, at(61, 7), size(119, 8),
                      wxST_NO_AUTORESIZE);
     new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Šiřte volně, bez záruky."),
                      at(61, 80), size(119, 8), wxST_NO_AUTORESIZE);

@@ -38,12 +38,16 @@ wxBEGIN_EVENT_TABLE(CHyperLink, wxGenericStaticText)
     EVT_SET_CURSOR(CHyperLink::OnSetCursor)
 wxEND_EVENT_TABLE()
 
-CHyperLink::CHyperLink(int stringId)
+CHyperLink::CHyperLink(int stringId, Kind kind)
     : m_strTarget(res::LoadString(stringId)), m_colour(kLinkColour)
 {
-    if (m_strTarget.find('@') != std::string::npos)
+    // A home page may hold an "@" too (a user name before its host): it is
+    // the kind of link that decides, not the text.
+    if (kind == Kind::Mail && !m_strTarget.empty())
         m_strTarget = "mailto:" + m_strTarget;
 }
+
+CHyperLink::~CHyperLink() { *m_pAlive = false; }
 
 bool CHyperLink::Create(wxWindow* parent, wxWindowID id, const wxString& label,
                         const wxPoint& pos, const wxSize& size, long style)
@@ -66,7 +70,18 @@ void CHyperLink::OnLButtonDown(wxMouseEvent&)
         target = GetLabel().utf8_string();
     if (target.empty())
         return;
-    if (!OpenUrl(target)) {
+    // The colour follows the opener's end, which the window does not wait for.
+    auto alive = m_pAlive;
+    if (!OpenUrl(target, [this, alive](bool ok) {
+            if (*alive)
+                OnOpenerEnded(ok);
+        }))
+        Beep()();
+}
+
+void CHyperLink::OnOpenerEnded(bool ok)
+{
+    if (!ok) {
         Beep()();
         return;
     }

@@ -1,7 +1,8 @@
 // A static text that is a link: drawn in the link colour without underline,
 // a hand cursor over it, and a click opening its target in the browser (or,
-// for an e-mail address, the mail program), after which it turns purple.
-// When the opener cannot start, the link beeps and keeps its colour.
+// for an e-mail link, the mail program), after which it turns purple. When
+// the opener cannot start, or ends with a failure (no program for the
+// address), the link beeps and keeps its colour.
 #pragma once
 
 // The platform's static text first: the generic one's header leaves it out.
@@ -9,6 +10,7 @@
 #include <wx/generic/stattextg.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class CHyperLink : public wxGenericStaticText {
@@ -16,8 +18,11 @@ public:
     static const wxColour kLinkColour;     // RGB(50, 28, 255)
     static const wxColour kVisitedColour;  // RGB(128, 0, 128)
 
-    // The target is string `stringId`; an address with "@" becomes "mailto:".
-    explicit CHyperLink(int stringId);
+    enum class Kind { Web, Mail };
+    // The target is string `stringId`; an e-mail link's is "mailto:" and
+    // the address, whatever the address looks like.
+    CHyperLink(int stringId, Kind kind);
+    ~CHyperLink() override;
     bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                 const wxSize& size, long style);
 
@@ -30,9 +35,12 @@ public:
 private:
     void OnLButtonDown(wxMouseEvent& event);
     void OnSetCursor(wxSetCursorEvent& event);
+    void OnOpenerEnded(bool ok);
 
     std::string m_strTarget;
     wxColour m_colour;
+    // Cleared when the link goes: the opener's report may come later.
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 
     wxDECLARE_EVENT_TABLE();
 };

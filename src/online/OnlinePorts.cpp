@@ -16,3 +16,8 @@ bool OpenUrl(const std::string& target)
 {
     return g_opener != nullptr && !target.empty() && g_opener->Open(target);
 }
+
+bool OpenUrl(const std::string& target, std::function<void(bool)> onExit)
+{
+    return g_opener != nullptr && !target.empty() && g_opener->Open(target, std::move(onExit));
+}

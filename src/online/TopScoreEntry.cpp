@@ -10,6 +10,7 @@
 void SendTopScore(CGamePlay& game, IOnlineHost& host)
 {
     host.ShowBusyCursor();
+    bool bKeepOffer = false;
     if (IHttpClient* client = GetHttpClient()) {
         std::string address = res::LoadString(res::IDS_SUBMIT_PAGE);
         std::string resultPage;
@@ -27,6 +28,9 @@ void SendTopScore(CGamePlay& game, IOnlineHost& host)
         switch (JudgeReply(host.Fetch(*client, address))) {
         case ReplyVerdict::NotOpened:
             host.ShowMessage(res::IDS_NO_CONNECTION);
+            // The table could not be reached: the score stays on offer, to
+            // be sent again once it can be.
+            bKeepOffer = true;
             break;
         case ReplyVerdict::Unread:
             break;
@@ -40,7 +44,8 @@ void SendTopScore(CGamePlay& game, IOnlineHost& host)
         }
     }
     host.ShowArrowCursor();
-    game.m_strLink = res::LoadString(res::IDS_HOMEPAGE);
+    if (!bKeepOffer)
+        game.m_strLink = res::LoadString(res::IDS_HOMEPAGE);
     host.ShowLink(std::string(), false);
     host.ShowLink(game.m_strLink, false);
 }

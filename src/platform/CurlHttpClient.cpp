@@ -86,10 +86,13 @@ HttpReply CCurlHttpClient::Get(const std::string& url)
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
 
     const bool complete = result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer.bCut);
-    // Opened: the final page's status line and headers arrived. A redirect
-    // loop never reaches a final page; a server that never answers, or cannot
-    // be reached, sends no status at all.
-    reply.bOpened = complete || (status != 0 && result != CURLE_TOO_MANY_REDIRECTS);
+    // Opened: the final page's status line and headers arrived. A server that
+    // never answers, or cannot be reached, sends no status at all; after a
+    // redirect, the last status is the redirect's own when its target could
+    // not be reached or was refused (another host, a scheme other than HTTP),
+    // and a redirect loop never reaches a final page either.
+    const bool redirected = status >= 300 && status < 400;
+    reply.bOpened = complete || (status != 0 && !redirected && result != CURLE_TOO_MANY_REDIRECTS);
     reply.bReadOk = complete;
     reply.body = std::move(transfer.body);
     return reply;

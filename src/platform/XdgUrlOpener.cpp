@@ -1,19 +1,53 @@
 #include "XdgUrlOpener.h"
 
+#include <wx/app.h>
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-
+#include <string_view>
 #include <thread>
 
 extern char** environ;
 
-bool CXdgUrlOpener::Open(const std::string& target)
+namespace {
+
+constexpr std::size_t kMaxTargetBytes = 8 * 1024;
+
+bool StartsWithScheme(const std::string& target, std::string_view scheme)
 {
-    // A target that looks like an option is not handed on.
-    if (target.empty() || target.front() == '-')
+    return target.size() > scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), target.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+}  // namespace
+
+bool CXdgUrlOpener::IsAllowedTarget(const std::string& target)
+{
+    if (target.empty() || target.size() > kMaxTargetBytes)
+        return false;
+    const bool control = std::any_of(target.begin(), target.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+    if (control)
+        return false;
+    return StartsWithScheme(target, "http://") || StartsWithScheme(target, "https://") ||
+           StartsWithScheme(target, "mailto:");
+}
+
+bool CXdgUrlOpener::Open(const std::string& target) { return Open(target, nullptr); }
+
+bool CXdgUrlOpener::Open(const std::string& target, std::function<void(bool)> onExit)
+{
+    // A file, a script or an option is not the browser's business.
+    if (!IsAllowedTarget(target))
         return false;
 
     // The child starts with default signal handling and no blocked signals,
@@ -39,10 +73,20 @@ bool CXdgUrlOpener::Open(const std::string& target)
     if (error != 0)
         return false;
 
-    std::thread([pid] {
+    std::thread([pid, onExit = std::move(onExit)]() mutable {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t waited;
+        while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (!onExit)
+            return;
+        const bool ok = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        // Handed over whole, so that whatever it holds ends on the
+        // application's thread too.
+        if (wxTheApp)
+            wxTheApp->CallAfter([onExit = std::move(onExit), ok] { onExit(ok); });
+        else
+            onExit(ok);
     }).detach();
     return true;
 }

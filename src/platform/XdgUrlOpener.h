@@ -1,11 +1,19 @@
 // Opens web pages and "mailto:" targets with the desktop's xdg-open, started
 // without a shell and never waited for; it is reaped when it ends, so no
-// zombie stays. Success means it started: its exit code says little.
+// zombie stays. Only http:, https: and mailto: targets are handed on.
 #pragma once
 
 #include "UrlOpener.h"
 
 class CXdgUrlOpener : public IUrlOpener {
 public:
+    using IUrlOpener::Open;
     bool Open(const std::string& target) override;
+    // onExit runs on the application's thread when there is an application
+    // (wxTheApp), else on the reaping thread.
+    bool Open(const std::string& target, std::function<void(bool)> onExit) override;
+
+    // An http:, https: or mailto: target (the scheme in any case) of at most
+    // 8 KiB without control characters, and not starting like an option.
+    static bool IsAllowedTarget(const std::string& target);
 };

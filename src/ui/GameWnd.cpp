@@ -3,9 +3,11 @@
 #include "GameStore.h"
 #include "StringTable.h"
 #include "VirtualKeys.h"
+#include "WebAddress.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -106,8 +108,21 @@ void CGameWnd::LoadOnlineSettings()
 {
     if (IGameStore* store = GetGameStore())
         store->LoadOnlineSettings(m_online);
+    // A "#" or "?" in the table's address would turn its pages into others.
+    for (const std::string& note : ValidateOnlineSettings(m_online))
+        wxLogMessage("%s", wxString::FromUTF8(note));
     res::SetOnlineAddresses(m_online.strTopScoreAddress, m_online.strHomePageAddress,
                             m_online.strContactEMail);
+}
+
+void CGameWnd::ShowStoreNotices()
+{
+    IGameStore* store = GetGameStore();
+    if (!store)
+        return;
+    for (const std::string& notice : store->TakeNotices())
+        wxMessageBox(wxString::FromUTF8(notice), wxTheApp->GetAppName(), wxOK | wxICON_WARNING,
+                     wxGetTopLevelParent(this));
 }
 
 void CGameWnd::LoadProfile(int player) { LoadPlayerProfile(player, Snake(player).playerInfo); }
@@ -135,8 +150,10 @@ void CGameWnd::OnGameStart()
     // Player 1 without a nickname is asked for one first; the game starts
     // whatever the answer.
     if (Snake(1).playerInfo.name.empty() && m_dialogs.playerSettings) {
-        if (m_dialogs.playerSettings(Snake(1).playerInfo, m_keyMap, 1))
+        if (m_dialogs.playerSettings(Snake(1).playerInfo, m_keyMap, 1)) {
             SaveProfile(1);
+            ShowStoreNotices();
+        }
     }
     m_nCurInterval = m_settings.nSnakeSpeed;
     NewGame();
@@ -332,6 +349,7 @@ void CGameWnd::OnPlayersSettings(wxCommandEvent&)
     ClearLink();
     if (m_dialogs.choosePlayers)
         m_dialogs.choosePlayers(m_snakes, m_keyMap, m_settings.nNumberOfUsers);
+    ShowStoreNotices();
 }
 
 void CGameWnd::OnGameSettings(wxCommandEvent&)

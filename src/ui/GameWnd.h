@@ -61,6 +61,9 @@ public:
     void SaveSettings();
     void LoadOnlineSettings();
     void LoadProfile(int player);
+    // Tells the player, in message boxes, what the settings store could not
+    // do (a failed save, a damaged file set aside), each once.
+    void ShowStoreNotices();
     void SaveProfile(int player);
     // The settings dialogs the commands open.
     void SetDialogs(GameDialogs dialogs) { m_dialogs = std::move(dialogs); }
@@ -85,6 +88,8 @@ public:
     // The request runs on a worker thread; meanwhile this thread keeps the
     // windows painting and takes no input.
     HttpReply Fetch(IHttpClient& client, const std::string& url) override;
+    // A request of Fetch is under way (the window must not go meanwhile).
+    bool IsFetching() const { return m_bFetching; }
 
     const wxTimer& TickTimer() const { return m_timer; }
     // The picture as it stands, the size of the client area. Ends the
@@ -163,6 +168,7 @@ private:
     wxSize m_stripCharA;                // on m_pBufferDC
     std::unique_ptr<CTextureSource> m_pTexture;  // made on the first textured drawing
     bool m_bInTick = false;
+    bool m_bFetching = false;
     std::vector<wxRect> m_changes;      // the running tick's changed areas
     wxRegion m_refreshed;               // asked to repaint since the last paint
 

@@ -99,6 +99,7 @@ HttpReply CGameWnd::Fetch(IHttpClient& client, const std::string& url)
     auto state = std::make_shared<WaitState>();
 
     wxWindowDisabler noInput;
+    m_bFetching = true;
     wxGUIEventLoop loop;
     state->loop = &loop;
     HttpReply reply;
@@ -125,6 +126,7 @@ HttpReply CGameWnd::Fetch(IHttpClient& client, const std::string& url)
         state->loop = nullptr;
     }
     worker.join();
+    m_bFetching = false;
     return reply;
 }
 

@@ -4,6 +4,7 @@
 #include "AboutDlg.h"
 #include "StringTable.h"
 #include "UrlOpener.h"
+#include "WxTestSupport.h"
 #include "XdgUrlOpener.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <wx/stattext.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,10 +34,13 @@ public:
 
 class AboutDlgTest : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Open("http://klub.example/glidex/", "hraci@glidex.example"); }
+
+    void Open(const std::string& homePage, const std::string& mail)
     {
-        res::SetOnlineAddresses("http://127.0.0.1:8735/", "http://klub.example/glidex/",
-                                "hraci@glidex.example");
+        if (m_dlg)
+            m_dlg->Destroy();
+        res::SetOnlineAddresses("http://127.0.0.1:8735/", homePage, mail);
         SetUrlOpener(&m_opener);
         CHyperLink::SetBeepHandler([this] { ++m_nBeeps; });
         m_dlg = new CAboutDlg(nullptr);
@@ -144,6 +150,50 @@ TEST_F(AboutDlgTest, WhenXdgOpenCannotStartTheLinkBeepsAndKeepsItsColour)
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(m_nBeeps, 1);
     EXPECT_EQ(m_dlg->HomePageLink().Colour(), wxColour(50, 28, 255));
+}
+
+// The kind of link decides the target, not an "@" in its text; a password
+// in the home page's address is not shown.
+TEST_F(AboutDlgTest, TheContactLinkIsMailAndTheHomePageAWebPageWhateverTheyHold)
+{
+    Open("http://club:secret@klub.example/glidex/", "hraci");
+    EXPECT_EQ(m_dlg->HomePageLink().GetLabel(), "http://klub.example/glidex/");
+    EXPECT_EQ(m_dlg->HomePageLink().Target(), "http://club:secret@klub.example/glidex/");
+    EXPECT_EQ(m_dlg->EMailLink().Target(), "mailto:hraci");
+    Click(&m_dlg->HomePageLink());
+    EXPECT_EQ(m_opener.opened,
+              std::vector<std::string>{"http://club:secret@klub.example/glidex/"});
+}
+
+// xdg-open started, then found no program for the address: the window does
+// not wait for it, and its failure beeps like a failed start.
+TEST_F(AboutDlgTest, AnOpenerThatEndsWithAFailureBeepsAndKeepsTheColour)
+{
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::temp_directory_path() / ("glidex-about-" + std::to_string(getpid()));
+    fs::create_directories(bin);
+    CXdgUrlOpener xdg;
+    SetUrlOpener(&xdg);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    for (int status : {3, 0}) {
+        SCOPED_TRACE(status);
+        { std::ofstream(bin / "xdg-open") << "#!/bin/sh\nsleep 0.2\nexit " << status << "\n"; }
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        m_nBeeps = 0;
+        Click(&m_dlg->HomePageLink());
+        EXPECT_EQ(m_dlg->HomePageLink().Colour(), wxColour(50, 28, 255)) << "not waited for";
+        if (status != 0) {
+            EXPECT_TRUE(PumpUntil([&] { return m_nBeeps == 1; }, 5000));
+            EXPECT_EQ(m_dlg->HomePageLink().Colour(), wxColour(50, 28, 255));
+        } else {
+            EXPECT_TRUE(PumpUntil(
+                [&] { return m_dlg->HomePageLink().Colour() == wxColour(128, 0, 128); }, 5000));
+            EXPECT_EQ(m_nBeeps, 0);
+        }
+    }
+    setenv("PATH", path.c_str(), 1);
+    fs::remove_all(bin);
 }
 
 TEST_F(AboutDlgTest, TheLinksShowTheHandCursor)

@@ -14,6 +14,11 @@ using Mode = CScriptedServer::Mode;
 
 const HttpTimeouts kShort{500, 1500};
 
+std::string RedirectTo(const std::string& location)
+{
+    return "HTTP/1.0 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+}
+
 struct ClientCase {
     const char* what;
     Mode mode;
@@ -36,6 +41,13 @@ TEST(CurlHttpClientTest, HostileRepliesEndCleanly)
         {"no status line at all", Mode::Reply, "", false, false, 0},
         {"silence", Mode::NeverAnswer, "", false, false, 0},
         {"a redirect loop", Mode::RedirectLoop, "", false, false, 0},
+        // The final target is what counts as opened, not the redirect to it.
+        {"a redirect to a closed port", Mode::Reply,
+         RedirectTo("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"), false, false, 0},
+        {"a redirect to a file", Mode::Reply, RedirectTo("file:///etc/passwd"), false, false, 0},
+        {"a redirect to ftp", Mode::Reply, RedirectTo("ftp://127.0.0.1/x"), false, false, 0},
+        {"a redirect without a target is a page", Mode::Reply,
+         "HTTP/1.0 302 Found\r\nContent-Length: 7\r\n\r\nmissing", true, true, 7},
     };
     // The waits set as the application sets them, from the settings file.
     CCurlHttpClient client;

@@ -300,6 +300,12 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
         {"a reply cut mid-body", Mode::CutBody, std::string(500, 'z'), {}, false},
         {"a server that never answers", Mode::NeverAnswer, "", {noConnection}, false},
         {"a redirect loop", Mode::RedirectLoop, "", {noConnection}, false},
+        {"a redirect to a closed port", Mode::Reply,
+         "HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:" + std::to_string(ClosedPort()) +
+             "/\r\n\r\n",
+         {noConnection}, false},
+        {"a redirect to a file", Mode::Reply,
+         "HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n", {noConnection}, false},
     };
     MakeWindow();
     CCurlHttpClient http(kShort);
@@ -334,7 +340,9 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
 
         EXPECT_EQ(recorder.messages, c.messages);
         EXPECT_EQ(opened.calls.size(), c.pageOpens ? 1u : 0u);
-        EXPECT_EQ(m_wnd->m_strLink, kHome);
+        // A table that could not be reached leaves the score on offer.
+        const bool bReached = c.messages != std::vector<std::string>{noConnection};
+        EXPECT_EQ(m_wnd->m_strLink, bReached ? kHome : Text(res::IDS_TOPSCORE_LINK));
         EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
         EXPECT_LT(took, std::chrono::milliseconds(kShort.totalMs + 1500));
         EXPECT_TRUE(m_frame->IsEnabled()) << "input comes back";
@@ -359,7 +367,7 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
     }
 }
 
-TEST_F(GameWndWebTest, AClosedPortShowsTheConnectionMessageAndNoPage)
+TEST_F(GameWndWebTest, AClosedPortShowsTheConnectionMessageAndKeepsTheScoreOnOffer)
 {
     MakeWindow();
     CCurlHttpClient http(kShort);
@@ -376,6 +384,17 @@ TEST_F(GameWndWebTest, AClosedPortShowsTheConnectionMessageAndNoPage)
     EXPECT_TRUE(recorder.styles[0] & wxOK);
     EXPECT_FALSE(recorder.styles[0] & (wxICON_INFORMATION | wxICON_WARNING | wxICON_ERROR));
     EXPECT_TRUE(opened.calls.empty());
+    // The score is still on offer: sent again once the table is back, it arrives.
+    EXPECT_EQ(m_wnd->m_strLink, Text(res::IDS_TOPSCORE_LINK));
+    wxUpdateUIEvent update(ID_TOPSCORE_ENTRY);
+    m_wnd->ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetEnabled());
+    CScriptedServer table(Mode::Reply, CScriptedServer::Response(200, "<p>@!@ready@!@</p>"));
+    res::SetOnlineAddresses(table.Address("/"), kHome, kMail);
+    Command(ID_TOPSCORE_ENTRY);
+    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(table.Requests().size(), 1u);
+    EXPECT_EQ(opened.calls.size(), 1u);
     EXPECT_EQ(m_wnd->m_strLink, kHome);
 }
 

@@ -85,6 +85,7 @@ struct ReplyCase {
     const char* what;
     HttpReply reply;
     std::vector<std::string> between;  // calls between the request and the arrow cursor
+    bool bStillOffered = false;        // the link still offers the entry afterwards
 };
 
 TEST_F(TopScoreEntryTest, TheReplyDecidesTheMessageAndThePage)
@@ -92,7 +93,7 @@ TEST_F(TopScoreEntryTest, TheReplyDecidesTheMessageAndThePage)
     const std::string longPage = std::string(30000, 'x') + "@!@ready@!@" + std::string(60000, 'y');
     const std::string lateMarker = std::string(59995, 'x') + "@!@ready@!@";
     const std::vector<ReplyCase> cases = {
-        {"no answer", {false, false, ""}, {"message 136"}},
+        {"no answer", {false, false, ""}, {"message 136"}, true},
         {"an answer whose body could not be read", {true, false, "@!@ready@!@"}, {}},
         {"2 characters", Answer("ok"), {}},
         {"5 characters", Answer("ready"), {}},
@@ -112,9 +113,10 @@ TEST_F(TopScoreEntryTest, TheReplyDecidesTheMessageAndThePage)
         m_game.m_strLink = Text(res::IDS_TOPSCORE_LINK);
         std::vector<std::string> expected = {"busy", "get " + kSubmission};
         expected.insert(expected.end(), c.between.begin(), c.between.end());
-        expected.insert(expected.end(), {"arrow", "link ", "link " + kHome});
+        const std::string link = c.bStillOffered ? Text(res::IDS_TOPSCORE_LINK) : kHome;
+        expected.insert(expected.end(), {"arrow", "link ", "link " + link});
         EXPECT_EQ(Send(c.reply), expected);
-        EXPECT_EQ(m_game.m_strLink, kHome);
+        EXPECT_EQ(m_game.m_strLink, link);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +110,65 @@ TEST_F(XdgUrlOpenerTest, FailsWhenXdgOpenCannotStartOrTheTargetLooksLikeAnOption
     setenv("PATH", ((m_dir / "bin").string() + ":" + m_oldPath).c_str(), 1);
     EXPECT_FALSE(CXdgUrlOpener().Open("--manual"));
     EXPECT_FALSE(CXdgUrlOpener().Open(""));
+}
+
+// Only the browser's and the mail program's business reaches xdg-open.
+TEST_F(XdgUrlOpenerTest, OnlyWebAndMailTargetsAreHandedOn)
+{
+    struct Case {
+        std::string target;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"http://127.0.0.1:8735/", true},
+        {"HTTPS://klub.example/glidex/?a=1", true},
+        {"mailto:hraci@glidex.example", true},
+        {"http://" + std::string(8 * 1024 - 7, 'a'), true},
+        {"http://" + std::string(8 * 1024 - 6, 'a'), false},  // over 8 KiB
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://127.0.0.1/", false},
+        {"/usr/bin/xterm", false},
+        {"http://127.0.0.1/\nfile:///etc/passwd", false},
+        {"http://127.0.0.1/\x7f", false},
+        {"http:", false},
+        {"mailto:", false},
+        {"", false},
+    };
+    setenv("PATH", ((m_dir / "bin").string() + ":" + m_oldPath).c_str(), 1);
+    std::size_t expectedBytes = 0;
+    int started = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.substr(0, 40));
+        EXPECT_EQ(CXdgUrlOpener::IsAllowedTarget(c.target), c.allowed);
+        EXPECT_EQ(CXdgUrlOpener().Open(c.target), c.allowed);
+        if (c.allowed) {
+            expectedBytes += c.target.size() + 3;
+            ++started;
+        }
+    }
+    // The programs run side by side: what they record comes in any order.
+    ASSERT_TRUE(WaitFor([&] { return Recorded().size() >= expectedBytes; }));
+    std::istringstream lines(Recorded());
+    int recorded = 0;
+    for (std::string line; std::getline(lines, line); ++recorded)
+        EXPECT_TRUE(CXdgUrlOpener::IsAllowedTarget(line.substr(2))) << line.substr(0, 40);
+    EXPECT_EQ(recorded, started);
+}
+
+// The opener's end is reported: started and ended well, or ended with a
+// failure (no program for the address).
+TEST_F(XdgUrlOpenerTest, ReportsHowTheOpenerEnded)
+{
+    for (int status : {0, 3}) {
+        SCOPED_TRACE(status);
+        std::ofstream(m_dir / "bin" / "xdg-open") << "#!/bin/sh\nexit " << status << "\n";
+        setenv("PATH", ((m_dir / "bin").string() + ":" + m_oldPath).c_str(), 1);
+        std::atomic<int> reported{-1};
+        EXPECT_TRUE(CXdgUrlOpener().Open("http://127.0.0.1/", [&](bool ok) { reported = ok; }));
+        ASSERT_TRUE(WaitFor([&] { return reported != -1; }));
+        EXPECT_EQ(reported, status == 0 ? 1 : 0);
+    }
 }
 
 }  // namespace
