@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Version.h"
+#include "WebAddress.h"
 
 #include <wx/cmdline.h>
 #include <wx/msgout.h>
@@ -18,10 +19,13 @@ public:
 const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
     {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit", wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_OPTION, nullptr, "table-address",
+     "send scores to the top-score table at URL for this run only (not saved)",
+     wxCMD_LINE_VAL_STRING, 0},
     wxCMD_LINE_DESC_END,
 };
 
-} // namespace
+}  // namespace
 
 CCommandLineResult ReadCommandLine(int argc, char** argv)
 {
@@ -44,6 +48,14 @@ CCommandLineResult ReadCommandLine(int argc, char** argv)
     } else if (parser.Found("version")) {
         result.bRun = false;
         result.strOut = std::string("glidex ") + kGlidexVersion + "\n";
+    } else if (wxString address; parser.Found("table-address", &address)) {
+        result.strTableAddress = address.utf8_string();
+        if (!IsValidWebAddress(result.strTableAddress, false)) {
+            result.bRun = false;
+            result.nExitCode = 2;
+            result.strErr = "glidex: --table-address needs an http:// or https:// address without "
+                            "'?' or '#'.\nTry 'glidex --help'.\n";
+        }
     }
     return result;
 }

@@ -1,5 +1,5 @@
-// The game's command line: "--help" and "--version". It is read before GTK
-// starts, so that both answer without a display.
+// The game's command line: "--help", "--version" and "--table-address". It
+// is read before GTK starts, so that the first two answer without a display.
 #pragma once
 
 #include <string>
@@ -9,6 +9,9 @@ struct CCommandLineResult {
     int nExitCode = 0;
     std::string strOut; // for standard output (the help or the version)
     std::string strErr; // for standard error (what was wrong with the arguments)
+    // The top-score table to use for this run instead of the settings
+    // file's, not saved; empty when not given.
+    std::string strTableAddress;
 };
 
 CCommandLineResult ReadCommandLine(int argc, char** argv);

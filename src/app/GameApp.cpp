@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "CommandIds.h"
+#include "CommandLine.h"
 #include "CurlHttpClient.h"
 #include "MainFrame.h"
 #include "MidiOutput.h"
@@ -83,6 +84,11 @@ bool CGameApp::OnInit()
     CMainFrame* frame = new CMainFrame;
     SetTopWindow(frame);
     frame->Create();
+    // A table given on the command line (./run's own, when another program
+    // holds the usual port) stands for this run only.
+    const CCommandLineResult commandLine = ReadCommandLine(argc, argv);
+    if (!commandLine.strTableAddress.empty())
+        frame->View().UseTableForThisRun(commandLine.strTableAddress);
     // The request's waits are settings, read with the window's others.
     const OnlineSettings& online = frame->View().m_online;
     http.SetTimeouts({online.nConnectTimeoutMs, online.nRequestTimeoutMs});

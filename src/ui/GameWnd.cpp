@@ -115,6 +115,15 @@ void CGameWnd::LoadOnlineSettings()
                             m_online.strContactEMail);
 }
 
+void CGameWnd::UseTableForThisRun(const std::string& address)
+{
+    if (m_online.strHomePageAddress == m_online.strTopScoreAddress)
+        m_online.strHomePageAddress = address;
+    m_online.strTopScoreAddress = address;
+    res::SetOnlineAddresses(m_online.strTopScoreAddress, m_online.strHomePageAddress,
+                            m_online.strContactEMail);
+}
+
 void CGameWnd::ShowStoreNotices()
 {
     IGameStore* store = GetGameStore();

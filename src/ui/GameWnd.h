@@ -60,6 +60,10 @@ public:
     void LoadSettings();
     void SaveSettings();
     void LoadOnlineSettings();
+    // Sends scores to, and opens the pages of, the table at `address` instead
+    // of the settings file's, without saving it; the home page follows when
+    // it was the table's own.
+    void UseTableForThisRun(const std::string& address);
     void LoadProfile(int player);
     // Tells the player, in message boxes, what the settings store could not
     // do (a failed save, a damaged file set aside), each once.
