@@ -1,6 +1,7 @@
 #include "Submission.h"
 
 #include "TextDecoding.h"
+#include "UnwantedCharacters.h"
 
 namespace {
 
@@ -11,21 +12,6 @@ bool ParseSmallNumber(const std::string* text, int lo, int hi, int& value)
         return false;
     value = (*text)[0] - '0';
     return true;
-}
-
-// C0 controls, DEL, and the C1 controls U+0080..U+009F (in UTF-8 the byte
-// 0xC2 followed by 0x80..0x9F), which terminals also obey.
-bool HasControlCharacter(const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x20 || b == 0x7F)
-            return true;
-        if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F
-            && static_cast<unsigned char>(text[i + 1]) >= 0x80)
-            return true;
-    }
-    return false;
 }
 
 // Copies an optional text field after checking its length and characters.
@@ -41,8 +27,10 @@ bool TakeText(const CQueryString& query, const char* key, const char* label, std
         strError = std::string("Pole ") + label + " je delší než " + std::to_string(kMaxTextLength) + " znaků.";
         return false;
     }
-    if (HasControlCharacter(*value)) {
-        strError = std::string("Pole ") + label + " obsahuje nepovolené řídicí znaky.";
+    if (HasUnwantedCharacters(*value)) {
+        strError = std::string("Pole ") + label
+            + " obsahuje nepovolené znaky: řídicí či neviditelné znaky, nebo více než "
+            + std::to_string(kMaxMarksInARow) + " diakritická znaménka u jednoho písmene.";
         return false;
     }
     out = *value;

@@ -13,6 +13,6 @@ std::optional<std::int64_t> ParseScore(const std::string& text);
 // Fills the entry from the query of the submission page. Returns false, with
 // a Czech explanation in strError, when a required field (name, score,
 // playground, usersnr) is missing, a number is out of its range, or a text is
-// too long or holds control characters (C0, DEL or C1). The explanation never
-// repeats the submitted values.
+// too long or holds unwanted characters (see UnwantedCharacters.h). The
+// explanation never repeats the submitted values.
 bool ParseSubmission(const CQueryString& query, CScoreEntry& entry, std::string& strError);

@@ -35,3 +35,10 @@ std::string CServerTest::Table(int playground, bool today, const std::string& ex
     return page.strBody;
 }
 
+std::string Repeat(const std::string& piece, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}

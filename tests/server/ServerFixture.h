@@ -21,6 +21,9 @@ inline constexpr const char* kGameQuery =
     "&date=1.%202.%201990&country=%C4%8Cesk%C3%A1%20republika&city=%C3%9Ast%C3%AD%20nad%20Labem"
     "&playground=1&usersnr=1";
 
+// The piece count times over.
+std::string Repeat(const std::string& piece, int count);
+
 class CServerTest : public ::testing::TestWithParam<EBackend> {
 protected:
     void SetUp() override;

@@ -4,18 +4,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string Repeat(const std::string& piece, int count)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        out += piece;
-    return out;
-}
-
-} // namespace
-
 TEST_P(CServerTest, GameSubmissionIsAcknowledgedAndListedInBothTables)
 {
     const CHttpResult reply = Submit(kGameQuery);
@@ -72,6 +60,36 @@ TEST_P(CInvalidSubmissionTest, IsRefusedWithoutMarkerAndNotStored)
         {"C1 control introducer in name", "name=a%C2%9B31mb&score=5" + rest},
         {"C1 next line in city", "name=a&score=5&city=Brno%C2%85" + rest},
         {"C1 first and last", "name=%C2%80&score=5&country=%C2%9F" + rest},
+        // Bidirectional controls, which turn the rest of the row around.
+        {"right-to-left override in name", "name=abc%E2%80%AEmoc.evil&score=5" + rest},
+        {"left-to-right embedding in city", "name=a&score=5&city=%E2%80%AABrno" + rest},
+        {"pop directional formatting in country", "name=a&score=5&country=CZ%E2%80%AC" + rest},
+        {"left-to-right isolate in realname", "name=a&score=5&realname=%E2%81%A6Jan" + rest},
+        {"pop directional isolate in email", "name=a&score=5&email=a%40b.cz%E2%81%A9" + rest},
+        {"right-to-left mark in date", "name=a&score=5&date=1.%E2%80%8F2.1990" + rest},
+        {"Arabic letter mark in name", "name=a%D8%9Cb&score=5" + rest},
+        // Zero-width and invisible characters, which make names look alike
+        // or empty.
+        {"zero-width space in name", "name=Eva%E2%80%8B&score=5" + rest},
+        {"zero-width joiner in city", "name=a&score=5&city=Br%E2%80%8Dno" + rest},
+        {"word joiner in name", "name=E%E2%81%A0va&score=5" + rest},
+        {"invisible plus in country", "name=a&score=5&country=CZ%E2%81%A4" + rest},
+        {"byte order mark in name", "name=%EF%BB%BFEva&score=5" + rest},
+        {"soft hyphen in name", "name=E%C2%ADva&score=5" + rest},
+        {"soft hyphen as a Windows-1250 byte", "name=E%ADva&score=5" + rest},
+        {"line separator in city", "name=a&score=5&city=Br%E2%80%A8no" + rest},
+        {"Hangul filler as name", "name=%E3%85%A4&score=5" + rest},
+        {"tag character in name", "name=Eva%F3%A0%81%81&score=5" + rest},
+        // More than three combining marks on one character.
+        {"four acute accents on a letter", "name=a" + Repeat("%CC%81", 4) + "&score=5" + rest},
+        {"four marks from four blocks", "name=a%CC%80%E1%AA%B0%E1%B7%80%E2%83%90&score=5" + rest},
+        {"thirty marks in city", "name=a&score=5&city=Z" + Repeat("%CD%AF", 30) + rest},
+        {"four enclosing circles in country", "name=a&score=5&country=x" + Repeat("%E2%83%9D", 4) + rest},
+        {"four half marks in realname", "name=a&score=5&realname=x" + Repeat("%EF%B8%A0", 4) + rest},
+        {"four Cyrillic millions signs in email", "name=a&score=5&email=x" + Repeat("%D2%89", 4) + rest},
+        {"four Thai tone marks in date", "name=a&score=5&date=%E0%B8%81" + Repeat("%E0%B9%89", 4) + rest},
+        {"four marks with no letter before them", "name=" + Repeat("%CC%81", 4) + "&score=5" + rest},
+        {"marks split by an invisible character", "name=a%CC%81%CC%81%E2%80%8B%CC%81%CC%81&score=5" + rest},
         {"marker as name, bad score", "name=%40!%40ready%40!%40&score=x" + rest},
     };
     for (const SubmissionCase& c : cases) {
@@ -94,6 +112,15 @@ TEST_P(CServerTest, EdgeValuesAreAccepted)
         {"city of 300 two-byte letters", "name=c&score=3&city=" + Repeat("%C5%99", 300) + "&playground=1&usersnr=1"},
         {"unknown fields ignored", "name=d&score=3&playground=1&usersnr=1&extra=1"},
         {"letters just past the C1 controls", "name=%C2%A0%C2%A9&score=3&playground=1&usersnr=1"},
+        // Neighbours of the refused characters: a hair space, a hyphen, a
+        // narrow no-break space, a superscript zero.
+        {"characters beside the invisible ones", "name=a%E2%80%8Ab%E2%80%90c%E2%80%AFd%E2%81%B0&score=3"
+                                                 "&playground=1&usersnr=1"},
+        {"three marks on a letter, three on the next", "name=a" + Repeat("%CC%81", 3) + "e" + Repeat("%CC%A7", 3)
+                                                           + "&score=3&playground=1&usersnr=1"},
+        {"decomposed Czech letters", "name=r%CC%8Ce%CC%8Cs%CC%8C&score=3&playground=1&usersnr=1"},
+        {"emoji with a variation selector", "name=%E2%9D%A4%EF%B8%8F&score=3&playground=1&usersnr=1"},
+        {"right-to-left letters", "name=%D7%A9%D7%9C%D7%95%D7%9D&score=3&playground=1&usersnr=1"},
     };
     for (const SubmissionCase& c : cases) {
         const CHttpResult reply = Submit(c.query);
