@@ -10,8 +10,13 @@ constexpr std::string_view kStyle =
     "a{color:#005a9e}nav a{display:inline-block;margin:0 .8rem .4rem 0}"
     ".scroll{overflow-x:auto}"
     "table{border-collapse:collapse;width:100%;background:#fff}"
-    "th,td{padding:.35rem .5rem;border-bottom:1px solid #ddd;text-align:left;overflow-wrap:anywhere}"
-    "th{background:#009933;color:#fff}td.n{text-align:right;white-space:nowrap}"
+    "th,td{padding:.35rem .5rem;border-bottom:1px solid #ddd;text-align:left}"
+    "th{background:#009933;color:#fff;overflow-wrap:anywhere}"
+    // One line per cell: a long text ends in an ellipsis, and whatever a
+    // text draws above or below its line is cut off at the cell's edge
+    // rather than over the rows around it.
+    "td{line-height:1.4;max-width:12rem;overflow:hidden;text-overflow:ellipsis;white-space:nowrap}"
+    "td.n{text-align:right}"
     "tr.me td{background:#ffe680;font-weight:bold}"
     ".note{color:#555}ul.sizes{padding-left:1.2rem}ul.sizes li{margin:.4rem 0}";
 

@@ -1,6 +1,7 @@
 #include "Pages.h"
 
 #include "HtmlText.h"
+#include "UnwantedCharacters.h"
 
 #include <array>
 #include <cstdio>
@@ -44,20 +45,23 @@ void AppendNav(std::string& html)
     html += "</nav>\n";
 }
 
+// Entries stored before unwanted characters were refused may still hold
+// them; they are left out here.
 void AppendRow(std::string& html, const CTableRow& row, bool bHighlighted)
 {
     html += bHighlighted ? "<tr class=\"me\"><td class=\"n\">" : "<tr><td class=\"n\">";
     html += std::to_string(row.nRank);
     html += ".</td><td>";
-    AppendEscaped(html, row.strName.empty() ? kNoNamePlaceholder : std::string_view(row.strName));
+    const std::string name = WithoutUnwantedCharacters(row.strName);
+    AppendEscaped(html, name.empty() ? kNoNamePlaceholder : std::string_view(name));
     html += "</td><td class=\"n\">";
     html += std::to_string(row.nScore);
     html += "</td><td class=\"n\">";
     html += std::to_string(row.nUsers);
     html += "</td><td>";
-    AppendEscaped(html, row.strCity);
+    AppendEscaped(html, WithoutUnwantedCharacters(row.strCity));
     html += "</td><td>";
-    AppendEscaped(html, row.strCountry);
+    AppendEscaped(html, WithoutUnwantedCharacters(row.strCountry));
     html += "</td><td class=\"n\">";
     html += FormatDate(row.tCreated, true);
     html += "</td></tr>\n";

@@ -1,6 +1,7 @@
 // The pages of the top-score site, as complete HTML5 documents in UTF-8.
-// Every stored text is escaped; e-mail, full name and date of birth never
-// appear, and no page repeats what a request sent.
+// Every stored text is escaped and shown without unwanted characters
+// (UnwantedCharacters.h); e-mail, full name and date of birth never appear,
+// and no page repeats what a request sent.
 #pragma once
 
 #include "ScoreEntry.h"

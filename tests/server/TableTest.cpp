@@ -99,6 +99,52 @@ TEST_P(CServerTest, TodaysTableLeavesOutEarlierDays)
     EXPECT_EQ(Table(1, true, "&name=Starousedlik&score=500&email=old%40x.cz").find("class=\"me\""), std::string::npos);
 }
 
+TEST_P(CServerTest, OldEntriesAreShownWithoutUnwantedCharacters)
+{
+    // Stored before such texts were refused: bidirectional controls,
+    // invisible characters, controls and piles of combining marks.
+    const std::string acute = "\u0301";
+    struct Case {
+        std::string name, city, country;
+        std::string shownName, shownCity, shownCountry;
+    };
+    const std::vector<Case> cases = {
+        {"abc\u202Emoc.evil", "\u2066Brno\u2069", "CZ\u200B", "abcmoc.evil", "Brno", "CZ"},
+        {"<i>\u202Aoops\u202C", "Br\u200Dno", "\uFEFFSK\u2060", "&lt;i&gt;oops", "Brno", "SK"},
+        {"Z" + Repeat(acute, 12), "a\u0300\u1AB0\u1DC0\u20D0\uFE20", "x" + Repeat(acute, 2) + "\u200B" + Repeat(acute, 2),
+         "Z" + Repeat(acute, 3), "a\u0300\u1AB0\u1DC0", "x" + Repeat(acute, 3)},
+        {"\u200B\u200D\uFEFF", "Br\tno\n", "\u00ADCZ\u2028", "(bez přezdívky)", "Brno", "CZ"},
+        {"Eva" + Repeat(acute, 3), "\u0E01" + Repeat("\u0E49", 5), "\U000E0041AT", "Eva" + Repeat(acute, 3),
+         "\u0E01" + Repeat("\u0E49", 3), "AT"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        ExecSql("INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
+                " birth_date, country, city) VALUES (" + std::to_string(std::time(nullptr)) + ", 20000101, 1, 1, "
+                + std::to_string(100 + i) + ", '" + cases[i].name + "', '', '', '', '" + cases[i].country + "', '"
+                + cases[i].city + "')");
+
+    const std::string page = Table(1, false);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_NE(page.find("<td>" + c.shownName + "</td><td class=\"n\">" + std::to_string(100 + i)
+                            + "</td><td class=\"n\">1</td><td>" + c.shownCity + "</td><td>" + c.shownCountry + "</td>"),
+                  std::string::npos)
+            << i << "\n" << page;
+    }
+
+    // What still overflows a cell is cut off: one line of fixed height,
+    // clipped, at most so wide.
+    const std::size_t style = page.find("<style>");
+    ASSERT_NE(style, std::string::npos);
+    const std::string css = page.substr(style, page.find("</style>", style) - style);
+    const std::size_t rule = css.find("}td{");
+    ASSERT_NE(rule, std::string::npos) << css;
+    const std::string cell = css.substr(rule + 1, css.find('}', rule + 1) - rule);
+    for (const char* property : {"overflow:hidden", "white-space:nowrap", "text-overflow:ellipsis", "max-width:",
+                                 "line-height:"})
+        EXPECT_NE(cell.find(property), std::string::npos) << property << " in " << cell;
+}
+
 TEST_P(CServerTest, EmptyTableSaysSo)
 {
     EXPECT_NE(Table(0, true).find("Zatím tu není žádný výsledek."), std::string::npos);
