@@ -1,7 +1,8 @@
-// Reading a submission: an accepted one has every field within its limits;
-// a refused one says why.
+// Reading a submission: an accepted one has every field within its limits
+// and free of characters that deface a page; a refused one says why.
 #include "FuzzCheck.h"
 #include "Submission.h"
+#include "UnwantedCharacters.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,9 @@ void CheckText(const std::string& text)
     FUZZ_CHECK(IsValidUtf8(text));
     FUZZ_CHECK(Utf8Length(text) <= kMaxTextLength);
     FUZZ_CHECK(FreeOfControls(text));
+    FUZZ_CHECK(FreeOfDefacingCharacters(text));
+    // A page shows an accepted text as it was sent.
+    FUZZ_CHECK(WithoutUnwantedCharacters(text) == text);
 }
 
 } // namespace
