@@ -1,5 +1,7 @@
 #include "HttpServer.h"
 
+#include "ReplyHeaders.h"
+
 #include <microhttpd.h>
 #include <sys/socket.h>
 
@@ -106,14 +108,13 @@ MHD_Response* MakeResponse(const CHttpReply& reply)
         delete holder;
         return nullptr;
     }
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8");
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
-    MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
-    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-    // Table addresses may carry a player's e-mail: never pass them on.
-    MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
-    if (reply.bListAllowedMethods)
-        MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
+    const bool bHeaders = AddCommonHeaders(response)
+        && (!reply.bListAllowedMethods
+            || MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD") == MHD_YES);
+    if (!bHeaders) {
+        MHD_destroy_response(response);
+        return nullptr;
+    }
     return response;
 }
 

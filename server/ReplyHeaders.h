@@ -1,0 +1,12 @@
+// The headers every answer carries: the ones the site's pages need and the
+// mark by which a client tells this server from another program on its port.
+#pragma once
+
+struct MHD_Response;
+
+// Names the server on every answer; its value stays "1".
+inline constexpr const char* kIdentityHeader = "X-Glidex-Topscore";
+
+// Adds the headers the response lacks (a Content-Type without a charset is
+// replaced). False when libmicrohttpd could not take one.
+bool AddCommonHeaders(MHD_Response* response);
