@@ -13,7 +13,6 @@
 #include "PlayerSettingsDlg.h"
 #include "StringTable.h"
 
-#include <wx/dialog.h>
 #include <wx/iconbndl.h>
 #include <wx/mstream.h>
 
@@ -180,22 +179,25 @@ void CMainFrame::OnAppExit(wxCommandEvent&) { Close(); }
 void CMainFrame::CloseQuietly()
 {
     m_bQuietClose = true;
-    // A dialog of the game's waits for its answer: it gets "Cancel", so that
-    // its caller goes on and the frame can close.
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
-            dialog->EndModal(wxID_CANCEL);
+    // What has been set is saved at once, whatever keeps the frame a while.
+    if (m_wndView.GetHandle())
+        m_wndView.SaveSettings();
     CloseWhenFree();
 }
 
 void CMainFrame::CloseWhenFree()
 {
-    // A score on its way to the table is waited for: the window that waits
-    // for it must stay.
-    if (m_wndView.IsFetching()) {
+    // A dialog's or a message box's caller runs beneath it, and so does the
+    // wait for a score on its way to the table: the frame goes when they
+    // have ended. The dialogs are told "Cancel" (again, in case a caller
+    // opened another).
+    m_openDialogs.CancelAll();
+    if (m_wndView.IsFetching() || m_openDialogs.Any()) {
         m_closeRetry.StartOnce(100);
         return;
     }
+    // Through the event loop, which then also deletes the frame (a signal
+    // is handled outside of any event, so nothing else would wake it).
     CallAfter([this] { Close(); });
 }
 

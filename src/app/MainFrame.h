@@ -4,6 +4,7 @@
 
 #include "FrameSizing.h"
 #include "GameWnd.h"
+#include "OpenDialogs.h"
 
 #include <functional>
 
@@ -55,6 +56,7 @@ private:
     wxSize m_laidOutSize;  // the client size of the last layout
     bool m_bQuietClose = false;
     wxTimer m_closeRetry;
+    COpenDialogs m_openDialogs;
 
     wxDECLARE_EVENT_TABLE();
 };
