@@ -8,7 +8,6 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
-
 #include <cstdio>
 
 namespace {

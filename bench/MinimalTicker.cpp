@@ -10,7 +10,6 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-
 #include <cstdio>
 #include <memory>
 

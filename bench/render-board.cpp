@@ -47,7 +47,8 @@ struct Scene {
             }
         }
         // Warm up: the texture is decoded and the buffer drawn once.
-        CBoardPainter(dc, layout.nCellSize, layout.nBoardTop, &texture).PaintAll(game, font, client);
+        CBoardPainter(dc, layout.nCellSize, layout.nBoardTop, &texture)
+            .PaintAll(game, font, client);
         charA = CFontFitWnd::MeasureCharA(dc, font);
     }
 

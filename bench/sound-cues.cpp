@@ -99,9 +99,11 @@ int main()
     std::printf("  StartLoading returns after      %8.1f us\n", startLoading);
     std::printf("  synthesizer and SoundFont ready %8.1f ms later\n", loaded / 1000);
     std::printf("  first cue (opens the output)    %8.1f us\n", firstCue);
-    std::printf("  later cues, median / worst      %8.1f / %.1f us (200 cues)\n", later.median, later.worst);
-    std::printf("  resident memory added           %8ld KiB after loading, %ld KiB after the cues\n",
-                afterLoad - before, afterCues - before);
+    std::printf("  later cues, median / worst      %8.1f / %.1f us (200 cues)\n", later.median,
+                later.worst);
+    std::printf(
+        "  resident memory added           %8ld KiB after loading, %ld KiB after the cues\n",
+        afterLoad - before, afterCues - before);
 
     // The game's own driver, to the speakers, started afresh in every
     // round; without an audio device the opening fails in the background

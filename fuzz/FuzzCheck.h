@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#define FUZZ_CHECK(condition)                                                                  \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
             std::fprintf(stderr, "%s:%d: invariant broken: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                      \
-        }                                                                                      \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)
 
 // No C0 control, DEL or C1 control (U+0080..U+009F) in UTF-8 text.
@@ -54,11 +54,12 @@ inline bool FreeOfDefacingCharacters(std::string_view text)
     auto in = [](char32_t cp, char32_t first, char32_t last) { return cp >= first && cp <= last; };
     int marks = 0;
     for (const char32_t cp : CodePoints(text)) {
-        if (in(cp, 0x202A, 0x202E) || in(cp, 0x2066, 0x2069) || in(cp, 0x200B, 0x200F) || in(cp, 0x2060, 0x2064)
-            || cp == 0xFEFF)
+        if (in(cp, 0x202A, 0x202E) || in(cp, 0x2066, 0x2069) || in(cp, 0x200B, 0x200F) ||
+            in(cp, 0x2060, 0x2064) || cp == 0xFEFF)
             return false;
-        const bool bMark = in(cp, 0x0300, 0x036F) || in(cp, 0x1AB0, 0x1AFF) || in(cp, 0x1DC0, 0x1DFF)
-            || in(cp, 0x20D0, 0x20FF) || in(cp, 0xFE20, 0xFE2F);
+        const bool bMark = in(cp, 0x0300, 0x036F) || in(cp, 0x1AB0, 0x1AFF) ||
+                           in(cp, 0x1DC0, 0x1DFF) || in(cp, 0x20D0, 0x20FF) ||
+                           in(cp, 0xFE20, 0xFE2F);
         marks = bMark ? marks + 1 : 0;
         if (marks > 3)
             return false;

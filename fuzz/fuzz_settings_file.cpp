@@ -53,7 +53,8 @@ Loaded Load(const std::string& bytes)
 
 auto Texts(const CPlayerInfo& info)
 {
-    return std::array{info.name, info.realName, info.eMail, info.dateOfBirth, info.country, info.city};
+    return std::array{info.name,        info.realName, info.eMail,
+                      info.dateOfBirth, info.country,  info.city};
 }
 
 }  // namespace

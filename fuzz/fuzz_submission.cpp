@@ -19,7 +19,7 @@ void CheckText(const std::string& text)
     FUZZ_CHECK(WithoutUnwantedCharacters(text) == text);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(entry.nScore >= 0 && entry.nScore <= kMaxScore);
     FUZZ_CHECK(entry.nPlayground >= 0 && entry.nPlayground <= 2);
     FUZZ_CHECK(entry.nUsers >= 1 && entry.nUsers <= 4);
-    for (const std::string* text : {&entry.strName, &entry.strRealName, &entry.strEmail, &entry.strBirthDate,
-                                    &entry.strCountry, &entry.strCity})
+    for (const std::string* text : {&entry.strName, &entry.strRealName, &entry.strEmail,
+                                    &entry.strBirthDate, &entry.strCountry, &entry.strCity})
         CheckText(*text);
     return 0;
 }

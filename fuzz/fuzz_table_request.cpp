@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(request.nPlayground >= 0 && request.nPlayground <= 2);
     FUZZ_CHECK(request.nScore >= 0 && request.nScore <= kMaxScore);
-    FUZZ_CHECK(request.bHighlight == (query.Has("name") && query.Has("score") && query.Has("email")));
+    FUZZ_CHECK(request.bHighlight ==
+               (query.Has("name") && query.Has("score") && query.Has("email")));
     FUZZ_CHECK(IsValidUtf8(request.strName));
     FUZZ_CHECK(IsValidUtf8(request.strEmail));
     return 0;

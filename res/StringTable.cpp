@@ -36,16 +36,19 @@ struct Table {
             {IDS_SUBMIT_PAGE, tableSite + "/glidex/cz/glidex.asp"},
             {IDS_CONTACT_MAIL, contactMail},
             {IDS_HOMEPAGE_ABOUT, homePage},
-            {IDS_TOPSCORE_ALL, tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0"},
+            {IDS_TOPSCORE_ALL,
+             tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0"},
             {IDS_SUBMIT_FAILED, "Program nemuže provést zápis do tabulky výsledku na Internetu!"},
-            {IDS_TOPSCORE_TODAY, tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1"},
+            {IDS_TOPSCORE_TODAY,
+             tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1"},
             {IDS_TOPSCORE_TODAY_ENTRY,
-             tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s"},
+             tableSite +
+                 "/glidex/cz/"
+                 "topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s"},
             // Line breaks are written as "\n\r" pairs; the window shows each pair as one break.
-            {IDS_HOW_TO_PLAY,
-             "Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"
-             "Nesmíte však do ničeho jiného narazit!\n\r\n\r"
-             "Směr pohybu se většinou ovládá pomocí šipek na klávesnici..."},
+            {IDS_HOW_TO_PLAY, "Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"
+                              "Nesmíte však do ničeho jiného narazit!\n\r\n\r"
+                              "Směr pohybu se většinou ovládá pomocí šipek na klávesnici..."},
         };
     }
 };

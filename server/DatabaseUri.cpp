@@ -48,11 +48,12 @@ void ReplaceAll(std::string& text, const std::string& secret)
 {
     if (secret.empty())
         return;
-    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + kMask.size()))
+    for (std::size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + kMask.size()))
         text.replace(at, secret.size(), kMask);
 }
 
-} // namespace
+}  // namespace
 
 bool IsPostgresUri(std::string_view db)
 {

@@ -20,7 +20,7 @@ constexpr std::string_view kStyle =
     "tr.me td{background:#ffe680;font-weight:bold}"
     ".note{color:#555}ul.sizes{padding-left:1.2rem}ul.sizes li{margin:.4rem 0}";
 
-} // namespace
+}  // namespace
 
 void AppendEscaped(std::string& html, std::string_view text)
 {
@@ -57,7 +57,4 @@ std::string PageStart(std::string_view title)
     return html;
 }
 
-std::string_view PageEnd()
-{
-    return "</main>\n</body>\n</html>\n";
-}
+std::string_view PageEnd() { return "</main>\n</body>\n</html>\n"; }

@@ -23,9 +23,7 @@ struct CConnectionState {
     Clock::time_point tHeaderDeadline = Clock::time_point::max();
 };
 
-namespace {
-
-} // namespace
+namespace {}  // namespace
 
 // One request from its request line to its end.
 struct CRequestContext {
@@ -76,26 +74,27 @@ const char* TerminationText(MHD_RequestTerminationCode code)
 // completed, else how it ended.
 void LogRequest(const CRequestContext& context, const char* ending)
 {
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - context.tStart).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(Clock::now() - context.tStart).count();
     const std::string path = LoggablePath(context.strUri);
     if (ending == nullptr)
-        std::fprintf(stderr, "%s %s %d %.3f ms\n", context.strMethod.c_str(), path.c_str(), context.nStatus, ms);
+        std::fprintf(stderr, "%s %s %d %.3f ms\n", context.strMethod.c_str(), path.c_str(),
+                     context.nStatus, ms);
     else
-        std::fprintf(stderr, "%s %s %s %.3f ms\n", context.strMethod.c_str(), path.c_str(), ending, ms);
+        std::fprintf(stderr, "%s %s %s %.3f ms\n", context.strMethod.c_str(), path.c_str(), ending,
+                     ms);
 }
 
 CConnectionState* StateOf(MHD_Connection* connection)
 {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     return info != nullptr ? static_cast<CConnectionState*>(info->socket_context) : nullptr;
 }
 
 using BodyPtr = std::shared_ptr<const std::string>;
 
-void ReleaseBody(void* holder)
-{
-    delete static_cast<BodyPtr*>(holder);
-}
+void ReleaseBody(void* holder) { delete static_cast<BodyPtr*>(holder); }
 
 // The response sends the reply's body in place; it holds a reference until
 // libmicrohttpd is done with it.
@@ -108,9 +107,10 @@ MHD_Response* MakeResponse(const CHttpReply& reply)
         delete holder;
         return nullptr;
     }
-    const bool bHeaders = AddCommonHeaders(response)
-        && (!reply.bListAllowedMethods
-            || MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD") == MHD_YES);
+    const bool bHeaders =
+        AddCommonHeaders(response) &&
+        (!reply.bListAllowedMethods ||
+         MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD") == MHD_YES);
     if (!bHeaders) {
         MHD_destroy_response(response);
         return nullptr;
@@ -118,7 +118,7 @@ MHD_Response* MakeResponse(const CHttpReply& reply)
     return response;
 }
 
-} // namespace
+}  // namespace
 
 struct CHttpCallbacks {
     static void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
@@ -127,7 +127,8 @@ struct CHttpCallbacks {
         auto* server = static_cast<CHttpServer*>(cls);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             auto* state = new CConnectionState;
-            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            const MHD_ConnectionInfo* info =
+                MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             state->fd = info != nullptr ? info->connect_fd : -1;
             std::lock_guard lock(server->m_connectionsLock);
             state->tHeaderDeadline = Clock::now() + server->m_headerTimeout;
@@ -164,8 +165,9 @@ struct CHttpCallbacks {
         return context;
     }
 
-    static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                                const char*, const char*, size_t* uploadSize, void** requestCls)
+    static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url,
+                                const char* method, const char*, const char*, size_t* uploadSize,
+                                void** requestCls)
     {
         auto* server = static_cast<CHttpServer*>(cls);
         auto* context = static_cast<CRequestContext*>(*requestCls);
@@ -185,7 +187,7 @@ struct CHttpCallbacks {
             return MHD_YES;
         }
         if (*uploadSize != 0) {
-            *uploadSize = 0; // a request body is read and dropped
+            *uploadSize = 0;  // a request body is read and dropped
             return MHD_YES;
         }
         if (context->bAnswered)
@@ -196,19 +198,22 @@ struct CHttpCallbacks {
         const std::string_view uri = context->strUri;
         const std::size_t question = uri.find('?');
         const std::string_view path = uri.substr(0, question);
-        const std::string_view query = question == std::string_view::npos ? std::string_view() : uri.substr(question + 1);
+        const std::string_view query =
+            question == std::string_view::npos ? std::string_view() : uri.substr(question + 1);
         const CHttpReply reply = server->m_site.Handle(method, path, query, std::time(nullptr));
 
         MHD_Response* response = MakeResponse(reply);
         if (response == nullptr)
             return MHD_NO;
         context->nStatus = reply.nStatus;
-        const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.nStatus), response);
+        const MHD_Result queued =
+            MHD_queue_response(connection, static_cast<unsigned>(reply.nStatus), response);
         MHD_destroy_response(response);
         return queued;
     }
 
-    static void OnCompleted(void* cls, MHD_Connection* connection, void** requestCls, MHD_RequestTerminationCode code)
+    static void OnCompleted(void* cls, MHD_Connection* connection, void** requestCls,
+                            MHD_RequestTerminationCode code)
     {
         auto* server = static_cast<CHttpServer*>(cls);
         auto* context = static_cast<CRequestContext*>(*requestCls);
@@ -228,7 +233,8 @@ struct CHttpCallbacks {
     }
 };
 
-bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits, std::string& strError)
+bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits,
+                        std::string& strError)
 {
     Stop();
     m_headerTimeout = std::chrono::seconds(limits.nHeaderTimeout);
@@ -240,18 +246,16 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
     if (address.bIPv6)
         flags |= MHD_USE_IPv6;
     m_pDaemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &CHttpCallbacks::OnRequest, this,
-        MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&address.addr),
-        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(limits.nThreads),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(limits.nConnectionMemory),
-        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(limits.nConnectionLimit),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(limits.nConnectionsPerAddress),
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, static_cast<unsigned>(limits.nListenBacklog),
-        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.nIdleTimeout),
-        MHD_OPTION_URI_LOG_CALLBACK, &CHttpCallbacks::OnUri, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, &CHttpCallbacks::OnCompleted, this,
-        MHD_OPTION_NOTIFY_CONNECTION, &CHttpCallbacks::OnConnection, this,
-        MHD_OPTION_END);
+        flags, 0, nullptr, nullptr, &CHttpCallbacks::OnRequest, this, MHD_OPTION_SOCK_ADDR,
+        reinterpret_cast<const sockaddr*>(&address.addr), MHD_OPTION_THREAD_POOL_SIZE,
+        static_cast<unsigned>(limits.nThreads), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        static_cast<size_t>(limits.nConnectionMemory), MHD_OPTION_CONNECTION_LIMIT,
+        static_cast<unsigned>(limits.nConnectionLimit), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        static_cast<unsigned>(limits.nConnectionsPerAddress), MHD_OPTION_LISTEN_BACKLOG_SIZE,
+        static_cast<unsigned>(limits.nListenBacklog), MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(limits.nIdleTimeout), MHD_OPTION_URI_LOG_CALLBACK,
+        &CHttpCallbacks::OnUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &CHttpCallbacks::OnCompleted,
+        this, MHD_OPTION_NOTIFY_CONNECTION, &CHttpCallbacks::OnConnection, this, MHD_OPTION_END);
     if (m_pDaemon == nullptr) {
         strError = "cannot listen on " + FormatListenAddress(address, address.nPort);
         return false;

@@ -22,7 +22,7 @@ bool ParsePort(std::string_view text, std::uint16_t& port)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseListenAddress(std::string_view text, CListenAddress& address)
 {

@@ -14,7 +14,7 @@ struct CListenAddress {
     sockaddr_storage addr{};
     socklen_t nLength = 0;
     bool bIPv6 = false;
-    std::string strHost; // as printed: "127.0.0.1" or "[::1]"
+    std::string strHost;  // as printed: "127.0.0.1" or "[::1]"
     std::uint16_t nPort = 0;
 };
 

@@ -21,7 +21,8 @@ std::string FormatDate(std::time_t t, bool bWithTime)
         std::snprintf(text, sizeof text, "%d. %d. %d %d:%02d", local.tm_mday, local.tm_mon + 1,
                       local.tm_year + 1900, local.tm_hour, local.tm_min);
     else
-        std::snprintf(text, sizeof text, "%d. %d. %d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+        std::snprintf(text, sizeof text, "%d. %d. %d", local.tm_mday, local.tm_mon + 1,
+                      local.tm_year + 1900);
     return text;
 }
 
@@ -39,8 +40,10 @@ void AppendNav(std::string& html)
     html += "<nav>";
     AppendLink(html, "/", "Úvod");
     for (int size = 0; size < 3; ++size) {
-        AppendLink(html, TableAddress(size, false), std::string("Celkově – ") + std::string(kSizeNames[size]));
-        AppendLink(html, TableAddress(size, true), std::string("Dnes – ") + std::string(kSizeNames[size]));
+        AppendLink(html, TableAddress(size, false),
+                   std::string("Celkově – ") + std::string(kSizeNames[size]));
+        AppendLink(html, TableAddress(size, true),
+                   std::string("Dnes – ") + std::string(kSizeNames[size]));
     }
     html += "</nav>\n";
 }
@@ -69,8 +72,9 @@ void AppendRow(std::string& html, const CTableRow& row, bool bHighlighted)
 
 void AppendTableHead(std::string& html)
 {
-    html += "<div class=\"scroll\"><table>\n<thead><tr><th>Pořadí</th><th>Přezdívka</th><th>Skóre</th>"
-            "<th>Hráčů</th><th>Město</th><th>Země</th><th>Datum</th></tr></thead>\n<tbody>\n";
+    html +=
+        "<div class=\"scroll\"><table>\n<thead><tr><th>Pořadí</th><th>Přezdívka</th><th>Skóre</th>"
+        "<th>Hráčů</th><th>Město</th><th>Země</th><th>Datum</th></tr></thead>\n<tbody>\n";
 }
 
 constexpr std::string_view kTableEnd = "</tbody>\n</table></div>\n";
@@ -84,12 +88,12 @@ void AppendOwnEntry(std::string& html, const CTableRow& entry)
     html += kTableEnd;
 }
 
-} // namespace
+}  // namespace
 
 std::string TableAddress(int nPlayground, bool bToday)
 {
-    return "/glidex/cz/topscore_cz.asp?section=1&playground=" + std::to_string(nPlayground)
-        + (bToday ? "&today=1" : "&today=0");
+    return "/glidex/cz/topscore_cz.asp?section=1&playground=" + std::to_string(nPlayground) +
+           (bToday ? "&today=1" : "&today=0");
 }
 
 std::string HomePage()
@@ -97,7 +101,8 @@ std::string HomePage()
     std::string html = PageStart(kSiteTitle);
     html += "<h1>";
     AppendEscaped(html, kSiteTitle);
-    html += "</h1>\n<p>Nejlepší výsledky hry Glidex, zvlášť pro každou velikost hřiště.</p>\n<ul class=\"sizes\">\n";
+    html += "</h1>\n<p>Nejlepší výsledky hry Glidex, zvlášť pro každou velikost hřiště.</p>\n<ul "
+            "class=\"sizes\">\n";
     for (int size = 0; size < 3; ++size) {
         html += "<li>Hřiště ";
         AppendEscaped(html, kSizeNames[size]);
@@ -115,7 +120,8 @@ std::string HomePage()
 std::string TablePage(const CTableRequest& request, const std::vector<CTableRow>& rows,
                       const std::optional<CTableRow>& highlighted, std::time_t now)
 {
-    std::string heading = request.bToday ? "Dnešní pořadí (" + FormatDate(now, false) + ")" : "Celkové pořadí";
+    std::string heading =
+        request.bToday ? "Dnešní pořadí (" + FormatDate(now, false) + ")" : "Celkové pořadí";
     heading += " – hřiště ";
     heading += kSizeNames[request.nPlayground];
 

@@ -27,7 +27,7 @@ std::string TrimmedMessage(const std::string& message)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::int64_t CPgResult::Int(int row, int column) const
 {
@@ -67,8 +67,9 @@ bool CPgConnection::Open(const std::string& uri, std::string& strError)
     }
     const char* host = PQhost(m_pConn);
     const char* port = PQport(m_pConn);
-    strError = std::string("cannot connect to PostgreSQL at host ") + (host && *host ? host : "(default)") + " port "
-        + (port && *port ? port : "5432") + ": " + LastError();
+    strError = std::string("cannot connect to PostgreSQL at host ") +
+               (host && *host ? host : "(default)") + " port " + (port && *port ? port : "5432") +
+               ": " + LastError();
     Close();
     return false;
 }
@@ -99,7 +100,8 @@ CPgResult CPgConnection::Run(const char* name, std::initializer_list<std::string
     std::vector<const char*> values;
     for (const std::string& param : params)
         values.push_back(param.c_str());
-    return CPgResult(PQexecPrepared(m_pConn, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0));
+    return CPgResult(PQexecPrepared(m_pConn, name, static_cast<int>(values.size()), values.data(),
+                                    nullptr, nullptr, 0));
 }
 
 std::string CPgConnection::LastError() const

@@ -11,7 +11,10 @@ class CPgResult {
 public:
     explicit CPgResult(PGresult* pResult = nullptr) : m_pResult(pResult) {}
     ~CPgResult() { PQclear(m_pResult); }
-    CPgResult(CPgResult&& other) noexcept : m_pResult(other.m_pResult) { other.m_pResult = nullptr; }
+    CPgResult(CPgResult&& other) noexcept : m_pResult(other.m_pResult)
+    {
+        other.m_pResult = nullptr;
+    }
     CPgResult& operator=(CPgResult&& other) noexcept
     {
         std::swap(m_pResult, other.m_pResult);

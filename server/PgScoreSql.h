@@ -129,7 +129,8 @@ CREATE TRIGGER scores_fixed BEFORE UPDATE OF playground, local_day, score ON sco
 // $7 real name, $8 e-mail, $9 birth date, $10 country, $11 city.
 inline constexpr const char* kInsert =
     "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
-    " birth_date, country, city) VALUES ($1::bigint, $2::integer, $3::integer, $4::integer, $5::bigint,"
+    " birth_date, country, city) VALUES ($1::bigint, $2::integer, $3::integer, $4::integer, "
+    "$5::bigint,"
     " $6::text, $7::text, $8::text, $9::text, $10::text, $11::text)";
 
 #define GLIDEX_ROW_COLUMNS "id, name, score, users, city, country, created_at"
@@ -139,15 +140,18 @@ inline constexpr const char* kTopOverall =
     "SELECT " GLIDEX_ROW_COLUMNS " FROM scores WHERE playground = $1::integer"
     " ORDER BY score DESC, id ASC LIMIT $2::integer";
 inline constexpr const char* kTopToday =
-    "SELECT " GLIDEX_ROW_COLUMNS " FROM scores WHERE playground = $1::integer AND local_day = $3::integer"
+    "SELECT " GLIDEX_ROW_COLUMNS
+    " FROM scores WHERE playground = $1::integer AND local_day = $3::integer"
     " ORDER BY score DESC, id ASC LIMIT $2::integer";
 
 // $1 playground, $2 score, $3 name, $4 e-mail, $5 local day.
 inline constexpr const char* kFindOverall =
-    "SELECT " GLIDEX_ROW_COLUMNS " FROM scores WHERE playground = $1::integer AND score = $2::bigint"
+    "SELECT " GLIDEX_ROW_COLUMNS
+    " FROM scores WHERE playground = $1::integer AND score = $2::bigint"
     " AND name = $3::text AND email = $4::text ORDER BY id DESC LIMIT 1";
 inline constexpr const char* kFindToday =
-    "SELECT " GLIDEX_ROW_COLUMNS " FROM scores WHERE playground = $1::integer AND local_day = $5::integer"
+    "SELECT " GLIDEX_ROW_COLUMNS
+    " FROM scores WHERE playground = $1::integer AND local_day = $5::integer"
     " AND score = $2::bigint AND name = $3::text AND email = $4::text ORDER BY id DESC LIMIT 1";
 
 #undef GLIDEX_ROW_COLUMNS
@@ -155,15 +159,16 @@ inline constexpr const char* kFindToday =
 // $1 playground, $2 score, $3 id, $4 local day. Each level's range is read
 // by its own index scan (the lateral subquery), whatever plan a prepared
 // statement's generic plan would otherwise pick.
-#define GLIDEX_ABOVE(DAY)                                                                                  \
-    "SELECT coalesce(SUM(above.n), 0) FROM rank_levels AS l CROSS JOIN LATERAL"                            \
-    " (SELECT SUM(c.n) AS n FROM rank_counts AS c WHERE c.playground = $1::integer"                         \
-    " AND c.local_day = " DAY " AND c.level = l.level"                                                       \
-    " AND c.bucket BETWEEN ($2::bigint >> l.shift) + 1 AND (($2::bigint >> l.shift) | 15)) AS above"
-inline constexpr const char* kRankOverall =
-    "SELECT (1 + (" GLIDEX_ABOVE("0") ") + (SELECT ties_before FROM scores WHERE id = $3::bigint))::bigint";
-inline constexpr const char* kRankToday =
-    "SELECT (1 + (" GLIDEX_ABOVE("$4::integer") ") + (SELECT ties_before_today FROM scores WHERE id = $3::bigint))::bigint";
+#define GLIDEX_ABOVE(DAY)                                                                          \
+    "SELECT coalesce(SUM(above.n), 0) FROM rank_levels AS l CROSS JOIN LATERAL"                    \
+    " (SELECT SUM(c.n) AS n FROM rank_counts AS c WHERE c.playground = $1::integer"                \
+    " AND c.local_day = " DAY " AND c.level = l.level"                                             \
+    " AND c.bucket BETWEEN ($2::bigint >> l.shift) + 1 AND (($2::bigint >> l.shift) | 15)) AS "    \
+    "above"
+inline constexpr const char* kRankOverall = "SELECT (1 + (" GLIDEX_ABOVE(
+    "0") ") + (SELECT ties_before FROM scores WHERE id = $3::bigint))::bigint";
+inline constexpr const char* kRankToday = "SELECT (1 + (" GLIDEX_ABOVE(
+    "$4::integer") ") + (SELECT ties_before_today FROM scores WHERE id = $3::bigint))::bigint";
 #undef GLIDEX_ABOVE
 
-} // namespace PgScoreSql
+}  // namespace PgScoreSql

@@ -13,12 +13,9 @@ struct CStatement {
 };
 
 constexpr CStatement kStatements[] = {
-    {"insert", PgScoreSql::kInsert},
-    {"top_overall", PgScoreSql::kTopOverall},
-    {"top_today", PgScoreSql::kTopToday},
-    {"find_overall", PgScoreSql::kFindOverall},
-    {"find_today", PgScoreSql::kFindToday},
-    {"rank_overall", PgScoreSql::kRankOverall},
+    {"insert", PgScoreSql::kInsert},        {"top_overall", PgScoreSql::kTopOverall},
+    {"top_today", PgScoreSql::kTopToday},   {"find_overall", PgScoreSql::kFindOverall},
+    {"find_today", PgScoreSql::kFindToday}, {"rank_overall", PgScoreSql::kRankOverall},
     {"rank_today", PgScoreSql::kRankToday},
 };
 
@@ -35,12 +32,9 @@ CTableRow ReadRow(const CPgResult& result, int row)
     return out;
 }
 
-std::string Num(std::int64_t n)
-{
-    return std::to_string(n);
-}
+std::string Num(std::int64_t n) { return std::to_string(n); }
 
-} // namespace
+}  // namespace
 
 // Hands a connection back to the pool when the scope ends, unless it broke.
 class CPgScoreStore::CLease {
@@ -62,17 +56,11 @@ private:
     std::unique_ptr<CPgConnection> m_conn;
 };
 
-int CPgScoreStore::SchemaVersion()
-{
-    return static_cast<int>(PgScoreSql::kSchemaSteps.size());
-}
+int CPgScoreStore::SchemaVersion() { return static_cast<int>(PgScoreSql::kSchemaSteps.size()); }
 
 CPgScoreStore::CPgScoreStore() = default;
 
-CPgScoreStore::~CPgScoreStore()
-{
-    Close();
-}
+CPgScoreStore::~CPgScoreStore() { Close(); }
 
 bool CPgScoreStore::Open(const std::string& uri, std::string& strError)
 {
@@ -82,12 +70,14 @@ bool CPgScoreStore::Open(const std::string& uri, std::string& strError)
     if (!conn)
         return false;
     if (!MigrateSchema(*conn, strError)) {
-        strError = WithoutPassword("cannot bring the schema of " + MaskedUri(uri) + " up to date: " + strError, uri);
+        strError = WithoutPassword(
+            "cannot bring the schema of " + MaskedUri(uri) + " up to date: " + strError, uri);
         return false;
     }
     for (const CStatement& statement : kStatements) {
         if (!conn->Prepare(statement.name, statement.sql, strError)) {
-            strError = WithoutPassword("cannot prepare the statements on " + MaskedUri(uri) + ": " + strError, uri);
+            strError = WithoutPassword(
+                "cannot prepare the statements on " + MaskedUri(uri) + ": " + strError, uri);
             return false;
         }
     }
@@ -124,22 +114,24 @@ bool CPgScoreStore::MigrateSchema(CPgConnection& conn, std::string& strError)
         CPgResult result = conn.Exec("BEGIN");
         if (!result.Ok())
             return fail(result);
-        if (!(result = conn.Exec(PgScoreSql::kLockSchema)).Ok() || !(result = conn.Exec(PgScoreSql::kCreateVersionTable)).Ok()
-            || !(result = conn.Exec(PgScoreSql::kReadVersion)).Ok())
+        if (!(result = conn.Exec(PgScoreSql::kLockSchema)).Ok() ||
+            !(result = conn.Exec(PgScoreSql::kCreateVersionTable)).Ok() ||
+            !(result = conn.Exec(PgScoreSql::kReadVersion)).Ok())
             return fail(result);
         const int version = static_cast<int>(result.Int(0, 0));
         if (version > SchemaVersion()) {
             conn.Exec("ROLLBACK");
-            strError = "the database has schema version " + std::to_string(version) + ", newer than this program's "
-                + std::to_string(SchemaVersion());
+            strError = "the database has schema version " + std::to_string(version) +
+                       ", newer than this program's " + std::to_string(SchemaVersion());
             return false;
         }
         if (version == SchemaVersion())
             return (result = conn.Exec("COMMIT")).Ok() || fail(result);
         const std::string setVersion =
-            "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" + std::to_string(version + 1) + ")";
-        if (!(result = conn.Exec(PgScoreSql::kSchemaSteps[version])).Ok() || !(result = conn.Exec(setVersion.c_str())).Ok()
-            || !(result = conn.Exec("COMMIT")).Ok())
+            "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" +
+            std::to_string(version + 1) + ")";
+        if (!(result = conn.Exec(PgScoreSql::kSchemaSteps[version])).Ok() ||
+            !(result = conn.Exec(setVersion.c_str())).Ok() || !(result = conn.Exec("COMMIT")).Ok())
             return fail(result);
     }
 }
@@ -219,9 +211,10 @@ bool CPgScoreStore::Add(const CScoreEntry& entry, std::time_t now)
     CLease conn(*this);
     if (!conn)
         return false;
-    const CPgResult result = conn->Run(
-        "insert", {Num(now), Num(LocalDay(now)), Num(entry.nPlayground), Num(entry.nUsers), Num(entry.nScore),
-                   entry.strName, entry.strRealName, entry.strEmail, entry.strBirthDate, entry.strCountry, entry.strCity});
+    const CPgResult result =
+        conn->Run("insert", {Num(now), Num(LocalDay(now)), Num(entry.nPlayground),
+                             Num(entry.nUsers), Num(entry.nScore), entry.strName, entry.strRealName,
+                             entry.strEmail, entry.strBirthDate, entry.strCountry, entry.strCity});
     if (!result.Ok()) {
         NoteFailure(WithoutPassword(conn->LastError(), m_strUri));
         return false;
@@ -235,8 +228,9 @@ bool CPgScoreStore::Top(int nPlayground, int nDay, int nLimit, std::vector<CTabl
 {
     return RunRead([&](CPgConnection& conn) {
         rows.clear();
-        const CPgResult result = nDay == 0 ? conn.Run("top_overall", {Num(nPlayground), Num(nLimit)})
-                                           : conn.Run("top_today", {Num(nPlayground), Num(nLimit), Num(nDay)});
+        const CPgResult result =
+            nDay == 0 ? conn.Run("top_overall", {Num(nPlayground), Num(nLimit)})
+                      : conn.Run("top_today", {Num(nPlayground), Num(nLimit), Num(nDay)});
         if (!result.Ok())
             return false;
         for (int i = 0; i < result.Rows(); ++i) {
@@ -252,9 +246,10 @@ bool CPgScoreStore::Find(int nPlayground, int nDay, const std::string& strName, 
 {
     return RunRead([&](CPgConnection& conn) {
         bFound = false;
-        const CPgResult result = nDay == 0
-            ? conn.Run("find_overall", {Num(nPlayground), Num(nScore), strName, strEmail})
-            : conn.Run("find_today", {Num(nPlayground), Num(nScore), strName, strEmail, Num(nDay)});
+        const CPgResult result =
+            nDay == 0 ? conn.Run("find_overall", {Num(nPlayground), Num(nScore), strName, strEmail})
+                      : conn.Run("find_today",
+                                 {Num(nPlayground), Num(nScore), strName, strEmail, Num(nDay)});
         if (!result.Ok())
             return false;
         if (result.Rows() > 0) {
@@ -268,9 +263,10 @@ bool CPgScoreStore::Find(int nPlayground, int nDay, const std::string& strName, 
 bool CPgScoreStore::Rank(int nPlayground, int nDay, CTableRow& row)
 {
     return RunRead([&](CPgConnection& conn) {
-        const CPgResult result = nDay == 0
-            ? conn.Run("rank_overall", {Num(nPlayground), Num(row.nScore), Num(row.nId)})
-            : conn.Run("rank_today", {Num(nPlayground), Num(row.nScore), Num(row.nId), Num(nDay)});
+        const CPgResult result =
+            nDay == 0 ? conn.Run("rank_overall", {Num(nPlayground), Num(row.nScore), Num(row.nId)})
+                      : conn.Run("rank_today",
+                                 {Num(nPlayground), Num(row.nScore), Num(row.nId), Num(nDay)});
         if (!result.Ok() || result.Rows() != 1 || result.IsNull(0, 0))
             return false;
         row.nRank = result.Int(0, 0);

@@ -32,7 +32,10 @@ public:
     void Close() override;
 
     bool Add(const CScoreEntry& entry, std::time_t now) override;
-    std::uint64_t Generation() const override { return m_nGeneration.load(std::memory_order_acquire); }
+    std::uint64_t Generation() const override
+    {
+        return m_nGeneration.load(std::memory_order_acquire);
+    }
     bool Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows) override;
     bool Find(int nPlayground, int nDay, const std::string& strName, std::int64_t nScore,
               const std::string& strEmail, CTableRow& row, bool& bFound) override;

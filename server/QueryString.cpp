@@ -14,7 +14,8 @@ CQueryString::CQueryString(std::string_view rawQuery)
         std::string key = DecodeQueryValue(field.substr(0, eq));
         if (m_fields.contains(key))
             continue;
-        std::string value = eq == std::string_view::npos ? std::string() : DecodeQueryValue(field.substr(eq + 1));
+        std::string value =
+            eq == std::string_view::npos ? std::string() : DecodeQueryValue(field.substr(eq + 1));
         m_fields.emplace(std::move(key), std::move(value));
     }
 }

@@ -18,7 +18,8 @@ struct CHeader {
 constexpr CHeader kCommonHeaders[] = {
     {MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8"},
     {MHD_HTTP_HEADER_CACHE_CONTROL, "no-store"},
-    {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
+    {"Content-Security-Policy",
+     "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
     {"X-Frame-Options", "DENY"},
     {"X-Content-Type-Options", "nosniff"},
     // Table addresses may carry a player's e-mail: never pass them on.
@@ -28,7 +29,7 @@ constexpr CHeader kCommonHeaders[] = {
 
 using QueueFunction = MHD_Result (*)(MHD_Connection*, unsigned int, MHD_Response*);
 
-} // namespace
+}  // namespace
 
 bool AddCommonHeaders(MHD_Response* response)
 {
@@ -36,7 +37,8 @@ bool AddCommonHeaders(MHD_Response* response)
         const char* present = MHD_get_response_header(response, header.name);
         if (present != nullptr && std::strcmp(present, header.value) == 0)
             continue;
-        if (present != nullptr && MHD_del_response_header(response, header.name, present) != MHD_YES)
+        if (present != nullptr &&
+            MHD_del_response_header(response, header.name, present) != MHD_YES)
             return false;
         if (MHD_add_response_header(response, header.name, header.value) != MHD_YES)
             return false;
@@ -57,7 +59,8 @@ bool AddCommonHeaders(MHD_Response* response)
 extern "C" MHD_Result MHD_queue_response(MHD_Connection* connection, unsigned int status_code,
                                          MHD_Response* response)
 {
-    static const auto libraryQueue = reinterpret_cast<QueueFunction>(dlsym(RTLD_NEXT, "MHD_queue_response"));
+    static const auto libraryQueue =
+        reinterpret_cast<QueueFunction>(dlsym(RTLD_NEXT, "MHD_queue_response"));
     if (libraryQueue == nullptr)
         return MHD_NO;
     if (response != nullptr && !AddCommonHeaders(response))

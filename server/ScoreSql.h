@@ -130,9 +130,9 @@ inline constexpr const char* kFindToday =
 // The rank of an entry: one more than the entries above it (higher score,
 // or the same score stored earlier), from the bucket counts of step 2.
 // ?1 playground, ?2 score, ?3 id, ?4 local day.
-#define GLIDEX_ABOVE(DAY)                                                                                  \
-    "SELECT coalesce(SUM(c.n), 0) FROM rank_levels AS l CROSS JOIN rank_counts AS c"                        \
-    " ON c.playground = ?1 AND c.local_day = " DAY " AND c.level = l.level"                                 \
+#define GLIDEX_ABOVE(DAY)                                                                          \
+    "SELECT coalesce(SUM(c.n), 0) FROM rank_levels AS l CROSS JOIN rank_counts AS c"               \
+    " ON c.playground = ?1 AND c.local_day = " DAY " AND c.level = l.level"                        \
     " AND c.bucket BETWEEN (?2 >> l.shift) + 1 AND ((?2 >> l.shift) | 15)"
 inline constexpr const char* kRankOverall =
     "SELECT 1 + (" GLIDEX_ABOVE("0") ") + (SELECT ties_before FROM scores WHERE id = ?3)";
@@ -140,4 +140,4 @@ inline constexpr const char* kRankToday =
     "SELECT 1 + (" GLIDEX_ABOVE("?4") ") + (SELECT ties_before_today FROM scores WHERE id = ?3)";
 #undef GLIDEX_ABOVE
 
-} // namespace ScoreSql
+}  // namespace ScoreSql

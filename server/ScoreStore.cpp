@@ -14,9 +14,12 @@ struct CScoreStore::CReader {
         if (!db.Open(path, false, strError))
             return false;
         sqlite3* h = db.Get();
-        if (topOverall.Prepare(h, ScoreSql::kTopOverall) && topToday.Prepare(h, ScoreSql::kTopToday)
-            && findOverall.Prepare(h, ScoreSql::kFindOverall) && findToday.Prepare(h, ScoreSql::kFindToday)
-            && rankOverall.Prepare(h, ScoreSql::kRankOverall) && rankToday.Prepare(h, ScoreSql::kRankToday))
+        if (topOverall.Prepare(h, ScoreSql::kTopOverall) &&
+            topToday.Prepare(h, ScoreSql::kTopToday) &&
+            findOverall.Prepare(h, ScoreSql::kFindOverall) &&
+            findToday.Prepare(h, ScoreSql::kFindToday) &&
+            rankOverall.Prepare(h, ScoreSql::kRankOverall) &&
+            rankToday.Prepare(h, ScoreSql::kRankToday))
             return true;
         strError = db.LastError();
         return false;
@@ -62,19 +65,13 @@ CTableRow ReadRow(const CSqliteStatement& stmt)
     return row;
 }
 
-} // namespace
+}  // namespace
 
-int CScoreStore::SchemaVersion()
-{
-    return static_cast<int>(ScoreSql::kSchemaSteps.size());
-}
+int CScoreStore::SchemaVersion() { return static_cast<int>(ScoreSql::kSchemaSteps.size()); }
 
 CScoreStore::CScoreStore() = default;
 
-CScoreStore::~CScoreStore()
-{
-    Close();
-}
+CScoreStore::~CScoreStore() { Close(); }
 
 bool CScoreStore::Open(const std::string& path, std::string& strError)
 {
@@ -91,8 +88,8 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     // Checkpoints run on their own thread (RunCheckpoints), not in the
     // commit of whichever request happens to fill the log.
-    if (!m_writer.Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", strError)
-        || !MigrateSchema(strError))
+    if (!m_writer.Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", strError) ||
+        !MigrateSchema(strError))
         return false;
     if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert)) {
         strError = m_writer.LastError();
@@ -143,15 +140,15 @@ bool CScoreStore::MigrateSchema(std::string& strError)
         return false;
     const int version = std::stoi("0" + m_writer.QueryText("PRAGMA user_version"));
     if (version > SchemaVersion()) {
-        strError = "the database has schema version " + std::to_string(version)
-            + ", newer than this program's " + std::to_string(SchemaVersion());
+        strError = "the database has schema version " + std::to_string(version) +
+                   ", newer than this program's " + std::to_string(SchemaVersion());
         m_writer.Exec("ROLLBACK", strError);
         return false;
     }
     for (int step = version; step < SchemaVersion(); ++step) {
         const std::string setVersion = "PRAGMA user_version=" + std::to_string(step + 1);
-        if (!m_writer.Exec(ScoreSql::kSchemaSteps[step], strError)
-            || !m_writer.Exec(setVersion.c_str(), strError)) {
+        if (!m_writer.Exec(ScoreSql::kSchemaSteps[step], strError) ||
+            !m_writer.Exec(setVersion.c_str(), strError)) {
             std::string ignored;
             m_writer.Exec("ROLLBACK", ignored);
             return false;

@@ -37,7 +37,10 @@ public:
 
     // Grows with every stored entry; what was read at one value stays valid
     // until it changes.
-    std::uint64_t Generation() const override { return m_nGeneration.load(std::memory_order_acquire); }
+    std::uint64_t Generation() const override
+    {
+        return m_nGeneration.load(std::memory_order_acquire);
+    }
 
     // The best nLimit entries of one playground size, best first, ties by
     // age; nDay 0 means all days, else only entries of that local day.
@@ -72,7 +75,7 @@ private:
 
     std::mutex m_checkpointLock;
     std::condition_variable m_checkpointWake;
-    std::uint64_t m_nCheckpointed = 0; // generation at the last checkpoint
+    std::uint64_t m_nCheckpointed = 0;  // generation at the last checkpoint
     bool m_bStopCheckpoints = false;
     std::thread m_checkpointer;
 };

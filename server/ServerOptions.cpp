@@ -7,8 +7,8 @@
 
 namespace {
 
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value,
-               bool& bMatched, std::string& strError)
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+               std::string& value, bool& bMatched, std::string& strError)
 {
     const std::string& arg = args[i];
     bMatched = false;
@@ -28,9 +28,10 @@ bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& options, std::string& strError)
+bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& options,
+                        std::string& strError)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -75,8 +76,8 @@ bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& op
             char* end = nullptr;
             const long n = std::strtol(text.c_str(), &end, 10);
             if (text.empty() || *end != '\0' || n < number.lo || n > number.hi) {
-                strError = std::string(number.name) + " takes a number from " + std::to_string(number.lo) + " to "
-                    + std::to_string(number.hi);
+                strError = std::string(number.name) + " takes a number from " +
+                           std::to_string(number.lo) + " to " + std::to_string(number.hi);
                 return false;
             }
             *number.value = static_cast<unsigned>(n);

@@ -6,10 +6,10 @@
 
 struct CServerOptions {
     std::string strListen = "127.0.0.1:8735";
-    std::string strDbPath; // empty: the default under the user's data directory
-    unsigned nThreads = 0; // 0: one per processor, at least two
+    std::string strDbPath;  // empty: the default under the user's data directory
+    unsigned nThreads = 0;  // 0: one per processor, at least two
     unsigned nConnectionsPerAddress = 64;
-    unsigned nHeaderTimeout = 10; // seconds
+    unsigned nHeaderTimeout = 10;  // seconds
     bool bHelp = false;
     bool bVersion = false;
 };
@@ -17,7 +17,8 @@ struct CServerOptions {
 // Reads "--listen ADDRESS:PORT", "--db PATH", "--threads N",
 // "--per-address N", "--header-timeout SECONDS", "--help" and "--version"
 // (also as "--option=value"). False with a message for anything else.
-bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& options, std::string& strError);
+bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& options,
+                        std::string& strError);
 
 std::string ServerUsage();
 

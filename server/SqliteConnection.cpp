@@ -8,13 +8,15 @@ bool CSqliteStatement::Prepare(sqlite3* db, const char* sql)
 {
     sqlite3_finalize(m_pStmt);
     m_pStmt = nullptr;
-    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_pStmt, nullptr) == SQLITE_OK;
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_pStmt, nullptr) ==
+           SQLITE_OK;
 }
 
 std::string CSqliteStatement::Text(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_pStmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_pStmt, column))) : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_pStmt, column)))
+                : std::string();
 }
 
 bool CSqliteConnection::Open(const std::string& path, bool bCreate, std::string& strError)

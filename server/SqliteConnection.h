@@ -26,7 +26,8 @@ public:
     void Bind(int index, std::int64_t value) { sqlite3_bind_int64(m_pStmt, index, value); }
     void Bind(int index, std::string_view text)
     {
-        sqlite3_bind_text(m_pStmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_pStmt, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
     }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.

@@ -24,20 +24,21 @@ bool TakeText(const CQueryString& query, const char* key, const char* label, std
         return true;
     }
     if (Utf8Length(*value) > kMaxTextLength) {
-        strError = std::string("Pole ") + label + " je delší než " + std::to_string(kMaxTextLength) + " znaků.";
+        strError = std::string("Pole ") + label + " je delší než " +
+                   std::to_string(kMaxTextLength) + " znaků.";
         return false;
     }
     if (HasUnwantedCharacters(*value)) {
-        strError = std::string("Pole ") + label
-            + " obsahuje nepovolené znaky: řídicí či neviditelné znaky, nebo více než "
-            + std::to_string(kMaxMarksInARow) + " diakritická znaménka u jednoho písmene.";
+        strError = std::string("Pole ") + label +
+                   " obsahuje nepovolené znaky: řídicí či neviditelné znaky, nebo více než " +
+                   std::to_string(kMaxMarksInARow) + " diakritická znaménka u jednoho písmene.";
         return false;
     }
     out = *value;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::int64_t> ParseScore(const std::string& text)
 {
@@ -79,10 +80,10 @@ bool ParseSubmission(const CQueryString& query, CScoreEntry& entry, std::string&
         strError = "Počet hráčů (usersnr) musí být 1 až 4.";
         return false;
     }
-    return TakeText(query, "name", "name (přezdívka)", entry.strName, strError)
-        && TakeText(query, "realname", "realname (jméno)", entry.strRealName, strError)
-        && TakeText(query, "email", "email", entry.strEmail, strError)
-        && TakeText(query, "date", "date (datum narození)", entry.strBirthDate, strError)
-        && TakeText(query, "country", "country (země)", entry.strCountry, strError)
-        && TakeText(query, "city", "city (město)", entry.strCity, strError);
+    return TakeText(query, "name", "name (přezdívka)", entry.strName, strError) &&
+           TakeText(query, "realname", "realname (jméno)", entry.strRealName, strError) &&
+           TakeText(query, "email", "email", entry.strEmail, strError) &&
+           TakeText(query, "date", "date (datum narození)", entry.strBirthDate, strError) &&
+           TakeText(query, "country", "country (země)", entry.strCountry, strError) &&
+           TakeText(query, "city", "city (město)", entry.strCity, strError);
 }

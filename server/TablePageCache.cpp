@@ -8,8 +8,8 @@ CTablePageCache::PagePtr CTablePageCache::Find(int nPlayground, int nDay, std::u
 {
     std::lock_guard lock(m_lock);
     const CSlot& slot = m_slots[SlotIndex(nPlayground, nDay)];
-    if (slot.page && slot.nDay == nDay && slot.nGeneration == nGeneration
-        && std::chrono::steady_clock::now() - slot.tStored < kLongestKept)
+    if (slot.page && slot.nDay == nDay && slot.nGeneration == nGeneration &&
+        std::chrono::steady_clock::now() - slot.tStored < kLongestKept)
         return slot.page;
     return nullptr;
 }

@@ -27,7 +27,10 @@ private:
         std::chrono::steady_clock::time_point tStored;
         PagePtr page;
     };
-    static std::size_t SlotIndex(int nPlayground, int nDay) { return nPlayground * 2 + (nDay != 0 ? 1 : 0); }
+    static std::size_t SlotIndex(int nPlayground, int nDay)
+    {
+        return nPlayground * 2 + (nDay != 0 ? 1 : 0);
+    }
 
     std::mutex m_lock;
     std::array<CSlot, 6> m_slots;

@@ -28,7 +28,8 @@ bool ParseTableRequest(const CQueryString& query, CTableRequest& request, std::s
     if (score != nullptr) {
         const std::optional<std::int64_t> value = ParseScore(*score);
         if (!value) {
-            strError = "Skóre (score) musí být celé číslo od 0 do " + std::to_string(kMaxScore) + ".";
+            strError =
+                "Skóre (score) musí být celé číslo od 0 do " + std::to_string(kMaxScore) + ".";
             return false;
         }
         request.nScore = *value;

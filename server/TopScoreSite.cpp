@@ -25,17 +25,19 @@ CHttpReply Reply(int nStatus, std::string body)
 // no marker, so the game reports the failure and the player can retry.
 CHttpReply ServerError()
 {
-    return Reply(503, ErrorPage("Chyba serveru", "Databáze výsledků teď neodpovídá. Zkuste to prosím později."));
+    return Reply(503, ErrorPage("Chyba serveru",
+                                "Databáze výsledků teď neodpovídá. Zkuste to prosím později."));
 }
 
-} // namespace
+}  // namespace
 
-CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path, std::string_view rawQuery,
-                                 std::time_t now)
+CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
+                                 std::string_view rawQuery, std::time_t now)
 {
     const bool bHead = method == "HEAD";
     if (method != "GET" && !bHead) {
-        CHttpReply reply = Reply(405, ErrorPage("Nepovolená metoda", "Tento server odpovídá jen na GET a HEAD."));
+        CHttpReply reply =
+            Reply(405, ErrorPage("Nepovolená metoda", "Tento server odpovídá jen na GET a HEAD."));
         reply.bListAllowedMethods = true;
         return reply;
     }
@@ -76,8 +78,9 @@ CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
     if (request.bHighlight) {
         CTableRow row;
         bool bFound = false;
-        if (!m_store.Find(request.nPlayground, nDay, request.strName, request.nScore, request.strEmail, row, bFound)
-            || (bFound && !m_store.Rank(request.nPlayground, nDay, row)))
+        if (!m_store.Find(request.nPlayground, nDay, request.strName, request.nScore,
+                          request.strEmail, row, bFound) ||
+            (bFound && !m_store.Rank(request.nPlayground, nDay, row)))
             return ServerError();
         if (bFound)
             highlighted = std::move(row);

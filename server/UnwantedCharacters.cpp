@@ -11,33 +11,34 @@ struct CRange {
 };
 
 constexpr CRange kUnwanted[] = {
-    {0x0000, 0x001F}, {0x007F, 0x009F}, // controls
-    {0x00AD, 0x00AD},                   // soft hyphen
-    {0x061C, 0x061C},                   // Arabic letter mark
-    {0x115F, 0x1160},                   // Hangul fillers
-    {0x200B, 0x200F},                   // zero-width space, joiners, left-to-right and right-to-left marks
-    {0x2028, 0x2029},                   // line and paragraph separators
-    {0x202A, 0x202E},                   // embeddings and overrides
-    {0x2060, 0x206F},                   // word joiner, invisible operators, isolates, deprecated formats
-    {0x3164, 0x3164},                   // Hangul filler
-    {0xFEFF, 0xFEFF},                   // zero-width no-break space
-    {0xFFA0, 0xFFA0},                   // halfwidth Hangul filler
-    {0xFFF9, 0xFFFB},                   // interlinear annotation
-    {0x1D173, 0x1D17A},                 // musical format characters
-    {0xE0000, 0xE007F},                 // tags
+    {0x0000, 0x001F},   {0x007F, 0x009F},  // controls
+    {0x00AD, 0x00AD},                      // soft hyphen
+    {0x061C, 0x061C},                      // Arabic letter mark
+    {0x115F, 0x1160},                      // Hangul fillers
+    {0x200B, 0x200F},    // zero-width space, joiners, left-to-right and right-to-left marks
+    {0x2028, 0x2029},    // line and paragraph separators
+    {0x202A, 0x202E},    // embeddings and overrides
+    {0x2060, 0x206F},    // word joiner, invisible operators, isolates, deprecated formats
+    {0x3164, 0x3164},    // Hangul filler
+    {0xFEFF, 0xFEFF},    // zero-width no-break space
+    {0xFFA0, 0xFFA0},    // halfwidth Hangul filler
+    {0xFFF9, 0xFFFB},    // interlinear annotation
+    {0x1D173, 0x1D17A},  // musical format characters
+    {0xE0000, 0xE007F},  // tags
 };
 
 constexpr CRange kCountedMarks[] = {
-    {0x0300, 0x036F}, // combining diacritical marks
-    {0x0483, 0x0489}, // Cyrillic
-    {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2}, {0x05C4, 0x05C5}, {0x05C7, 0x05C7}, // Hebrew
-    {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC}, {0x06DF, 0x06E4},
-    {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, // Arabic
-    {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, // Thai
-    {0x1AB0, 0x1AFF}, // combining diacritical marks extended
-    {0x1DC0, 0x1DFF}, // combining diacritical marks supplement
-    {0x20D0, 0x20FF}, // combining marks for symbols
-    {0xFE20, 0xFE2F}, // combining half marks
+    {0x0300, 0x036F},  // combining diacritical marks
+    {0x0483, 0x0489},  // Cyrillic
+    {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2}, {0x05C4, 0x05C5},
+    {0x05C7, 0x05C7},  // Hebrew
+    {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC},
+    {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED},  // Arabic
+    {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E},  // Thai
+    {0x1AB0, 0x1AFF},                                      // combining diacritical marks extended
+    {0x1DC0, 0x1DFF},                                      // combining diacritical marks supplement
+    {0x20D0, 0x20FF},                                      // combining marks for symbols
+    {0xFE20, 0xFE2F},                                      // combining half marks
 };
 
 template <std::size_t N>
@@ -117,17 +118,11 @@ void Walk(std::string_view text, Visitor&& visit)
     }
 }
 
-} // namespace
+}  // namespace
 
-bool IsUnwantedCharacter(char32_t cp)
-{
-    return InRanges(kUnwanted, cp);
-}
+bool IsUnwantedCharacter(char32_t cp) { return InRanges(kUnwanted, cp); }
 
-bool IsCountedMark(char32_t cp)
-{
-    return InRanges(kCountedMarks, cp);
-}
+bool IsCountedMark(char32_t cp) { return InRanges(kCountedMarks, cp); }
 
 bool HasUnwantedCharacters(std::string_view text)
 {

@@ -24,14 +24,15 @@ int Fail(const std::string& message)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
     CServerOptions options;
     std::string strError;
     if (!ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), options, strError)) {
-        std::fprintf(stderr, "glidex-topscore: %s\nTry 'glidex-topscore --help'.\n", strError.c_str());
+        std::fprintf(stderr, "glidex-topscore: %s\nTry 'glidex-topscore --help'.\n",
+                     strError.c_str());
         return 2;
     }
     if (options.bHelp) {
@@ -44,7 +45,8 @@ int main(int argc, char** argv)
     }
     CListenAddress address;
     if (!ParseListenAddress(options.strListen, address)) {
-        std::fprintf(stderr, "glidex-topscore: bad --listen address: %s\nTry 'glidex-topscore --help'.\n",
+        std::fprintf(stderr,
+                     "glidex-topscore: bad --listen address: %s\nTry 'glidex-topscore --help'.\n",
                      options.strListen.c_str());
         return 2;
     }
@@ -65,7 +67,8 @@ int main(int argc, char** argv)
             return Fail(strError);
         store = std::move(shared);
     } else {
-        const std::string dbPath = options.strDbPath.empty() ? DefaultDatabasePath() : options.strDbPath;
+        const std::string dbPath =
+            options.strDbPath.empty() ? DefaultDatabasePath() : options.strDbPath;
         std::error_code ec;
         const std::filesystem::path parent = std::filesystem::path(dbPath).parent_path();
         if (!parent.empty())
@@ -81,7 +84,8 @@ int main(int argc, char** argv)
     CTopScoreSite site(*store);
     CHttpServer server(site);
     CHttpLimits limits;
-    limits.nThreads = options.nThreads != 0 ? options.nThreads : std::max(2u, std::thread::hardware_concurrency());
+    limits.nThreads = options.nThreads != 0 ? options.nThreads
+                                            : std::max(2u, std::thread::hardware_concurrency());
     limits.nConnectionsPerAddress = options.nConnectionsPerAddress;
     limits.nHeaderTimeout = options.nHeaderTimeout;
     if (!server.Start(address, limits, strError))

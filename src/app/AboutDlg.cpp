@@ -46,19 +46,20 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
     auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
 
     // In the template's order, which is also the tab order.
-    new wxStaticBitmap(this, wxID_ANY, CMainFrame::AppIcons().GetIcon(wxSize(32, 32)), at(17, 15), size(20, 20));
-    new wxStaticText(this, wxID_ANY, wxString("Glidex Version ") + kGlidexVersion, at(61, 7), size(119, 8),
-                     wxST_NO_AUTORESIZE);
-    new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Šiřte volně, bez záruky."),
-                     at(61, 80), size(119, 8), wxST_NO_AUTORESIZE);
+    new wxStaticBitmap(this, wxID_ANY, CMainFrame::AppIcons().GetIcon(wxSize(32, 32)), at(17, 15),
+                       size(20, 20));
+    new wxStaticText(this, wxID_ANY, wxString("Glidex Version ") + kGlidexVersion, at(61, 7),
+                     size(119, 8), wxST_NO_AUTORESIZE);
+    new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Šiřte volně, bez záruky."), at(61, 80),
+                     size(119, 8), wxST_NO_AUTORESIZE);
     auto* ok = new wxButton(this, wxID_OK, "OK", at(61, 109), size(50, 14));
     ok->SetDefault();
     new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Hru pro vás připravil tým Torvane."),
                      at(61, 22), size(130, 9), wxST_NO_AUTORESIZE);
     m_pEMailLink->Create(this, IDC_EMAIL_LINK, wxString::FromUTF8(m_strEMail), at(61, 41),
                          size(121, 9), wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
-    m_pHomePageLink->Create(this, IDC_HOMEPAGE_LINK, wxString::FromUTF8(m_strHomePage),
-                            at(61, 60), size(121, 10), wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
+    m_pHomePageLink->Create(this, IDC_HOMEPAGE_LINK, wxString::FromUTF8(m_strHomePage), at(61, 60),
+                            size(121, 10), wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
     new wxStaticBitmap(this, wxID_ANY, SeparatorBitmap(), at(16, 94));
     ok->SetFocus();
     CentreOnScreen();

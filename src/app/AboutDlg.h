@@ -26,6 +26,6 @@ public:
 private:
     std::string m_strHomePage;
     std::string m_strEMail;
-    CHyperLink* m_pEMailLink;     // owned by the dialog once created
+    CHyperLink* m_pEMailLink;  // owned by the dialog once created
     CHyperLink* m_pHomePageLink;
 };

@@ -20,7 +20,10 @@ constexpr int kTypeListHeight[kMaxPlayers] = {49, 58, 62, 49};
 
 CChoosePlayersDlg::CChoosePlayersDlg(SnakeList snakes, CKeyMap* keyMap, int* pNumberOfUsers,
                                      wxWindow* parent)
-    : m_nType{}, m_nCountIndex(*pNumberOfUsers - 1), m_snakes(snakes), m_pKeyMap(keyMap),
+    : m_nType{},
+      m_nCountIndex(*pNumberOfUsers - 1),
+      m_snakes(snakes),
+      m_pKeyMap(keyMap),
       m_pNumberOfUsers(pNumberOfUsers)
 {
     if (HasAllSnakes())
@@ -38,8 +41,8 @@ CChoosePlayersDlg::CChoosePlayersDlg(SnakeList snakes, CKeyMap* keyMap, int* pNu
     AddDefaultButton(wxID_OK, "OK", 37, 168, 50, 14);
     AddButton(wxID_CANCEL, "Zrušit", 109, 168, 50, 14);
     AddLabel(wxID_STATIC, "Zvolte zde počet hráčů:", 7, 7, 76, 8);
-    static const char* const kTypeLabels[kMaxPlayers] = {"Typ hráče č.1:", "Typ hráče č.2:",
-                                                         "Typ hráče č.3:", "Typ hráče č.4:"};
+    static const char* const kTypeLabels[kMaxPlayers] = {
+        "Typ hráče č.1:", "Typ hráče č.2:", "Typ hráče č.3:", "Typ hráče č.4:"};
     for (int row = 0; row < kMaxPlayers; ++row)
         AddLabel(IDC_TYPE_LABEL_1 + row, kTypeLabels[row], 9, kRowTop[row] + 2, 47, 8);
 
@@ -128,11 +131,8 @@ void CChoosePlayersDlg::OnPlayerTypeChange(int player)
         settings->Show();
         m_pKeyMap->AssignFreeScheme(player);
         break;
-    case ComputerPlayer:
-        settings->Hide();
-        break;
-    default:
-        break;
+    case ComputerPlayer: settings->Hide(); break;
+    default: break;
     }
 }
 

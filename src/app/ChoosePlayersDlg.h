@@ -18,8 +18,8 @@ class wxChoice;
 // Control ids of the dialog.
 enum ChoosePlayersDlgId : int {
     IDC_PLAYER_COUNT = 1012,
-    IDC_SETTINGS_1 = 1013,  // .. 1016, players 1 to 4
-    IDC_TYPE_1 = 1018,      // .. 1021
+    IDC_SETTINGS_1 = 1013,    // .. 1016, players 1 to 4
+    IDC_TYPE_1 = 1018,        // .. 1021
     IDC_TYPE_LABEL_1 = 1022,  // .. 1025
 };
 

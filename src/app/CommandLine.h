@@ -5,10 +5,10 @@
 #include <string>
 
 struct CCommandLineResult {
-    bool bRun = true;   // false: the program ends at once, with nExitCode
+    bool bRun = true;  // false: the program ends at once, with nExitCode
     int nExitCode = 0;
-    std::string strOut; // for standard output (the help or the version)
-    std::string strErr; // for standard error (what was wrong with the arguments)
+    std::string strOut;  // for standard output (the help or the version)
+    std::string strErr;  // for standard error (what was wrong with the arguments)
     // The top-score table to use for this run instead of the settings
     // file's, not saved; empty when not given.
     std::string strTableAddress;

@@ -43,8 +43,8 @@ bool ExchangeText(bool save, wxTextCtrl* edit, wxString& text, std::size_t maxCh
     if (save) {
         text = edit->GetValue();
         if (text.length() > maxChars)
-            return Refuse(edit, wxString::Format("Please enter no more than %zu characters.",
-                                                 maxChars));
+            return Refuse(edit,
+                          wxString::Format("Please enter no more than %zu characters.", maxChars));
         return true;
     }
     // The edit box would cut a text longer than its limit.

@@ -41,8 +41,8 @@ void CTemplateDialog::Place(wxWindow* control, int x, int y, int cx, int cy)
     control->SetSize(pos.x, top, size.x, size.y);
 }
 
-wxChoice* CTemplateDialog::AddCombo(int id, std::initializer_list<const char*> items, int x,
-                                    int y, int cx, int)
+wxChoice* CTemplateDialog::AddCombo(int id, std::initializer_list<const char*> items, int x, int y,
+                                    int cx, int)
 {
     wxArrayString texts;
     for (const char* item : items)

@@ -10,15 +10,19 @@
 
 CGameSettingsDlg::CGameSettingsDlg(int* pSnakeSpeed, int* pPlaygroundSize, int* pSnakeSound,
                                    int* pGraphics, wxWindow* parent)
-    : m_nSizeIndex(*pPlaygroundSize), m_nLevelIndex(LevelOfSpeed(*pSnakeSpeed)),
-      m_nSoundIndex(*pSnakeSound), m_nGraphicsIndex(*pGraphics),
-      m_pPlaygroundSize(pPlaygroundSize), m_pSnakeSpeed(pSnakeSpeed), m_pSnakeSound(pSnakeSound),
+    : m_nSizeIndex(*pPlaygroundSize),
+      m_nLevelIndex(LevelOfSpeed(*pSnakeSpeed)),
+      m_nSoundIndex(*pSnakeSound),
+      m_nGraphicsIndex(*pGraphics),
+      m_pPlaygroundSize(pPlaygroundSize),
+      m_pSnakeSpeed(pSnakeSpeed),
+      m_pSnakeSound(pSnakeSound),
       m_pGraphics(pGraphics)
 {
     CreateFromTemplate(parent, "Nastavení hry", 193, 132);
     m_pLevel = AddCombo(IDC_SPEED_LEVEL,
-                        {"líný", "pomalý", "standard", "rychlý", "velmi rychlý", "super extra"},
-                        67, 16, 88, 62);
+                        {"líný", "pomalý", "standard", "rychlý", "velmi rychlý", "super extra"}, 67,
+                        16, 88, 62);
     m_pSize = AddCombo(IDC_PLAYGROUND_SIZE, {"malé", "standard", "velké"}, 68, 36, 88, 60);
     m_pSound = AddCombo(IDC_SNAKE_SOUND, {"ticho", "zapnuto"}, 67, 56, 88, 57);
     wxButton* test = AddButton(IDC_SOUND_TEST, "Test", 161, 58, 25, 13);

@@ -49,8 +49,8 @@ CHyperLink::CHyperLink(int stringId, Kind kind)
 
 CHyperLink::~CHyperLink() { *m_pAlive = false; }
 
-bool CHyperLink::Create(wxWindow* parent, wxWindowID id, const wxString& label,
-                        const wxPoint& pos, const wxSize& size, long style)
+bool CHyperLink::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                        const wxSize& size, long style)
 {
     if (!wxGenericStaticText::Create(parent, id, label, pos, size, style))
         return false;

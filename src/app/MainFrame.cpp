@@ -59,7 +59,8 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::Create()
 {
-    if (!wxFrame::Create(nullptr, wxID_ANY, wxString::FromUTF8(res::LoadString(res::IDS_MAINFRAME))))
+    if (!wxFrame::Create(nullptr, wxID_ANY,
+                         wxString::FromUTF8(res::LoadString(res::IDS_MAINFRAME))))
         return false;
     // With its font and colours set once, the frame does not look them up in
     // the theme again for every drawing context made in the program.

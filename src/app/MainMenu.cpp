@@ -36,7 +36,8 @@ constexpr MenuEntry kHelpMenu[] = {
     {Item::Command, ID_HOMEPAGE, "&Navštivte naši hlavní WWW stránku.", true},
 };
 
-template <std::size_t N> wxMenu* BuildMenu(const MenuEntry (&entries)[N])
+template <std::size_t N>
+wxMenu* BuildMenu(const MenuEntry (&entries)[N])
 {
     wxMenu* menu = new wxMenu;
     for (const MenuEntry& entry : entries) {

@@ -20,10 +20,16 @@ std::string ToUtf8(const wxString& text) { return text.utf8_string(); }
 
 CPlayerSettingsDlg::CPlayerSettingsDlg(CPlayerInfo* info, CKeyMap* keyMap, int player,
                                        wxWindow* parent)
-    : m_strEMail(FromUtf8(info->eMail)), m_nPlayer(player), m_strName(FromUtf8(info->name)),
-      m_strCountry(FromUtf8(info->country)), m_strCity(FromUtf8(info->city)),
-      m_strDateOfBirth(FromUtf8(info->dateOfBirth)), m_nType(info->playerType),
-      m_strRealName(FromUtf8(info->realName)), m_pInfo(info), m_pKeyMap(keyMap)
+    : m_strEMail(FromUtf8(info->eMail)),
+      m_nPlayer(player),
+      m_strName(FromUtf8(info->name)),
+      m_strCountry(FromUtf8(info->country)),
+      m_strCity(FromUtf8(info->city)),
+      m_strDateOfBirth(FromUtf8(info->dateOfBirth)),
+      m_nType(info->playerType),
+      m_strRealName(FromUtf8(info->realName)),
+      m_pInfo(info),
+      m_pKeyMap(keyMap)
 {
     CreateFromTemplate(parent, "Nastavení hráče", 276, 189);
     m_pName = AddEdit(IDC_NICKNAME, 17, 17, 67, 12);

@@ -18,7 +18,8 @@ class CBoardCell {
 public:
     CBoardCell() = default;
     CBoardCell(int entry, int exit, COLORREF colour)
-        : entryDir(entry), exitDir(exit), colour(colour), occupied(1) {}
+        : entryDir(entry), exitDir(exit), colour(colour), occupied(1)
+    {}
     virtual ~CBoardCell() = default;
     CBoardCell(const CBoardCell&) = default;
     CBoardCell& operator=(const CBoardCell&) = default;

@@ -10,7 +10,10 @@ MessageBoxHandler& TheMessageBoxHandler()
 }
 }  // namespace
 
-void SetMessageBoxHandler(MessageBoxHandler handler) { TheMessageBoxHandler() = std::move(handler); }
+void SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    TheMessageBoxHandler() = std::move(handler);
+}
 
 bool CSnakeBase::TryOccupy(int x, int y, const CBoardCell& cell)
 {

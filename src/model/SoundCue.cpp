@@ -21,11 +21,11 @@ struct Cue {
 };
 
 constexpr Cue kCues[] = {
-    {{5, 65, 50}, {5, 68, 50}},     // CueComputerAte
-    {{5, 68, 50}, {5, 73, 80}},     // CuePersonAte
-    {{12, 64, 50}, {14, 65, 80}},   // CueComputerDied
-    {{14, 55, 75}, {14, 58, 80}},   // CueGameOver
-    {{9, 36, 125}, {9, 36, 125}},   // CueNextLevel
+    {{5, 65, 50}, {5, 68, 50}},    // CueComputerAte
+    {{5, 68, 50}, {5, 73, 80}},    // CuePersonAte
+    {{12, 64, 50}, {14, 65, 80}},  // CueComputerDied
+    {{14, 55, 75}, {14, 58, 80}},  // CueGameOver
+    {{9, 36, 125}, {9, 36, 125}},  // CueNextLevel
 };
 
 }  // namespace
@@ -56,9 +56,10 @@ void CSnakeBase::PlayCue(int kind, int soundOn)
         midiProgram = n.program;
         midiNote = n.note;
         midiVelocity = static_cast<std::uint8_t>(n.velocity);
-        const std::uint32_t programChange = ((midiChannel + 0xC0) & 0xFF) | ((midiProgram & 0xFF) << 8);
-        const std::uint32_t noteOn =
-            ((midiChannel + 0x90) & 0xFF) | ((midiNote & 0xFF) << 8) | (std::uint32_t{midiVelocity} << 16);
+        const std::uint32_t programChange =
+            ((midiChannel + 0xC0) & 0xFF) | ((midiProgram & 0xFF) << 8);
+        const std::uint32_t noteOn = ((midiChannel + 0x90) & 0xFF) | ((midiNote & 0xFF) << 8) |
+                                     (std::uint32_t{midiVelocity} << 16);
         g_midiOut->ShortMsg(programChange);
         g_midiOut->ShortMsg(noteOn);
     };

@@ -15,8 +15,8 @@ struct HttpReply {
 };
 
 struct HttpTimeouts {
-    long connectMs = 5000;   // until the server accepts the connection
-    long totalMs = 15000;    // the whole request, reply included
+    long connectMs = 5000;  // until the server accepts the connection
+    long totalMs = 15000;   // the whole request, reply included
 };
 
 class IHttpClient {

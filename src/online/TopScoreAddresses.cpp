@@ -22,22 +22,22 @@ std::string FillPlaceholders(const std::string& pattern, const std::vector<std::
 
 std::string SubmissionQuery(const CPlayerInfo& info, const GameSettings& settings)
 {
-    static const std::string query =
-        "?name=%s&score=%d&realname=%s&email=%s&date=%s&country=%s&city=%s&playground=%d&usersnr=%d";
-    return FillPlaceholders(query, {EscapeQueryValue(info.name), std::to_string(info.score),
-                                    EscapeQueryValue(info.realName), EscapeQueryValue(info.eMail),
-                                    EscapeQueryValue(info.dateOfBirth),
-                                    EscapeQueryValue(info.country), EscapeQueryValue(info.city),
-                                    std::to_string(settings.nPlaygroundSize),
-                                    std::to_string(settings.nNumberOfUsers)});
+    static const std::string query = "?name=%s&score=%d&realname=%s&email=%s&date=%s&country=%s&"
+                                     "city=%s&playground=%d&usersnr=%d";
+    return FillPlaceholders(query,
+                            {EscapeQueryValue(info.name), std::to_string(info.score),
+                             EscapeQueryValue(info.realName), EscapeQueryValue(info.eMail),
+                             EscapeQueryValue(info.dateOfBirth), EscapeQueryValue(info.country),
+                             EscapeQueryValue(info.city), std::to_string(settings.nPlaygroundSize),
+                             std::to_string(settings.nNumberOfUsers)});
 }
 
 std::string ResultPageAddress(const CPlayerInfo& info, const GameSettings& settings)
 {
-    return SpacesEscaped(FillPlaceholders(
-        res::LoadString(res::IDS_TOPSCORE_TODAY_ENTRY),
-        {std::to_string(settings.nPlaygroundSize), EscapeQueryValue(info.name),
-         std::to_string(info.score), EscapeQueryValue(info.eMail)}));
+    return SpacesEscaped(
+        FillPlaceholders(res::LoadString(res::IDS_TOPSCORE_TODAY_ENTRY),
+                         {std::to_string(settings.nPlaygroundSize), EscapeQueryValue(info.name),
+                          std::to_string(info.score), EscapeQueryValue(info.eMail)}));
 }
 
 std::string TablePageAddress(bool today, int playground)

@@ -32,15 +32,12 @@ void SendTopScore(CGamePlay& game, IOnlineHost& host)
             // be sent again once it can be.
             bKeepOffer = true;
             break;
-        case ReplyVerdict::Unread:
-            break;
+        case ReplyVerdict::Unread: break;
         case ReplyVerdict::NotRecorded:
             host.ShowMessage(res::IDS_SUBMIT_FAILED);
             OpenUrl(resultPage);
             break;
-        case ReplyVerdict::Recorded:
-            OpenUrl(resultPage);
-            break;
+        case ReplyVerdict::Recorded: OpenUrl(resultPage); break;
         }
     }
     host.ShowArrowCursor();

@@ -26,5 +26,5 @@ ReplyVerdict JudgeReply(const HttpReply& reply)
     if (CountCharacters(text) <= 5)
         return ReplyVerdict::Unread;
     return text.find(kReadyMarker) != std::string_view::npos ? ReplyVerdict::Recorded
-                                                              : ReplyVerdict::NotRecorded;
+                                                             : ReplyVerdict::NotRecorded;
 }

@@ -23,7 +23,7 @@ bool CConfigFile::StampOf(const std::string& path, Stamp& stamp)
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    stamp = {st.st_dev,          st.st_ino,          st.st_size,         st.st_mtim.tv_sec,
+    stamp = {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
              st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
     return true;
 }

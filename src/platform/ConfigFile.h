@@ -28,8 +28,8 @@ public:
 
     struct Outcome {
         enum { Replaced, Unchanged, Failed } eResult = Unchanged;
-        int nError = 0;         // why it failed (an errno value)
-        bool bAtLock = false;   // the lock file was what failed
+        int nError = 0;        // why it failed (an errno value)
+        bool bAtLock = false;  // the lock file was what failed
     };
     // Creates the directory when missing, takes the lock (a ".lock" file
     // beside the file), re-reads the file and lets change write its values;

@@ -82,9 +82,11 @@ void CopyGroup(wxFileConfig& source, wxFileConfig& target, const wxString& path)
     wxArrayString entries, groups;
     wxString name;
     long index = 0;
-    for (bool more = source.GetFirstEntry(name, index); more; more = source.GetNextEntry(name, index))
+    for (bool more = source.GetFirstEntry(name, index); more;
+         more = source.GetNextEntry(name, index))
         entries.Add(name);
-    for (bool more = source.GetFirstGroup(name, index); more; more = source.GetNextGroup(name, index))
+    for (bool more = source.GetFirstGroup(name, index); more;
+         more = source.GetNextGroup(name, index))
         groups.Add(name);
     for (const wxString& entry : entries) {
         wxString value;

@@ -37,7 +37,8 @@ std::vector<std::string> CFluidSynthEngine::DefaultSoundFonts()
     };
 }
 
-std::shared_ptr<CFluidSynthEngine> CFluidSynthEngine::Load(const std::vector<std::string>& soundFonts)
+std::shared_ptr<CFluidSynthEngine>
+CFluidSynthEngine::Load(const std::vector<std::string>& soundFonts)
 {
     SilenceSynthMessages();
     std::shared_ptr<CFluidSynthEngine> engine(new CFluidSynthEngine);
@@ -89,10 +90,7 @@ bool CFluidSynthEngine::StartAudio(bool retry)
     return false;
 }
 
-void CFluidSynthEngine::AllSoundsOff()
-{
-    fluid_synth_all_sounds_off(m_pSynth, -1);
-}
+void CFluidSynthEngine::AllSoundsOff() { fluid_synth_all_sounds_off(m_pSynth, -1); }
 
 void CFluidSynthEngine::ShortMsg(std::uint32_t message)
 {

@@ -10,7 +10,9 @@ namespace {
 // An output on the loaded synthesizer; keeps it alive while open.
 class CFluidSynthOutput : public IMidiOutput {
 public:
-    explicit CFluidSynthOutput(std::shared_ptr<CFluidSynthEngine> engine) : m_pEngine(std::move(engine)) {}
+    explicit CFluidSynthOutput(std::shared_ptr<CFluidSynthEngine> engine)
+        : m_pEngine(std::move(engine))
+    {}
 
     void Reset() override { m_pEngine->AllSoundsOff(); }
     void ShortMsg(std::uint32_t message) override { m_pEngine->ShortMsg(message); }
@@ -23,13 +25,11 @@ private:
 
 CFluidSynthDriver::CFluidSynthDriver(Target target)
     : CFluidSynthDriver(target, CFluidSynthEngine::DefaultSoundFonts())
-{
-}
+{}
 
 CFluidSynthDriver::CFluidSynthDriver(Target target, std::vector<std::string> soundFonts)
     : m_target(target), m_soundFonts(std::move(soundFonts))
-{
-}
+{}
 
 CFluidSynthDriver::~CFluidSynthDriver()
 {

@@ -33,7 +33,7 @@ wxString ProfileKey(int player, const char* name)
 
 struct OnlineKey {
     const char* szKey;
-    std::string OnlineSettings::* pText;
+    std::string OnlineSettings::*pText;
 };
 constexpr std::array<OnlineKey, 3> kOnlineKeys = {{
     {"/Online/TopScoreAddress", &OnlineSettings::strTopScoreAddress},
@@ -43,7 +43,7 @@ constexpr std::array<OnlineKey, 3> kOnlineKeys = {{
 
 struct OnlineNumberKey {
     const char* szKey;
-    int OnlineSettings::* pNumber;
+    int OnlineSettings::*pNumber;
 };
 constexpr std::array<OnlineNumberKey, 2> kOnlineNumberKeys = {{
     {"/Online/ConnectTimeoutMs", &OnlineSettings::nConnectTimeoutMs},
@@ -124,7 +124,8 @@ void CSettingsFile::LoadSettings(GameSettings& settings)
     // A tick of no time or less would never come: the game would stand.
     if (settings.nSnakeSpeed <= 0)
         settings.nSnakeSpeed = defaults.nSnakeSpeed;
-    ReadChoice(*config, "/PlaygroundSize", 0, 2, defaults.nPlaygroundSize, settings.nPlaygroundSize);
+    ReadChoice(*config, "/PlaygroundSize", 0, 2, defaults.nPlaygroundSize,
+               settings.nPlaygroundSize);
     ReadChoice(*config, "/SnakeSound", 0, 1, defaults.nSnakeSound, settings.nSnakeSound);
     m_known = settings;
 }
@@ -133,7 +134,7 @@ void CSettingsFile::SaveSettings(const GameSettings& settings)
 {
     struct Value {
         const char* szKey;
-        int GameSettings::* pValue;
+        int GameSettings::*pValue;
     };
     static constexpr Value kValues[] = {
         {"/NumberOfUsers", &GameSettings::nNumberOfUsers},

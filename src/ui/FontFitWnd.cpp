@@ -15,8 +15,7 @@ constexpr int kLastHeight = 40;    // the search stops before this cell height
 CFontFitWnd::CFontFitWnd(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                          long style)
     : wxWindow(parent, id, pos, size, style)
-{
-}
+{}
 
 CFontFitWnd::~CFontFitWnd() = default;
 
@@ -103,8 +102,6 @@ void CFontFitWnd::FillLogFont()
     m_logFont.lfPitchAndFamily = FF_MODERN | FIXED_PITCH;
 }
 
-
-
 wxFont CFontFitWnd::CreateFontFromLogFont(const LogFont& lf, double ppi)
 {
     if (ppi <= 0)
@@ -118,7 +115,8 @@ wxFont CFontFitWnd::CreateFontFromLogFont(const LogFont& lf, double ppi)
     else if (lf.lfHeight > 0)
         info = wxFontInfo(wxSize(0, lf.lfHeight));
     else
-        info = wxFontInfo(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFractionalPointSize());
+        info =
+            wxFontInfo(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFractionalPointSize());
 
     const int family = lf.lfPitchAndFamily & 0xF0;
     info.Family(family == FF_MODERN ? wxFONTFAMILY_TELETYPE : wxFONTFAMILY_DEFAULT)

@@ -82,6 +82,6 @@ protected:
     LogFont m_logFont;
     int m_nFontHeight = 0;
     wxFont m_font;
-    wxSize m_charA;         // "A" measured in m_font
-    double m_fontPpi = 0;   // the screen resolution m_font was made for
+    wxSize m_charA;        // "A" measured in m_font
+    double m_fontPpi = 0;  // the screen resolution m_font was made for
 };

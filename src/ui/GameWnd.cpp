@@ -298,9 +298,9 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
 {
     const wxPoint pt = event.GetPosition();
     if (m_bRunning) {
-        const bool onlyLeft = event.LeftIsDown() && !event.MiddleIsDown() &&
-                              !event.RightIsDown() && !event.Aux1IsDown() &&
-                              !event.Aux2IsDown() && !event.ShiftDown() && !event.ControlDown();
+        const bool onlyLeft = event.LeftIsDown() && !event.MiddleIsDown() && !event.RightIsDown() &&
+                              !event.Aux1IsDown() && !event.Aux2IsDown() && !event.ShiftDown() &&
+                              !event.ControlDown();
         if (onlyLeft) {
             const int code = MouseGestureCode(pt.x, pt.y, m_ptLastMouse.x, m_ptLastMouse.y);
             SteerBy(INPUT_MOUSE, code);

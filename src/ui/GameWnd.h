@@ -121,7 +121,8 @@ private:
     bool EnsureBuffer();
     void InvalidatePicture();
     void PaintPicture(wxDC& dc);
-    template <class Draw> void DrawOnBuffer(Draw draw);
+    template <class Draw>
+    void DrawOnBuffer(Draw draw);
     // The DC on the back buffer, kept from one drawing to the next; made on
     // first use after the buffer was (re)made or released.
     wxMemoryDC& BufferDC();
@@ -168,13 +169,13 @@ private:
     wxBitmap m_buffer;
     bool m_bPictureStale = true;
     mutable std::unique_ptr<wxMemoryDC> m_pBufferDC;  // on m_buffer, or null
-    wxFont m_stripFont;                 // the font m_stripCharA was measured in,
-    wxSize m_stripCharA;                // on m_pBufferDC
-    std::unique_ptr<CTextureSource> m_pTexture;  // made on the first textured drawing
+    wxFont m_stripFont;                               // the font m_stripCharA was measured in,
+    wxSize m_stripCharA;                              // on m_pBufferDC
+    std::unique_ptr<CTextureSource> m_pTexture;       // made on the first textured drawing
     bool m_bInTick = false;
     bool m_bFetching = false;
-    std::vector<wxRect> m_changes;      // the running tick's changed areas
-    wxRegion m_refreshed;               // asked to repaint since the last paint
+    std::vector<wxRect> m_changes;  // the running tick's changed areas
+    wxRegion m_refreshed;           // asked to repaint since the last paint
 
     wxDECLARE_EVENT_TABLE();
 };

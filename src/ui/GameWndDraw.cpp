@@ -40,8 +40,8 @@ wxSize CGameWnd::PictureSize()
     // there is only the background.
     const BoardBounds bounds = Board().Bounds();
     const int cx = MeasureCharA().x;
-    const int drawnWidth = std::max((bounds.right + 2) * m_nCellSize,
-                                    (kStateColumn + kStateWidth + 2) * cx);
+    const int drawnWidth =
+        std::max((bounds.right + 2) * m_nCellSize, (kStateColumn + kStateWidth + 2) * cx);
     const int drawnHeight = m_nBoardTop + (bounds.bottom + 2) * m_nCellSize;
     // A window larger than the screens is seen only up to their far edges.
     wxRect screens;
@@ -114,7 +114,8 @@ void CGameWnd::PaintPicture(wxDC& dc)
     painter.PaintAll(*this, Font(), m_buffer.GetSize());
 }
 
-template <class Draw> void CGameWnd::DrawOnBuffer(Draw draw)
+template <class Draw>
+void CGameWnd::DrawOnBuffer(Draw draw)
 {
     // A stale picture is rebuilt from the game at the next paint, which
     // shows this change too.
@@ -214,8 +215,9 @@ void CGameWnd::DrawHead(int x, int y, const CBoardCell& cell)
 
 void CGameWnd::EraseCell(int x, int y)
 {
-    DrawOnBuffer(
-        [&](wxDC& dc) { return CBoardPainter(dc, m_nCellSize, m_nBoardTop, Texture()).EraseCell(x, y); });
+    DrawOnBuffer([&](wxDC& dc) {
+        return CBoardPainter(dc, m_nCellSize, m_nBoardTop, Texture()).EraseCell(x, y);
+    });
 }
 
 void CGameWnd::DrawFood(int x, int y)
@@ -226,8 +228,9 @@ void CGameWnd::DrawFood(int x, int y)
 
 void CGameWnd::DrawScorePanel(int player, const CBoardCell& cell, int score)
 {
-    DrawOnBuffer(
-        [&](wxDC& dc) { return CStatusStrip(dc, Font(), m_stripCharA).DrawScorePanel(player, cell, score); });
+    DrawOnBuffer([&](wxDC& dc) {
+        return CStatusStrip(dc, Font(), m_stripCharA).DrawScorePanel(player, cell, score);
+    });
 }
 
 void CGameWnd::ShowStatus(const std::string& text)

@@ -17,8 +17,14 @@ public:
     CKeyBinding() = default;
     CKeyBinding(int input, int up, int down, int left, int right, std::string description,
                 int player)
-        : m_nInput(input), m_nKeyUp(up), m_nKeyDown(down), m_nKeyLeft(left), m_nKeyRight(right),
-          m_strDescription(std::move(description)), m_nPlayer(player) {}
+        : m_nInput(input),
+          m_nKeyUp(up),
+          m_nKeyDown(down),
+          m_nKeyLeft(left),
+          m_nKeyRight(right),
+          m_strDescription(std::move(description)),
+          m_nPlayer(player)
+    {}
     virtual ~CKeyBinding() = default;
     CKeyBinding(const CKeyBinding&) = default;
     CKeyBinding& operator=(const CKeyBinding&) = default;

@@ -78,7 +78,8 @@ wxRect CStatusStrip::DrawNamePanel(int playerNo, const CBoardCell& cell, const s
     return DrawField(NameFieldText(name), PlayerFieldX(playerNo, m_cx), 1);
 }
 
-StripLayout CStatusStrip::ComputeLayout(const wxSize& client, int cx, int cy, const BoardBounds& bounds)
+StripLayout CStatusStrip::ComputeLayout(const wxSize& client, int cx, int cy,
+                                        const BoardBounds& bounds)
 {
     (void)cx;  // the width of a character does not enter the board's layout
     StripLayout layout;

@@ -60,7 +60,8 @@ public:
     // Strip height 2 cy + 5 and the largest cell size with which the board,
     // walls and the empty column 0 included, fits below the strip. Cell size
     // 0 when nothing fits (an empty client area).
-    static StripLayout ComputeLayout(const wxSize& client, int cx, int cy, const BoardBounds& bounds);
+    static StripLayout ComputeLayout(const wxSize& client, int cx, int cy,
+                                     const BoardBounds& bounds);
     // True strictly inside the link field: 44 cx < x < 68 cx and cy < y < 2 cy.
     static bool HitTestLink(int x, int y, int cx, int cy);
     // Left edge of player 1..4's fields; 0 for any other number.

@@ -78,7 +78,8 @@ bool CBitmapTiler::TileBitmap(const wxBitmap& bitmap, int left, int top, int rig
     return true;
 }
 
-bool CBitmapTiler::TileFrom(wxDC& source, const wxSize& tile, int left, int top, int right, int bottom)
+bool CBitmapTiler::TileFrom(wxDC& source, const wxSize& tile, int left, int top, int right,
+                            int bottom)
 {
     const int w = tile.x;
     const int h = tile.y;

@@ -41,8 +41,7 @@ public:
     // without it DrawBitmap selects the texture for each call.
     explicit CBitmapTiler(wxDC& dc, CTextureSource* pTexture = nullptr)
         : m_pDC(&dc), m_pTexture(pTexture)
-    {
-    }
+    {}
     virtual ~CBitmapTiler() = default;
 
     // Tiles the board texture over [left, right) x [top, bottom).
@@ -56,6 +55,6 @@ public:
     bool TileFrom(wxDC& source, const wxSize& tile, int left, int top, int right, int bottom);
 
 private:
-    wxDC* m_pDC;                  // the target; not owned
-    CTextureSource* m_pTexture;   // not owned; may be null
+    wxDC* m_pDC;                 // the target; not owned
+    CTextureSource* m_pTexture;  // not owned; may be null
 };

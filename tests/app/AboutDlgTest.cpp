@@ -161,8 +161,7 @@ TEST_F(AboutDlgTest, TheContactLinkIsMailAndTheHomePageAWebPageWhateverTheyHold)
     EXPECT_EQ(m_dlg->HomePageLink().Target(), "http://club:secret@klub.example/glidex/");
     EXPECT_EQ(m_dlg->EMailLink().Target(), "mailto:hraci");
     Click(&m_dlg->HomePageLink());
-    EXPECT_EQ(m_opener.opened,
-              std::vector<std::string>{"http://club:secret@klub.example/glidex/"});
+    EXPECT_EQ(m_opener.opened, std::vector<std::string>{"http://club:secret@klub.example/glidex/"});
 }
 
 // xdg-open started, then found no program for the address: the window does
@@ -178,7 +177,9 @@ TEST_F(AboutDlgTest, AnOpenerThatEndsWithAFailureBeepsAndKeepsTheColour)
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
     for (int status : {3, 0}) {
         SCOPED_TRACE(status);
-        { std::ofstream(bin / "xdg-open") << "#!/bin/sh\nsleep 0.2\nexit " << status << "\n"; }
+        {
+            std::ofstream(bin / "xdg-open") << "#!/bin/sh\nsleep 0.2\nexit " << status << "\n";
+        }
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
         m_nBeeps = 0;
         Click(&m_dlg->HomePageLink());

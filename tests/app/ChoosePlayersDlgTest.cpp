@@ -43,7 +43,8 @@ protected:
     // The dialog as it opens.
     CChoosePlayersDlg& Open()
     {
-        m_dlg = new CChoosePlayersDlg(m_game.m_snakes, &m_keyMap, &m_game.m_settings.nNumberOfUsers);
+        m_dlg =
+            new CChoosePlayersDlg(m_game.m_snakes, &m_keyMap, &m_game.m_settings.nNumberOfUsers);
         m_dlg->InitDialog();
         return *m_dlg;
     }
@@ -165,7 +166,8 @@ TEST_F(ChoosePlayersDlgTest, CancelWritesNothingBackButWhatTheRowsDidStays)
     CChoosePlayersDlg& dlg = Open();
     Choose(dlg, IDC_PLAYER_COUNT, 3);
     Choose(dlg, kType[3], PersonPlayer);
-    wxTEST_DIALOG(Click(dlg, kButton[3]), ExpectDialog<CPlayerSettingsDlg>([](CPlayerSettingsDlg& p) {
+    wxTEST_DIALOG(Click(dlg, kButton[3]),
+                  ExpectDialog<CPlayerSettingsDlg>([](CPlayerSettingsDlg& p) {
                       EXPECT_EQ(p.m_nPlayer, 3);
                       EXPECT_EQ(Shown(p, IDC_PLAYER_TYPE), "Uživatel");
                       Type(p, IDC_NICKNAME, "Třetí");
@@ -220,7 +222,8 @@ TEST_F(ChoosePlayersDlgTest, SchemesPassBetweenPlayers)
     // mouse; player 3, made a person next, gets the keys player 2 left.
     CChoosePlayersDlg& dlg = Open();
     Choose(dlg, kType[2], PersonPlayer);
-    wxTEST_DIALOG(Click(dlg, kButton[2]), ExpectDialog<CPlayerSettingsDlg>([](CPlayerSettingsDlg& p) {
+    wxTEST_DIALOG(Click(dlg, kButton[2]),
+                  ExpectDialog<CPlayerSettingsDlg>([](CPlayerSettingsDlg& p) {
                       Choose(p, IDC_SCHEME, 1);  // the mouse
                       Click(p, wxID_OK);
                       return p.GetReturnCode();

@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
-inline wxChoice* ComboOf(wxWindow& dlg, int id) { return dynamic_cast<wxChoice*>(dlg.FindWindow(id)); }
+inline wxChoice* ComboOf(wxWindow& dlg, int id)
+{
+    return dynamic_cast<wxChoice*>(dlg.FindWindow(id));
+}
 
 inline wxTextCtrl* EditOf(wxWindow& dlg, int id)
 {
@@ -41,7 +44,10 @@ inline std::vector<std::string> Items(wxWindow& dlg, int id)
     return items;
 }
 
-inline std::string TextOf(wxWindow& dlg, int id) { return EditOf(dlg, id)->GetValue().utf8_string(); }
+inline std::string TextOf(wxWindow& dlg, int id)
+{
+    return EditOf(dlg, id)->GetValue().utf8_string();
+}
 
 // The user picks item `n` of a combo box.
 inline void Choose(wxWindow& dlg, int id, int n)

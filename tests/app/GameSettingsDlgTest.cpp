@@ -143,9 +143,9 @@ TEST(GameSettingsDlg, ReproducesItsTemplate)
         int x;
         bool shown, enabled;
     } controls[] = {
-        {IDC_SPEED_LEVEL, 67, true, true},  {IDC_PLAYGROUND_SIZE, 68, true, true},
-        {IDC_SNAKE_SOUND, 67, true, true},  {IDC_SOUND_TEST, 161, false, false},
-        {IDC_GRAPHICS, 67, false, false},   {wxID_OK, 32, true, true},
+        {IDC_SPEED_LEVEL, 67, true, true}, {IDC_PLAYGROUND_SIZE, 68, true, true},
+        {IDC_SNAKE_SOUND, 67, true, true}, {IDC_SOUND_TEST, 161, false, false},
+        {IDC_GRAPHICS, 67, false, false},  {wxID_OK, 32, true, true},
         {wxID_CANCEL, 101, true, true},
     };
     const wxWindowList& children = d.dlg.GetChildren();
@@ -172,8 +172,8 @@ TEST(GameSettingsDlg, ReproducesItsTemplate)
         EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << labels.back();
         EXPECT_EQ(label->IsShown(), labels.back() != "Graphics:");
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"Velikost hřiště:", "Úroveň hry:", "MIDI zvuky:",
-                                                "Graphics:"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "Velikost hřiště:", "Úroveň hry:", "MIDI zvuky:", "Graphics:"}));
 }
 
 TEST(GameSettingsDlg, TheTestButtonDoesNothing)

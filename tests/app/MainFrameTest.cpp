@@ -149,8 +149,8 @@ TEST_F(MainFrameTest, ResizingFillsTheClientAreaAndLaysTheWindowOut)
     m_frame->SetClientSize(900, 700);
     ASSERT_TRUE(PumpUntil([&] { return View().GetSize() == m_frame->GetClientSize(); }));
     const wxSize a = View().MeasureCharA();
-    const StripLayout layout = CStatusStrip::ComputeLayout(View().GetClientSize(), a.x, a.y,
-                                                           View().Board().Bounds());
+    const StripLayout layout =
+        CStatusStrip::ComputeLayout(View().GetClientSize(), a.x, a.y, View().Board().Bounds());
     EXPECT_GT(layout.nCellSize, 0);
     EXPECT_EQ(View().m_nCellSize, layout.nCellSize);
     EXPECT_EQ(View().m_nBoardTop, layout.nBoardTop);
@@ -189,10 +189,12 @@ TEST_F(MainFrameTest, WindowIconComesInEverySizeOfTheIconTheme)
         ASSERT_EQ(image.GetSize(), wxSize(size, size));
         ASSERT_TRUE(image.HasAlpha());
         EXPECT_EQ(image.GetAlpha(0, 0), 0);
-        EXPECT_EQ(wxColour(image.GetRed(size / 2, 0), image.GetGreen(size / 2, 0), image.GetBlue(size / 2, 0)),
+        EXPECT_EQ(wxColour(image.GetRed(size / 2, 0), image.GetGreen(size / 2, 0),
+                           image.GetBlue(size / 2, 0)),
                   wxColour(0x00, 0x66, 0x22));
         const int y = size / 16;  // the middle of the first row of cells
-        EXPECT_EQ(wxColour(image.GetRed(size / 2, y + size / 32 + 1), image.GetGreen(size / 2, y + size / 32 + 1),
+        EXPECT_EQ(wxColour(image.GetRed(size / 2, y + size / 32 + 1),
+                           image.GetGreen(size / 2, y + size / 32 + 1),
                            image.GetBlue(size / 2, y + size / 32 + 1)),
                   wxColour(0x00, 0x99, 0x33));
     }

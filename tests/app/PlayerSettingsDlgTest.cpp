@@ -70,7 +70,8 @@ protected:
 TEST_F(PlayerSettingsDlgTest, PlayerOneAtTheFirstStart)
 {
     CPlayerSettingsDlg& dlg = Open(1);
-    for (int id : {IDC_NICKNAME, IDC_REAL_NAME, IDC_EMAIL, IDC_DATE_OF_BIRTH, IDC_CITY, IDC_COUNTRY})
+    for (int id :
+         {IDC_NICKNAME, IDC_REAL_NAME, IDC_EMAIL, IDC_DATE_OF_BIRTH, IDC_CITY, IDC_COUNTRY})
         EXPECT_EQ(TextOf(dlg, id), "") << id;
     EXPECT_EQ(TextOf(dlg, IDC_PLAYER_NUMBER), "1");
     EXPECT_EQ(Shown(dlg, IDC_PLAYER_TYPE), "Uživatel");
@@ -163,8 +164,8 @@ TEST_F(PlayerSettingsDlgTest, TypingStopsAtEachLimit)
     const struct {
         int id;
         std::size_t limit;
-    } boxes[] = {{IDC_NICKNAME, 8},   {IDC_REAL_NAME, 30}, {IDC_EMAIL, 30},
-                 {IDC_DATE_OF_BIRTH, 10}, {IDC_COUNTRY, 20}, {IDC_CITY, 20}};
+    } boxes[] = {{IDC_NICKNAME, 8},       {IDC_REAL_NAME, 30}, {IDC_EMAIL, 30},
+                 {IDC_DATE_OF_BIRTH, 10}, {IDC_COUNTRY, 20},   {IDC_CITY, 20}};
     CPlayerSettingsDlg& dlg = Open(1);
     for (const auto& box : boxes) {
         wxTextCtrl* edit = EditOf(dlg, box.id);
@@ -191,8 +192,7 @@ TEST_F(PlayerSettingsDlgTest, AnOverlongStoredTextIsShownWholeAndRefusedAtOk)
         {"date of birth", Profile("ok", "ok", "ok", "01.01.19900"), IDC_DATE_OF_BIRTH, 10},
         {"country", Profile("ok", "ok", "ok", "ok", std::string(21, 'c')), IDC_COUNTRY, 20},
         {"city", Profile("ok", "ok", "ok", "ok", "ok", std::string(299, 'm')), IDC_CITY, 20},
-        {"e-mail before nickname", Profile("Devítizn9", "ok", std::string(31, 'e')), IDC_EMAIL,
-         30},
+        {"e-mail before nickname", Profile("Devítizn9", "ok", std::string(31, 'e')), IDC_EMAIL, 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,10 +239,12 @@ TEST_F(PlayerSettingsDlgTest, ReproducesItsTemplate)
         int x;
         bool enabled;
     } controls[] = {
-        {IDC_NICKNAME, 17, true},      {IDC_PLAYER_TYPE, 149, false}, {IDC_PLAYER_NUMBER, 247, true},
-        {IDC_SCHEME, 17, true},        {IDC_REAL_NAME, 17, true},     {IDC_EMAIL, 135, true},
-        {IDC_DATE_OF_BIRTH, 17, true}, {IDC_CITY, 93, true},          {IDC_COUNTRY, 174, true},
-        {wxID_OK, 66, true},           {wxID_CANCEL, 168, true},
+        {IDC_NICKNAME, 17, true},       {IDC_PLAYER_TYPE, 149, false},
+        {IDC_PLAYER_NUMBER, 247, true}, {IDC_SCHEME, 17, true},
+        {IDC_REAL_NAME, 17, true},      {IDC_EMAIL, 135, true},
+        {IDC_DATE_OF_BIRTH, 17, true},  {IDC_CITY, 93, true},
+        {IDC_COUNTRY, 174, true},       {wxID_OK, 66, true},
+        {wxID_CANCEL, 168, true},
     };
     const wxWindowList& children = dlg.GetChildren();
     auto child = children.begin();
@@ -264,10 +266,10 @@ TEST_F(PlayerSettingsDlgTest, ReproducesItsTemplate)
             EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << statics.back();
         }
     }
-    EXPECT_EQ(statics, (std::vector<std::string>{"Detailní informace", "Přezdívka:",
-                                                 "e-mail adresa", "Datum narození", "Město", "Stát",
-                                                 "Ovládání", "Klávesa, směr", "Hráč č.:",
-                                                 "Typ hráče:", "Jméno"}));
+    EXPECT_EQ(statics,
+              (std::vector<std::string>{"Detailní informace", "Přezdívka:", "e-mail adresa",
+                                        "Datum narození", "Město", "Stát", "Ovládání",
+                                        "Klávesa, směr", "Hráč č.:", "Typ hráče:", "Jméno"}));
 }
 
 }  // namespace

@@ -89,15 +89,12 @@ TEST_F(SettingsCommandsTest, TurningTheSoundOnStartsTheSynthesizerLoading)
 {
     const struct {
         int before;
-        int chosen;   // item chosen in "MIDI zvuky:"
-        int result;   // button pressed
+        int chosen;  // item chosen in "MIDI zvuky:"
+        int result;  // button pressed
         int loads;
     } cases[] = {
-        {0, 1, wxID_OK, 1},
-        {0, 1, wxID_CANCEL, 0},
-        {1, 1, wxID_OK, 0},
-        {1, 0, wxID_OK, 0},
-        {0, 0, wxID_OK, 0},
+        {0, 1, wxID_OK, 1}, {0, 1, wxID_CANCEL, 0}, {1, 1, wxID_OK, 0},
+        {1, 0, wxID_OK, 0}, {0, 0, wxID_OK, 0},
     };
     for (const auto& c : cases) {
         m_soundOn = 0;

@@ -154,7 +154,8 @@ TEST(BoardTest, FreeInsideAgreesWithTheCellsThroughAWholeGame)
         if (step % 500 == 0) {
             for (int cy = b.top; cy <= b.bottom; ++cy)
                 for (int cx = b.left; cx <= b.right; ++cx)
-                    ASSERT_EQ(board.IsFreeInside(cx, cy), board.IsInside(cx, cy) && !board.GetCell(cx, cy))
+                    ASSERT_EQ(board.IsFreeInside(cx, cy),
+                              board.IsInside(cx, cy) && !board.GetCell(cx, cy))
                         << cx << "," << cy << " after step " << step;
         }
     }

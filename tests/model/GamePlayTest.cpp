@@ -25,7 +25,8 @@ public:
             void ShortMsg(std::uint32_t word) override
             {
                 if (sent++ == 1)
-                    calls.push_back("cue " + std::to_string(device) + " " + std::to_string((word >> 8) & 0xFF));
+                    calls.push_back("cue " + std::to_string(device) + " " +
+                                    std::to_string((word >> 8) & 0xFF));
             }
         };
         return std::make_unique<Output>(m_calls, device);
@@ -78,7 +79,8 @@ protected:
     }
     int Index(const std::string& call) const
     {
-        return static_cast<int>(std::find(host.calls.begin(), host.calls.end(), call) - host.calls.begin());
+        return static_cast<int>(std::find(host.calls.begin(), host.calls.end(), call) -
+                                host.calls.begin());
     }
 
     CBoard board;
@@ -96,18 +98,20 @@ TEST_F(GamePlayTest, StartLayoutsOnEveryBoard)
         int direction;
     };
     const Case cases[] = {
-        {0, 1, 8, 2, 14, 2, DirRight},   {0, 2, 12, 4, 6, 4, DirLeft},
-        {0, 3, 8, 8, 14, 8, DirRight},   {0, 4, 12, 10, 6, 10, DirLeft},
-        {1, 1, 24, 4, 30, 4, DirRight},  {1, 2, 12, 8, 6, 8, DirLeft},
+        {0, 1, 8, 2, 14, 2, DirRight},    {0, 2, 12, 4, 6, 4, DirLeft},
+        {0, 3, 8, 8, 14, 8, DirRight},    {0, 4, 12, 10, 6, 10, DirLeft},
+        {1, 1, 24, 4, 30, 4, DirRight},   {1, 2, 12, 8, 6, 8, DirLeft},
         {1, 3, 24, 14, 30, 14, DirRight}, {1, 4, 12, 18, 6, 18, DirLeft},
-        {2, 1, 57, 8, 63, 8, DirRight},  {2, 2, 12, 16, 6, 16, DirLeft},
+        {2, 1, 57, 8, 63, 8, DirRight},   {2, 2, 12, 16, 6, 16, DirLeft},
         {2, 3, 57, 26, 63, 26, DirRight}, {2, 4, 12, 34, 6, 34, DirLeft},
     };
-    const COLORREF colours[] = {RGB(100, 200, 255), RGB(190, 80, 100), RGB(255, 255, 100), RGB(155, 255, 255)};
+    const COLORREF colours[] = {RGB(100, 200, 255), RGB(190, 80, 100), RGB(255, 255, 100),
+                                RGB(155, 255, 255)};
     for (const Case& c : cases) {
         Start(c.size, 4);
         CSnake& snake = game.Snake(c.player);
-        const std::string where = "size " + std::to_string(c.size) + " player " + std::to_string(c.player);
+        const std::string where =
+            "size " + std::to_string(c.size) + " player " + std::to_string(c.player);
         EXPECT_EQ(snake.tailX, c.tailX) << where;
         EXPECT_EQ(snake.tailY, c.tailY) << where;
         EXPECT_EQ(snake.headX, c.headX) << where;
@@ -148,8 +152,9 @@ TEST_F(GamePlayTest, PersonRunningIntoTheWallEndsTheGameOnTheFifthTick)
     EXPECT_EQ(game.Snake(1).playerInfo.alive, 0);
     EXPECT_EQ(game.m_strStatus, "KONEC HRY! Hráč č.: 1");
     EXPECT_EQ(game.m_strLink, "Zápis do TOP SCORE zde!");
-    const std::vector<std::string> expected = {
-        "cue 1" + kGameOver, "killtimer", "status KONEC HRY! Hráč č.: 1", "link Zápis do TOP SCORE zde!"};
+    const std::vector<std::string> expected = {"cue 1" + kGameOver, "killtimer",
+                                               "status KONEC HRY! Hráč č.: 1",
+                                               "link Zápis do TOP SCORE zde!"};
     EXPECT_EQ(host.calls, expected);
     game.Tick();
     EXPECT_EQ(host.calls.size(), expected.size()) << "ticks do nothing once the game is over";
@@ -306,12 +311,9 @@ TEST_F(GamePlayTest, ScoringAndLevelChanges)
         std::vector<int> levels;
     };
     const Case cases[] = {
-        {400, 9, 11, {}},
-        {500, 9, 10, {}},
-        {500, 10, 12, {400}},
-        {400, 250, 257, {240, 180, 120}},
-        {60, 5000, 5011, {}},
-        {240, 80, 85, {180}},
+        {400, 9, 11, {}},      {500, 9, 10, {}},
+        {500, 10, 12, {400}},  {400, 250, 257, {240, 180, 120}},
+        {60, 5000, 5011, {}},  {240, 80, 85, {180}},
         {120, 600, 611, {60}},
     };
     for (const Case& c : cases) {
@@ -324,8 +326,9 @@ TEST_F(GamePlayTest, ScoringAndLevelChanges)
         EXPECT_EQ(host.waitedMs, 1600 * static_cast<int>(c.levels.size()));
         std::vector<std::string> expected;
         for (int level : c.levels) {
-            expected.insert(expected.end(), {"cue 1" + kNextLevel, "status POZOR, DALŠÍ ÚROVEŇ!", "wait 1600 0",
-                                             "status ", "timer " + std::to_string(level) + " 0"});
+            expected.insert(expected.end(),
+                            {"cue 1" + kNextLevel, "status POZOR, DALŠÍ ÚROVEŇ!", "wait 1600 0",
+                             "status ", "timer " + std::to_string(level) + " 0"});
         }
         EXPECT_EQ(host.calls, expected) << c.interval << "/" << c.scoreBefore;
         EXPECT_EQ(game.m_nCurInterval, c.levels.empty() ? c.interval : c.levels.back());

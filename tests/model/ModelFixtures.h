@@ -12,7 +12,8 @@
 // Draws `rows` onto a board whose walls are the picture's outer frame:
 // '#' wall (first/last row and column), 'o' an occupied cell, anything else free.
 // The picture's top-left character is board position (left, top).
-inline void LoadAsciiBoard(CBoard& board, const std::vector<std::string>& rows, int left = 1, int top = 0)
+inline void LoadAsciiBoard(CBoard& board, const std::vector<std::string>& rows, int left = 1,
+                           int top = 0)
 {
     const int width = static_cast<int>(rows.front().size());
     const int height = static_cast<int>(rows.size());
@@ -30,7 +31,10 @@ public:
     void DrawHead(int x, int y, const CBoardCell&) override { Log("head", x, y); }
     void EraseCell(int x, int y) override { Log("erase", x, y); }
     void DrawFood(int x, int y) override { Log("food", x, y); }
-    void DrawScorePanel(int player, const CBoardCell&, int score) override { Log("score", player, score); }
+    void DrawScorePanel(int player, const CBoardCell&, int score) override
+    {
+        Log("score", player, score);
+    }
     void ShowStatus(const std::string& text) override { calls.push_back("status " + text); }
     void ShowLink(const std::string& text, bool) override { calls.push_back("link " + text); }
     void SetTickTimer(int ms) override

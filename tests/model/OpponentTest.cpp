@@ -31,7 +31,10 @@ protected:
             s->headY = y;
         }
     }
-    int Choose(CSnake& snake, int size) { return snake.ChooseDirection(food.first, food.second, size); }
+    int Choose(CSnake& snake, int size)
+    {
+        return snake.ChooseDirection(food.first, food.second, size);
+    }
 
     CBoard board;
     CSnake columns{ColumnsFirst, board};
@@ -49,10 +52,11 @@ TEST_F(OpponentTest, OpenBoardHeadsForTheFoodByItsStrategy)
     };
     const Case cases[] = {
         {ColumnsFirst, DirUp, -20, 0, DirLeft},
-        {ColumnsFirst, DirRight, -20, 2, DirDown},   // never straight back: down toward the food's row
+        {ColumnsFirst, DirRight, -20, 2,
+         DirDown},  // never straight back: down toward the food's row
         {ColumnsFirst, DirRight, -20, -2, DirUp},
-        {ColumnsFirst, DirLeft, 20, 0, DirUp},       // food straight right behind: dy = 0 goes up
-        {ColumnsFirst, DirDown, 0, -10, DirLeft},    // food straight above while moving down
+        {ColumnsFirst, DirLeft, 20, 0, DirUp},     // food straight right behind: dy = 0 goes up
+        {ColumnsFirst, DirDown, 0, -10, DirLeft},  // food straight above while moving down
         {ColumnsFirst, DirRight, 0, 10, DirDown},
         {RowsFirst, DirDown, 0, -10, DirLeft},
         {RowsFirst, DirDown, 5, -10, DirRight},
@@ -66,7 +70,8 @@ TEST_F(OpponentTest, OpenBoardHeadsForTheFoodByItsStrategy)
         food = {30 + c.foodDx, 20 + c.foodDy};
         CSnake& snake = c.strategy == ColumnsFirst ? columns : rows;
         EXPECT_EQ(Choose(snake, 2), c.expected)
-            << "strategy " << c.strategy << " moving " << c.current << " food " << c.foodDx << "," << c.foodDy;
+            << "strategy " << c.strategy << " moving " << c.current << " food " << c.foodDx << ","
+            << c.foodDy;
     }
 }
 
@@ -111,41 +116,27 @@ TEST_F(OpponentTest, ThresholdAndLargestRegion)
         {60, 59, 0, DirUp},    // 59 fails; up passes
         {59, 59, 0, DirUp},    // nothing passes; equal regions go to the lower code
         {20, 40, 0, DirDown},  // nothing passes; the larger region wins
-        {40, 20, 0, DirUp},
-        {60, 59, 1, DirUp},    // standard board: 120 needed, up is larger
-        {60, 61, 7, DirDown},  // any other size index needs 120 too
+        {40, 20, 0, DirUp},   {60, 59, 1, DirUp},  // standard board: 120 needed, up is larger
+        {60, 61, 7, DirDown},                      // any other size index needs 120 too
     };
     for (const Case& c : cases) {
         Load(Divided(c.upper, c.lower), DirRight);
-        EXPECT_EQ(Choose(columns, c.size), c.expected) << c.upper << "/" << c.lower << " size " << c.size;
+        EXPECT_EQ(Choose(columns, c.size), c.expected)
+            << c.upper << "/" << c.lower << " size " << c.size;
     }
 }
 
 TEST_F(OpponentTest, FoodNextToTheWallIsTakenWhenItsRegionIsLargeEnough)
 {
-    Load({"##########",
-          "#FH......#",
-          "#........#",
-          "#........#",
-          "#........#",
-          "#........#",
-          "#........#",
-          "#........#",
-          "#........#",
-          "##########"},
+    Load({"##########", "#FH......#", "#........#", "#........#", "#........#", "#........#",
+          "#........#", "#........#", "#........#", "##########"},
          DirUp);
     EXPECT_EQ(Choose(columns, 0), DirLeft) << "63 free cells from the food, past the wall";
 }
 
 TEST_F(OpponentTest, BlockedOnAllSidesAnswersLeft)
 {
-    Load({"#####",
-          "#.o.#",
-          "#oHo#",
-          "#.o.#",
-          "#F..#",
-          "#####"},
-         DirDown);
+    Load({"#####", "#.o.#", "#oHo#", "#.o.#", "#F..#", "#####"}, DirDown);
     EXPECT_EQ(Choose(columns, 0), DirLeft);
     EXPECT_EQ(Choose(rows, 2), DirLeft);
 }
@@ -163,11 +154,7 @@ TEST(FloodCountTest, CountsTheRegionWithoutItsStartCellUnlessReturnedTo)
 {
     CBoard board;
     CSnake snake(ColumnsFirst, board);
-    LoadAsciiBoard(board, {"#####",
-                           "#.o.#",
-                           "#oo.#",
-                           "#...#",
-                           "#####"});
+    LoadAsciiBoard(board, {"#####", "#.o.#", "#oo.#", "#...#", "#####"});
     // (2,1) is a free cell with no free neighbour.
     EXPECT_EQ(FloodCount(snake, 2, 1, 60), 0);
     // From (4,1): the region (4,1) (4,2) (2..4,3) has five cells.
@@ -221,7 +208,8 @@ TEST(FloodCountTest, AgreesWithTheRecursiveRuleOnRandomBoards)
             const int y = random.Next() % 23;
             for (int limit : {1, 60, 120, 200, 1000}) {
                 std::vector<int> visited;
-                ASSERT_EQ(FloodCount(snake, x, y, limit), ReferenceFloodCount(board, x, y, visited, limit))
+                ASSERT_EQ(FloodCount(snake, x, y, limit),
+                          ReferenceFloodCount(board, x, y, visited, limit))
                     << "round " << round << " at " << x << "," << y << " limit " << limit;
             }
         }

@@ -99,11 +99,11 @@ TEST_F(SnakeTest, TurnRefusesReversals)
         int expected;
     };
     const Case cases[] = {
-        {{DirLeft}, DirRight},            // straight back into the neck
-        {{DirUp, DirDown}, DirUp},        // reverse of a pending turn
-        {{DirUp, DirRight}, DirRight},    // a pending turn replaced
-        {{DirDown, DirLeft}, DirDown},    // left reverses the last move made
-        {{DirNone}, DirRight},            // not a direction
+        {{DirLeft}, DirRight},          // straight back into the neck
+        {{DirUp, DirDown}, DirUp},      // reverse of a pending turn
+        {{DirUp, DirRight}, DirRight},  // a pending turn replaced
+        {{DirDown, DirLeft}, DirDown},  // left reverses the last move made
+        {{DirNone}, DirRight},          // not a direction
     };
     for (const Case& c : cases) {
         board.SetBounds(1, 19, 0, 12);

@@ -113,9 +113,11 @@ TEST_F(SoundCueTest, OutputStaysOpenAndEveryCueStartsWithAReset)
     m_snake.PlayCue(CueGameOver, 1);
 
     Log expected = {"reset"};
-    expected.insert(expected.end(), kCueCases[CueNextLevel].words.begin(), kCueCases[CueNextLevel].words.end());
+    expected.insert(expected.end(), kCueCases[CueNextLevel].words.begin(),
+                    kCueCases[CueNextLevel].words.end());
     expected.push_back("reset");
-    expected.insert(expected.end(), kCueCases[CueGameOver].words.begin(), kCueCases[CueGameOver].words.end());
+    expected.insert(expected.end(), kCueCases[CueGameOver].words.begin(),
+                    kCueCases[CueGameOver].words.end());
     EXPECT_EQ(m_driver.log, expected);
 }
 
@@ -145,9 +147,11 @@ TEST_F(SoundCueTest, FailedOpenDropsTheCueAndTheNextCueTriesAgain)
     m_snake.PlayCue(CueGameOver, 1);
     m_snake.PlayCue(CueGameOver, 1);
     Log expected = {"open -1", "reset"};
-    expected.insert(expected.end(), kCueCases[CueGameOver].words.begin(), kCueCases[CueGameOver].words.end());
+    expected.insert(expected.end(), kCueCases[CueGameOver].words.begin(),
+                    kCueCases[CueGameOver].words.end());
     expected.push_back("reset");
-    expected.insert(expected.end(), kCueCases[CueGameOver].words.begin(), kCueCases[CueGameOver].words.end());
+    expected.insert(expected.end(), kCueCases[CueGameOver].words.begin(),
+                    kCueCases[CueGameOver].words.end());
     EXPECT_EQ(m_driver.log, expected);
 }
 
@@ -161,8 +165,8 @@ TEST_F(SoundCueTest, SnakeOnAnotherDeviceClosesTheSharedOutputAndOpensItsOwn)
 
     other.PlayCue(CueComputerAte, 1);
 
-    EXPECT_EQ(m_driver.log,
-              (Log{"close", "open 2", "reset", "0x000005C3", "0x00324193", "0x000005C3", "0x00324493"}));
+    EXPECT_EQ(m_driver.log, (Log{"close", "open 2", "reset", "0x000005C3", "0x00324193",
+                                 "0x000005C3", "0x00324493"}));
 }
 
 TEST_F(SoundCueTest, NoDriverPlaysNothing)

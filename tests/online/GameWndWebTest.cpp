@@ -247,9 +247,15 @@ TEST_F(GameWndWebTest, AFinishedGameReachesTheRealTableAndTodaysTableOpens)
     std::printf("[ figure   ] click to today's table handed to xdg-open: %lld ms\n",
                 static_cast<long long>(took.count()));
 
-    const std::vector<std::string> expected = {
-        "Žíža ABC", "Jiří Řehoř #1 ?+%", "zi+za@example.cz", "1. 2. 1990", "Česká republika",
-        "Ústí nad Labem", std::to_string(score), "1", "1"};
+    const std::vector<std::string> expected = {"Žíža ABC",
+                                               "Jiří Řehoř #1 ?+%",
+                                               "zi+za@example.cz",
+                                               "1. 2. 1990",
+                                               "Česká republika",
+                                               "Ústí nad Labem",
+                                               std::to_string(score),
+                                               "1",
+                                               "1"};
     EXPECT_EQ(StoredEntry(dir.Path() + "/scores.db"), expected);
     const std::string page = table +
                              "glidex/cz/topscore_cz.asp?section=1&playground=1&today=1"
@@ -287,25 +293,45 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
     const std::string late = std::string(60100, 'a') + "@!@ready@!@" + std::string(9889, 'b');
     const std::vector<HostileCase> cases = {
         {"2 characters", Mode::Reply, CScriptedServer::Response(200, "ok"), {}, false},
-        {"200 characters without the marker", Mode::Reply,
-         CScriptedServer::Response(200, std::string(200, 'x')), {notRecorded}, true},
-        {"the marker in the middle of 100 KB", Mode::Reply, CScriptedServer::Response(200, middle),
-         {}, true},
-        {"the marker after byte 60000 of 70 KB", Mode::Reply, CScriptedServer::Response(200, late),
-         {notRecorded}, true},
-        {"HTTP 500 with the marker", Mode::Reply,
-         CScriptedServer::Response(500, "<p>chyba, ale @!@ready@!@</p>"), {}, true},
-        {"HTTP 500 without the marker", Mode::Reply,
-         CScriptedServer::Response(500, "<p>Internal Server Error</p>"), {notRecorded}, true},
+        {"200 characters without the marker",
+         Mode::Reply,
+         CScriptedServer::Response(200, std::string(200, 'x')),
+         {notRecorded},
+         true},
+        {"the marker in the middle of 100 KB",
+         Mode::Reply,
+         CScriptedServer::Response(200, middle),
+         {},
+         true},
+        {"the marker after byte 60000 of 70 KB",
+         Mode::Reply,
+         CScriptedServer::Response(200, late),
+         {notRecorded},
+         true},
+        {"HTTP 500 with the marker",
+         Mode::Reply,
+         CScriptedServer::Response(500, "<p>chyba, ale @!@ready@!@</p>"),
+         {},
+         true},
+        {"HTTP 500 without the marker",
+         Mode::Reply,
+         CScriptedServer::Response(500, "<p>Internal Server Error</p>"),
+         {notRecorded},
+         true},
         {"a reply cut mid-body", Mode::CutBody, std::string(500, 'z'), {}, false},
         {"a server that never answers", Mode::NeverAnswer, "", {noConnection}, false},
         {"a redirect loop", Mode::RedirectLoop, "", {noConnection}, false},
-        {"a redirect to a closed port", Mode::Reply,
+        {"a redirect to a closed port",
+         Mode::Reply,
          "HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:" + std::to_string(ClosedPort()) +
              "/\r\n\r\n",
-         {noConnection}, false},
-        {"a redirect to a file", Mode::Reply,
-         "HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n", {noConnection}, false},
+         {noConnection},
+         false},
+        {"a redirect to a file",
+         Mode::Reply,
+         "HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n",
+         {noConnection},
+         false},
     };
     MakeWindow();
     CCurlHttpClient http(kShort);
@@ -354,14 +380,16 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
             auto longest = std::chrono::milliseconds(0);
             Clock::time_point last = start;
             for (auto t : paints) {
-                longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(t - last));
+                longest = std::max(longest,
+                                   std::chrono::duration_cast<std::chrono::milliseconds>(t - last));
                 last = t;
             }
-            std::printf("[ figure   ] unanswering server: %zu paints in %lld ms, longest gap %lld ms\n",
-                        paints.size(),
-                        static_cast<long long>(
-                            std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
-                        static_cast<long long>(longest.count()));
+            std::printf(
+                "[ figure   ] unanswering server: %zu paints in %lld ms, longest gap %lld ms\n",
+                paints.size(),
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
+                static_cast<long long>(longest.count()));
             EXPECT_LT(longest, std::chrono::milliseconds(500));
         }
     }
@@ -450,8 +478,9 @@ TEST_F(GameWndWebTest, PageCommandsOpenTheTablesOfThePlaygroundSize)
         Command(ID_HOMEPAGE);
         Command(ID_TOPSCORE_ALL);
         Command(ID_TOPSCORE_TODAY);
-        const std::string tables = "open http://table.example:81/glidex/cz/topscore_cz.asp?section=1&playground=" +
-                                   std::to_string(size);
+        const std::string tables =
+            "open http://table.example:81/glidex/cz/topscore_cz.asp?section=1&playground=" +
+            std::to_string(size);
         const std::vector<std::string> expected = {"open " + kHome, tables + "&today=0",
                                                    tables + "&today=1"};
         EXPECT_EQ(opened.calls, expected);

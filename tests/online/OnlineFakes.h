@@ -48,7 +48,10 @@ public:
     void ShowBusyCursor() override { m_log.calls.push_back("busy"); }
     void ShowArrowCursor() override { m_log.calls.push_back("arrow"); }
     void ShowMessage(int id) override { m_log.calls.push_back("message " + std::to_string(id)); }
-    HttpReply Fetch(IHttpClient& client, const std::string& url) override { return client.Get(url); }
+    HttpReply Fetch(IHttpClient& client, const std::string& url) override
+    {
+        return client.Get(url);
+    }
     void ShowLink(const std::string& text, bool) override { m_log.calls.push_back("link " + text); }
 
 private:

@@ -134,9 +134,7 @@ void CScriptedServer::Serve()
 void CScriptedServer::Answer(int fd, const std::string& head)
 {
     switch (m_mode) {
-    case Mode::Reply:
-        SendAll(fd, m_strReply);
-        break;
+    case Mode::Reply: SendAll(fd, m_strReply); break;
     case Mode::CutBody:
         SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
                         std::to_string(m_strReply.size() * 4) + "\r\n\r\n" + m_strReply);
@@ -149,8 +147,7 @@ void CScriptedServer::Answer(int fd, const std::string& head)
                         target + "\r\nContent-Length: 0\r\n\r\n");
         break;
     }
-    case Mode::NeverAnswer:
-        break;
+    case Mode::NeverAnswer: break;
     }
 }
 

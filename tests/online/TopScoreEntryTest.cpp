@@ -67,9 +67,8 @@ const std::string kSubmission =
     kTable + "/glidex/cz/glidex.asp?name=Pepa&score=120&realname=Josef%20Nov%C3%A1k"
              "&email=pepa%40example.cz&date=1.2.1990&country=%C4%8CR"
              "&city=%C3%9Ast%C3%AD%20nad%20Labem&playground=2&usersnr=1";
-const std::string kResult = kTable +
-                            "/glidex/cz/topscore_cz.asp?section=1&playground=2&today=1"
-                            "&name=Pepa&score=120&email=pepa%40example.cz";
+const std::string kResult = kTable + "/glidex/cz/topscore_cz.asp?section=1&playground=2&today=1"
+                                     "&name=Pepa&score=120&email=pepa%40example.cz";
 
 TEST_F(TopScoreEntryTest, ARecordedEntryOpensTodaysTableWithItThenTheLinkIsTheHomePage)
 {
@@ -99,11 +98,13 @@ TEST_F(TopScoreEntryTest, TheReplyDecidesTheMessageAndThePage)
         {"5 characters", Answer("ready"), {}},
         {"5 characters in 10 bytes", Answer("žžžžž"), {}},
         {"6 characters without the marker", Answer("failed"), {"message 149", "open " + kResult}},
-        {"200 characters without the marker", Answer(std::string(200, 'a')),
+        {"200 characters without the marker",
+         Answer(std::string(200, 'a')),
          {"message 149", "open " + kResult}},
         {"the marker in the middle of a long page", Answer(longPage), {"open " + kResult}},
         {"the marker across byte 60000", Answer(lateMarker), {"message 149", "open " + kResult}},
-        {"the marker after a NUL", Answer(std::string("abcdefg\0@!@ready@!@", 19)),
+        {"the marker after a NUL",
+         Answer(std::string("abcdefg\0@!@ready@!@", 19)),
          {"message 149", "open " + kResult}},
         {"an error page with the marker", Answer("<h1>500</h1>@!@ready@!@"), {"open " + kResult}},
     };
@@ -199,10 +200,12 @@ TEST(OnlineAddressesTest, TheStringTableTakesTheHomePageTheTableAndTheMail)
     EXPECT_EQ(Text(res::IDS_HOMEPAGE_ABOUT), "http://home.example/");
     EXPECT_EQ(Text(res::IDS_CONTACT_MAIL), "klub@example.cz");
     EXPECT_EQ(Text(res::IDS_SUBMIT_PAGE), "http://table.example:81/club/glidex/cz/glidex.asp");
-    EXPECT_EQ(Text(res::IDS_TOPSCORE_ALL),
-              "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0");
-    EXPECT_EQ(Text(res::IDS_TOPSCORE_TODAY),
-              "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1");
+    EXPECT_EQ(
+        Text(res::IDS_TOPSCORE_ALL),
+        "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0");
+    EXPECT_EQ(
+        Text(res::IDS_TOPSCORE_TODAY),
+        "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1");
     EXPECT_EQ(Text(res::IDS_TOPSCORE_TODAY_ENTRY),
               "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d"
               "&today=1&name=%s&score=%d&email=%s");

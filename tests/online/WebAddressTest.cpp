@@ -25,7 +25,7 @@ TEST(WebAddressTest, ValidAddresses)
         {"http://[::1]:8735/", true, true},
         {"http://user:secret@klub.example/", true, true},
         {"http://klub.example/?lang=cs", false, true},  // a query would swallow the paths
-        {"http://klub.example/#top", false, false},      // so would a fragment
+        {"http://klub.example/#top", false, false},     // so would a fragment
         {"http://klub.example/a b", false, false},
         {"http://klub.example/\x01", false, false},
         {"http://", false, false},

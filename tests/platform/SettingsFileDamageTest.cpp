@@ -49,15 +49,16 @@ CPlayerInfo Named(const char* name)
 
 struct DamageCase {
     const char* szName;
-    std::string strBytes;                 // the damaged file
-    int nUsers, nSpeed, nSize, nSound;    // what loads (over 0 players, 400, 1, 1)
-    const char* szPlayerName;             // player 1's loaded nickname
-    bool bKeptAsBad;                      // the next save keeps it as glidex.conf.bad
+    std::string strBytes;               // the damaged file
+    int nUsers, nSpeed, nSize, nSound;  // what loads (over 0 players, 400, 1, 1)
+    const char* szPlayerName;           // player 1's loaded nickname
+    bool bKeptAsBad;                    // the next save keeps it as glidex.conf.bad
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.szName; }
 
-class DamagedFileTest : public SettingsFileTest, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedFileTest : public SettingsFileTest,
+                        public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedFileTest, LoadsWhatCanBeReadAndTheNextSaveKeepsTheRest)
 {
@@ -94,29 +95,33 @@ TEST_P(DamagedFileTest, LoadsWhatCanBeReadAndTheNextSaveKeepsTheRest)
     EXPECT_TRUE(Store().TakeNotices().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::Values(
-    DamageCase{"Empty", "", 0, 400, 1, 1, "", false},
-    DamageCase{"TruncatedMidLine", "SnakeSpeed=180\n[PlayerNr1]\nName=Pepa\nCit", 0, 180, 1,
-               1, "Pepa", true},
-    DamageCase{"TruncatedGroupHeader", "NumberOfUsers=3\n[PlayerN", 3, 400, 1, 1, "", true},
-    DamageCase{"TruncatedInsideACharacter", "SnakeSound=0\n[PlayerNr1]\nName=Ji\xc5", 0, 400, 1,
-               0, "", true},
-    DamageCase{"RandomBytes", RandomBytes(4096), 0, 400, 1, 1, "", true},
-    DamageCase{"NulBytesInALine", std::string("PlaygroundSize=2\n[PlayerNr1]\nName=Pe\0pa\n", 40),
-               0, 400, 2, 1, "", true},
-    DamageCase{"NotUtf8Line", "[PlayerNr1]\nCity=Plze\xf2\nName=Pepa\n", 0, 400,
-               1, 1, "Pepa", true},
-    DamageCase{"EntryWithoutAName", "SnakeSpeed=240\n =x\n[PlayerNr1]\nName=Pepa\n", 0, 240, 1,
-               1, "Pepa", true},
-    DamageCase{"WrongTypes", "NumberOfUsers=two\nSnakeSpeed=fast\n[PlayerNr1]\nName=Pepa\n", 0,
-               400, 1, 1, "Pepa", false},
-    // Over 1 MiB is no settings file: nothing of it is read.
-    DamageCase{"OverOneMebibyte", "SnakeSpeed=180\n[PlayerNr1]\nName=Pepa\n# " +
-               std::string(1 << 20, 'x') + "\n", 0, 400, 1, 1, "", true},
-    // Some editors start UTF-8 with a byte-order mark: the file is whole.
-    DamageCase{"ByteOrderMarkBeforeAGroup", "\xEF\xBB\xBF[PlayerNr1]\nName=Pepa\n", 0, 400, 1,
-               1, "Pepa", false}
-), [](const auto& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFileTest,
+    ::testing::Values(
+        DamageCase{"Empty", "", 0, 400, 1, 1, "", false},
+        DamageCase{"TruncatedMidLine", "SnakeSpeed=180\n[PlayerNr1]\nName=Pepa\nCit", 0, 180, 1, 1,
+                   "Pepa", true},
+        DamageCase{"TruncatedGroupHeader", "NumberOfUsers=3\n[PlayerN", 3, 400, 1, 1, "", true},
+        DamageCase{"TruncatedInsideACharacter", "SnakeSound=0\n[PlayerNr1]\nName=Ji\xc5", 0, 400, 1,
+                   0, "", true},
+        DamageCase{"RandomBytes", RandomBytes(4096), 0, 400, 1, 1, "", true},
+        DamageCase{"NulBytesInALine",
+                   std::string("PlaygroundSize=2\n[PlayerNr1]\nName=Pe\0pa\n", 40), 0, 400, 2, 1,
+                   "", true},
+        DamageCase{"NotUtf8Line", "[PlayerNr1]\nCity=Plze\xf2\nName=Pepa\n", 0, 400, 1, 1, "Pepa",
+                   true},
+        DamageCase{"EntryWithoutAName", "SnakeSpeed=240\n =x\n[PlayerNr1]\nName=Pepa\n", 0, 240, 1,
+                   1, "Pepa", true},
+        DamageCase{"WrongTypes", "NumberOfUsers=two\nSnakeSpeed=fast\n[PlayerNr1]\nName=Pepa\n", 0,
+                   400, 1, 1, "Pepa", false},
+        // Over 1 MiB is no settings file: nothing of it is read.
+        DamageCase{"OverOneMebibyte",
+                   "SnakeSpeed=180\n[PlayerNr1]\nName=Pepa\n# " + std::string(1 << 20, 'x') + "\n",
+                   0, 400, 1, 1, "", true},
+        // Some editors start UTF-8 with a byte-order mark: the file is whole.
+        DamageCase{"ByteOrderMarkBeforeAGroup", "\xEF\xBB\xBF[PlayerNr1]\nName=Pepa\n", 0, 400, 1,
+                   1, "Pepa", false}),
+    [](const auto& info) { return std::string(info.param.szName); });
 
 TEST_F(SettingsFileTest, NewerDamageReplacesAnOlderBadCopy)
 {
@@ -150,7 +155,9 @@ TEST_F(SettingsFileTest, DirectoryInPlaceOfTheFileStaysAndNothingIsWritten)
 TEST_F(SettingsFileTest, FileInPlaceOfTheDirectoryStaysAndNothingIsWritten)
 {
     fs::create_directories(ConfigHome());
-    { std::ofstream(Dir()) << "not a directory\n"; }
+    {
+        std::ofstream(Dir()) << "not a directory\n";
+    }
     GameSettings settings = Settings(0, 400, 1, 1);
     Store().LoadSettings(settings);
     EXPECT_EQ(settings.nNumberOfUsers, 0);
@@ -180,7 +187,9 @@ TEST_F(SettingsFileTest, ALinkedFileIsWrittenThroughToItsTargetKeepingItsMode)
     const fs::path dotfiles = ConfigHome() / "dotfiles";
     fs::create_directories(dotfiles);
     fs::create_directories(Dir());
-    { std::ofstream(dotfiles / "glidex.conf") << "SnakeSpeed=180\n"; }
+    {
+        std::ofstream(dotfiles / "glidex.conf") << "SnakeSpeed=180\n";
+    }
     fs::permissions(dotfiles / "glidex.conf", fs::perms(0640));
     fs::create_symlink("../dotfiles/glidex.conf", File());
 
@@ -302,16 +311,21 @@ TEST_P(SaveObstacleTest, TheFirstFailedSaveIsReportedOnce)
     EXPECT_EQ(ReadBytes(File()), "SnakeSpeed=60\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Obstacles, SaveObstacleTest, ::testing::Values(
-    ObstacleCase{"ADirectoryInPlaceOfTheLock",
-                 [](const fs::path& dir) { fs::create_directory(dir / "glidex.conf.lock"); },
-                 "glidex.conf.lock"},
-    ObstacleCase{"TheLockALinkIntoNowhere",
-                 [](const fs::path& dir) {
-                     fs::create_symlink("missing/dir/lock", dir / "glidex.conf.lock");
-                 },
-                 "glidex.conf.lock"}
-), [](const auto& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Obstacles, SaveObstacleTest,
+                         ::testing::Values(ObstacleCase{"ADirectoryInPlaceOfTheLock",
+                                                        [](const fs::path& dir) {
+                                                            fs::create_directory(
+                                                                dir / "glidex.conf.lock");
+                                                        },
+                                                        "glidex.conf.lock"},
+                                           ObstacleCase{"TheLockALinkIntoNowhere",
+                                                        [](const fs::path& dir) {
+                                                            fs::create_symlink(
+                                                                "missing/dir/lock",
+                                                                dir / "glidex.conf.lock");
+                                                        },
+                                                        "glidex.conf.lock"}),
+                         [](const auto& info) { return std::string(info.param.szName); });
 
 struct FailedSaveCase {
     const char* szName;
@@ -330,55 +344,61 @@ TEST_P(UnwritableDirectoryTest, LoadsTheFileAndLeavesItByteForByte)
     WriteFile(old);
     fs::path lock = Dir() / "glidex.conf.lock";
     if (GetParam().bLockFileWritable) {
-        { std::ofstream touch(lock); }
+        {
+            std::ofstream touch(lock);
+        }
         fs::permissions(lock, fs::perms::all);
     }
     fs::permissions(ConfigHome(), fs::perms(0755));
     fs::permissions(File(), fs::perms(0644));
     fs::permissions(Dir(), fs::perms(0555));
 
-    int status = RunInChild([&] {
-        GameSettings settings = Settings(0, 400, 1, 1);
-        Store().LoadSettings(settings);
-        CPlayerInfo info;
-        Store().LoadProfile(1, info);
-        if (settings.nSnakeSpeed != 60 || info.name != "Pepa")
-            return 1;
-        if (access(Dir().c_str(), W_OK) == 0)
-            return 2;  // the directory is writable for this user after all
-        Store().SaveSettings(Settings(3, 120, 2, 0));
-        Store().SaveProfile(1, Named("Eva"));
-        OnlineSettings online;
-        Store().LoadOnlineSettings(online);
-        const std::vector<std::string> notices = Store().TakeNotices();
-        if (notices.size() != 1 || notices[0].find("oprávnění") == std::string::npos)
-            return 3;  // one notice, of the first failure, with its reason
-        return 0;
-    }, true);
+    int status = RunInChild(
+        [&] {
+            GameSettings settings = Settings(0, 400, 1, 1);
+            Store().LoadSettings(settings);
+            CPlayerInfo info;
+            Store().LoadProfile(1, info);
+            if (settings.nSnakeSpeed != 60 || info.name != "Pepa")
+                return 1;
+            if (access(Dir().c_str(), W_OK) == 0)
+                return 2;  // the directory is writable for this user after all
+            Store().SaveSettings(Settings(3, 120, 2, 0));
+            Store().SaveProfile(1, Named("Eva"));
+            OnlineSettings online;
+            Store().LoadOnlineSettings(online);
+            const std::vector<std::string> notices = Store().TakeNotices();
+            if (notices.size() != 1 || notices[0].find("oprávnění") == std::string::npos)
+                return 3;  // one notice, of the first failure, with its reason
+            return 0;
+        },
+        true);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(ReadBytes(File()), old);
     EXPECT_EQ(DirEntries().size(), GetParam().bLockFileWritable ? 2u : 1u);  // no temporary left
 }
 
-INSTANTIATE_TEST_SUITE_P(Directory, UnwritableDirectoryTest, ::testing::Values(
-    FailedSaveCase{"NoLockFile", false},
-    FailedSaveCase{"LockFileWritable", true}
-), [](const auto& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Directory, UnwritableDirectoryTest,
+                         ::testing::Values(FailedSaveCase{"NoLockFile", false},
+                                           FailedSaveCase{"LockFileWritable", true}),
+                         [](const auto& info) { return std::string(info.param.szName); });
 
 // The disk fills up while the new file is written.
 TEST_F(SettingsFileTest, FullDiskLeavesTheOldFileByteForByte)
 {
     std::string old = "# kept\nNumberOfUsers=4\n[PlayerNr1]\nName=Pepa\n";
     WriteFile(old);
-    int status = RunInChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {16, 16};  // writes beyond 16 bytes fail (EFBIG)
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return 1;
-        Store().SaveProfile(1, Named("Eva"));
-        Store().SaveSettings(Settings(3, 120, 2, 0));
-        return 0;
-    }, false);
+    int status = RunInChild(
+        [&] {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = {16, 16};  // writes beyond 16 bytes fail (EFBIG)
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 1;
+            Store().SaveProfile(1, Named("Eva"));
+            Store().SaveSettings(Settings(3, 120, 2, 0));
+            return 0;
+        },
+        false);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(ReadBytes(File()), old);
     EXPECT_EQ(DirEntries(), (std::vector<std::string>{"glidex.conf", "glidex.conf.lock"}));

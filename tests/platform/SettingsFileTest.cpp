@@ -82,8 +82,8 @@ TEST_F(SettingsFileTest, FirstSaveCreatesTheDirectoryAndWritesTheFourValues)
 
 TEST_F(SettingsFileTest, ProfileSaveWritesTheSixTextsOfThatPlayerOnly)
 {
-    Store().SaveProfile(1, Profile("Pepa", "Josef Novák", "pepa@example.cz", "1.2.1990",
-                                   "Česko", "Brno"));
+    Store().SaveProfile(
+        1, Profile("Pepa", "Josef Novák", "pepa@example.cz", "1.2.1990", "Česko", "Brno"));
 
     EXPECT_EQ(StoredValue("/PlayerNr1/Name"), "Pepa");
     EXPECT_EQ(StoredValue("/PlayerNr1/RealName"), "Josef Novák");
@@ -98,14 +98,15 @@ TEST_F(SettingsFileTest, ProfileSaveWritesTheSixTextsOfThatPlayerOnly)
 // --- stored values -----------------------------------------------------------
 
 struct StoredCase {
-    const char* szLine;  // the file's one line
+    const char* szLine;                 // the file's one line
     int nUsers, nSpeed, nSize, nSound;  // read from it (before the clamp)
     int nClampedUsers;
 };
 
 void PrintTo(const StoredCase& c, std::ostream* os) { *os << '"' << c.szLine << '"'; }
 
-class StoredValueTest : public SettingsFileTest, public ::testing::WithParamInterface<StoredCase> {};
+class StoredValueTest : public SettingsFileTest,
+                        public ::testing::WithParamInterface<StoredCase> {};
 
 // The values loaded over settings of 3 players, 400 ms, standard, sound on.
 TEST_P(StoredValueTest, LoadsAsTheGameReadsIt)
@@ -123,33 +124,33 @@ TEST_P(StoredValueTest, LoadsAsTheGameReadsIt)
     EXPECT_EQ(settings.nNumberOfUsers, c.nClampedUsers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest, ::testing::Values(
-    StoredCase{"NumberOfUsers=7", 7, 400, 1, 1, 4},
-    StoredCase{"NumberOfUsers=0", 0, 400, 1, 1, 2},
-    StoredCase{"NumberOfUsers=4294967295", -1, 400, 1, 1, 2},  // the DWORD image of -1
-    StoredCase{"NumberOfUsers=-1", -1, 400, 1, 1, 2},
-    StoredCase{"NumberOfUsers=4294967296", 3, 400, 1, 1, 3},   // no 32-bit value: unchanged
-    StoredCase{"NumberOfUsers=-2147483649", 3, 400, 1, 1, 3},
-    StoredCase{"NumberOfUsers=abc", 3, 400, 1, 1, 3},           // no integer: unchanged
-    StoredCase{"NumberOfUsers=4x", 3, 400, 1, 1, 3},
-    StoredCase{"NumberOfUsers=", 3, 400, 1, 1, 3},
-    StoredCase{"NumberOfUsers = 1", 1, 400, 1, 1, 1},
-    StoredCase{"NumberOfUsers=1 ", 1, 400, 1, 1, 1},
-    StoredCase{"NumberOfUsers=1\r\nSnakeSpeed=60\r", 1, 60, 1, 1, 1},  // edited on Windows
-    StoredCase{"SnakeSpeed=333", 3, 333, 1, 1, 3},              // no level of the dialog
-    StoredCase{"SnakeSpeed=2147483648", 3, 400, 1, 1, 3},  // INT32_MIN: no tick would come
-    StoredCase{"SnakeSpeed=-5", 3, 400, 1, 1, 3},
-    StoredCase{"SnakeSpeed=0", 3, 400, 1, 1, 3},
-    StoredCase{"SnakeSpeed=1", 3, 1, 1, 1, 3},
-    StoredCase{"\xEF\xBB\xBFNumberOfUsers=1", 1, 400, 1, 1, 1},  // a byte-order mark
-    StoredCase{"PlaygroundSize=9", 3, 400, 1, 1, 3},            // out of range: default
-    StoredCase{"PlaygroundSize=-1", 3, 400, 1, 1, 3},
-    StoredCase{"PlaygroundSize=2", 3, 400, 2, 1, 3},
-    StoredCase{"PlaygroundSize=0", 3, 400, 0, 1, 3},
-    StoredCase{"SnakeSound=5", 3, 400, 1, 1, 3},
-    StoredCase{"SnakeSound=0", 3, 400, 1, 0, 3},
-    StoredCase{"[PlayerNr1]\nSnakeSpeed=100", 3, 400, 1, 1, 3}  // only the top level counts
-));
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredValueTest,
+    ::testing::Values(
+        StoredCase{"NumberOfUsers=7", 7, 400, 1, 1, 4},
+        StoredCase{"NumberOfUsers=0", 0, 400, 1, 1, 2},
+        StoredCase{"NumberOfUsers=4294967295", -1, 400, 1, 1, 2},  // the DWORD image of -1
+        StoredCase{"NumberOfUsers=-1", -1, 400, 1, 1, 2},
+        StoredCase{"NumberOfUsers=4294967296", 3, 400, 1, 1, 3},  // no 32-bit value: unchanged
+        StoredCase{"NumberOfUsers=-2147483649", 3, 400, 1, 1, 3},
+        StoredCase{"NumberOfUsers=abc", 3, 400, 1, 1, 3},  // no integer: unchanged
+        StoredCase{"NumberOfUsers=4x", 3, 400, 1, 1, 3},
+        StoredCase{"NumberOfUsers=", 3, 400, 1, 1, 3},
+        StoredCase{"NumberOfUsers = 1", 1, 400, 1, 1, 1},
+        StoredCase{"NumberOfUsers=1 ", 1, 400, 1, 1, 1},
+        StoredCase{"NumberOfUsers=1\r\nSnakeSpeed=60\r", 1, 60, 1, 1, 1},  // edited on Windows
+        StoredCase{"SnakeSpeed=333", 3, 333, 1, 1, 3},                     // no level of the dialog
+        StoredCase{"SnakeSpeed=2147483648", 3, 400, 1, 1, 3},  // INT32_MIN: no tick would come
+        StoredCase{"SnakeSpeed=-5", 3, 400, 1, 1, 3}, StoredCase{"SnakeSpeed=0", 3, 400, 1, 1, 3},
+        StoredCase{"SnakeSpeed=1", 3, 1, 1, 1, 3},
+        StoredCase{"\xEF\xBB\xBFNumberOfUsers=1", 1, 400, 1, 1, 1},  // a byte-order mark
+        StoredCase{"PlaygroundSize=9", 3, 400, 1, 1, 3},             // out of range: default
+        StoredCase{"PlaygroundSize=-1", 3, 400, 1, 1, 3},
+        StoredCase{"PlaygroundSize=2", 3, 400, 2, 1, 3},
+        StoredCase{"PlaygroundSize=0", 3, 400, 0, 1, 3},
+        StoredCase{"SnakeSound=5", 3, 400, 1, 1, 3}, StoredCase{"SnakeSound=0", 3, 400, 1, 0, 3},
+        StoredCase{"[PlayerNr1]\nSnakeSpeed=100", 3, 400, 1, 1, 3}  // only the top level counts
+        ));
 
 TEST_F(SettingsFileTest, SavedSettingsLoadBack)
 {
@@ -196,9 +197,9 @@ TEST_F(SettingsFileTest, SaveKeepsCommentsAndOtherValues)
 
 TEST_F(SettingsFileTest, CzechAndAwkwardTextsRoundTrip)
 {
-    const CPlayerInfo saved = Profile("Jiří", "Řehoř Žluťoučký", " mezera@na.kraji ",
-                                      "\"1.1.2000\"", "Česká republika; #1 = \\ $HOME",
-                                      "Ústí nad Labem\tÚ");
+    const CPlayerInfo saved =
+        Profile("Jiří", "Řehoř Žluťoučký", " mezera@na.kraji ", "\"1.1.2000\"",
+                "Česká republika; #1 = \\ $HOME", "Ústí nad Labem\tÚ");
     Store().SaveProfile(4, saved);
     EXPECT_NE(ReadBytes(File()).find("Name=Jiří\n"), std::string::npos);  // stored as UTF-8
 
@@ -272,20 +273,19 @@ TEST_F(SettingsFileTest, StoredRequestWaits)
         const char* stored;
         int connectMs;
     } cases[] = {
-        {"2500", 2500},
-        {"0", 5000},     // no wait at all is no setting
-        {"-100", 5000},
-        {"abc", 5000},
-        {"4294967295", 5000},  // -1
+        {"2500", 2500}, {"0", 5000},                          // no wait at all is no setting
+        {"-100", 5000}, {"abc", 5000}, {"4294967295", 5000},  // -1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        WriteFile(std::string("[Online]\nConnectTimeoutMs=") + c.stored + "\nRequestTimeoutMs=20000\n");
+        WriteFile(std::string("[Online]\nConnectTimeoutMs=") + c.stored +
+                  "\nRequestTimeoutMs=20000\n");
         OnlineSettings online;
         Store().LoadOnlineSettings(online);
         EXPECT_EQ(online.nConnectTimeoutMs, c.connectMs);
         EXPECT_EQ(online.nRequestTimeoutMs, 20000);
-        EXPECT_EQ(StoredValue("/Online/ConnectTimeoutMs"), c.stored) << "a stored value is left alone";
+        EXPECT_EQ(StoredValue("/Online/ConnectTimeoutMs"), c.stored)
+            << "a stored value is left alone";
     }
 }
 
@@ -305,7 +305,8 @@ TEST_F(SettingsFileTest, StoredOnlineAddressesAreReadAndLeftAlone)
     EXPECT_EQ(StoredValue("/Online/HomePageAddress"), OnlineSettings().strHomePageAddress);
 
     // With all three there, the file is not touched again.
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(stat(File().c_str(), &before), 0);
     OnlineSettings again;
     Store().LoadOnlineSettings(again);
@@ -322,7 +323,8 @@ TEST(SettingsFilePath, FollowsXdgConfigHome)
     EXPECT_EQ(CSettingsFile::DefaultPath(), "/srv/cfg/glidex/glidex.conf");
     setenv("XDG_CONFIG_HOME", "relative/cfg", 1);  // not absolute: ignored
     setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
-    EXPECT_EQ(CSettingsFile::DefaultPath(), std::string(std::getenv("HOME")) + "/.config/glidex/glidex.conf");
+    EXPECT_EQ(CSettingsFile::DefaultPath(),
+              std::string(std::getenv("HOME")) + "/.config/glidex/glidex.conf");
     if (old)
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else

@@ -114,7 +114,8 @@ TEST_F(SoundWithoutDeviceTest, MissingSoundFontLeavesCuesSilentAndQuiet)
     bool opened = true;
     CCapturedConsole capture;
     {
-        CFluidSynthDriver driver(CFluidSynthDriver::Target::Offline, {"/nonexistent/General-MIDI.sf2"});
+        CFluidSynthDriver driver(CFluidSynthDriver::Target::Offline,
+                                 {"/nonexistent/General-MIDI.sf2"});
         SetMidiDriver(&driver);
         CSnake snake(0);
         for (int attempt = 0; attempt < 2; ++attempt) {

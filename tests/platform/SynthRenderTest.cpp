@@ -65,7 +65,10 @@ protected:
         s_pDriver->Render(kSampleRate);  // lets any sound left die away
     }
 
-    static std::vector<float> Render(double seconds) { return s_pDriver->Render(static_cast<int>(seconds * kSampleRate)); }
+    static std::vector<float> Render(double seconds)
+    {
+        return s_pDriver->Render(static_cast<int>(seconds * kSampleRate));
+    }
 
     static CFluidSynthDriver* s_pDriver;
     std::unique_ptr<IMidiOutput> m_pOutput;
@@ -74,7 +77,8 @@ protected:
 
 CFluidSynthDriver* SynthRenderTest::s_pDriver = nullptr;
 
-const SoundCue kAllCues[] = {CueComputerAte, CuePersonAte, CueComputerDied, CueGameOver, CueNextLevel};
+const SoundCue kAllCues[] = {CueComputerAte, CuePersonAte, CueComputerDied, CueGameOver,
+                             CueNextLevel};
 
 TEST_F(SynthRenderTest, EveryCueIsClearlyAudibleAndDoesNotClip)
 {

@@ -46,7 +46,7 @@ bool ClosedWithin(int fd, std::chrono::milliseconds timeout)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ConnectionLimitTest, SlowSocketsFromOneAddressLeaveTheOthersServed)
 {
@@ -69,9 +69,11 @@ TEST(ConnectionLimitTest, SlowSocketsFromOneAddressLeaveTheOthersServed)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     const Clock::time_point start = Clock::now();
-    const CHttpResult reply = Request(server.Port(), std::string(kSubmitPath) + "?" + kGameQuery, "GET", "127.0.0.2");
+    const CHttpResult reply =
+        Request(server.Port(), std::string(kSubmitPath) + "?" + kGameQuery, "GET", "127.0.0.2");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::cout << "submission from 127.0.0.2 beside " << kSlowSockets << " slow sockets: " << seconds * 1000 << " ms\n";
+    std::cout << "submission from 127.0.0.2 beside " << kSlowSockets
+              << " slow sockets: " << seconds * 1000 << " ms\n";
     EXPECT_EQ(reply.nStatus, 200);
     EXPECT_NE(reply.strBody.find(kMarker), std::string::npos);
     EXPECT_LT(seconds, 1.0);

@@ -8,9 +8,11 @@
 
 TEST(DatabaseUriTest, PostgresAddressesAreToldFromPaths)
 {
-    for (const char* uri : {"postgresql://", "postgres://db.example/x", "postgresql:///glidex?host=/run/postgresql"})
+    for (const char* uri :
+         {"postgresql://", "postgres://db.example/x", "postgresql:///glidex?host=/run/postgresql"})
         EXPECT_TRUE(IsPostgresUri(uri)) << uri;
-    for (const char* path : {"topscore.db", "/srv/glidex/topscore.db", "postgresql:/x", "./postgres://x", ""})
+    for (const char* path :
+         {"topscore.db", "/srv/glidex/topscore.db", "postgresql:/x", "./postgres://x", ""})
         EXPECT_FALSE(IsPostgresUri(path)) << path;
 }
 
@@ -33,6 +35,7 @@ TEST(DatabaseUriTest, PasswordsAreMasked)
     for (const Case& c : cases)
         EXPECT_EQ(MaskedUri(c.uri), c.masked) << c.uri;
 
-    EXPECT_EQ(WithoutPassword("bad token \"p%40ss\" or p@ss", "postgres://u:p%40ss@db/x"), "bad token \"***\" or ***");
+    EXPECT_EQ(WithoutPassword("bad token \"p%40ss\" or p@ss", "postgres://u:p%40ss@db/x"),
+              "bad token \"***\" or ***");
     EXPECT_EQ(WithoutPassword("nothing secret", "postgres://u@db/x"), "nothing secret");
 }

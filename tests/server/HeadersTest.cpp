@@ -13,7 +13,8 @@ namespace {
 std::vector<std::string> HeaderValues(const std::string& headers, const std::string& name)
 {
     auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         return s;
     };
     std::vector<std::string> values;
@@ -22,7 +23,8 @@ std::vector<std::string> HeaderValues(const std::string& headers, const std::str
     while (at != std::string::npos) {
         const std::size_t start = at + 2;
         at = headers.find("\r\n", start);
-        const std::string line = headers.substr(start, at == std::string::npos ? std::string::npos : at - start);
+        const std::string line =
+            headers.substr(start, at == std::string::npos ? std::string::npos : at - start);
         if (lower(line.substr(0, wanted.size())) == wanted) {
             const std::size_t value = line.find_first_not_of(' ', wanted.size());
             values.push_back(value == std::string::npos ? "" : line.substr(value));
@@ -39,14 +41,16 @@ struct CHeadersCase {
 
 std::string GetRequest(const std::string& target, const std::string& extraHeaders = "")
 {
-    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders + "Connection: close\r\n\r\n";
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders +
+           "Connection: close\r\n\r\n";
 }
 
 void ExpectCommonHeaders(const CHttpResult& reply, const std::string& what)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Content-Type", "text/html; charset=utf-8"},
-        {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
+        {"Content-Security-Policy",
+         "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
         {"X-Frame-Options", "DENY"},
         {"X-Content-Type-Options", "nosniff"},
         {"Referrer-Policy", "no-referrer"},
@@ -55,10 +59,11 @@ void ExpectCommonHeaders(const CHttpResult& reply, const std::string& what)
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(HeaderValues(reply.strHeaders, name), std::vector<std::string>{value})
-            << what << ": " << name << "\n" << reply.strHeaders;
+            << what << ": " << name << "\n"
+            << reply.strHeaders;
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(CServerTest, EveryAnswerCarriesTheSecurityHeadersAndTheServersMark)
 {
@@ -73,17 +78,24 @@ TEST_P(CServerTest, EveryAnswerCarriesTheSecurityHeadersAndTheServersMark)
         {"home page, HEAD", "HEAD / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 200},
         {"submission", GetRequest(submit + kGameQuery), 200},
         {"table", GetRequest(table), 200},
-        {"table with the entry", GetRequest(table + "&name=Ji%C5%99%C3%AD%20K&score=1234&email=jiri.kral%40example.cz"), 200},
-        {"refused submission", GetRequest(submit + "name=a%E2%80%AE&score=5&playground=1&usersnr=1"), 400},
-        {"bad table query", GetRequest("/glidex/cz/topscore_cz.asp?section=1&playground=7&today=0"), 400},
+        {"table with the entry",
+         GetRequest(table + "&name=Ji%C5%99%C3%AD%20K&score=1234&email=jiri.kral%40example.cz"),
+         200},
+        {"refused submission",
+         GetRequest(submit + "name=a%E2%80%AE&score=5&playground=1&usersnr=1"), 400},
+        {"bad table query", GetRequest("/glidex/cz/topscore_cz.asp?section=1&playground=7&today=0"),
+         400},
         {"unknown page", GetRequest("/nothing"), 404},
-        {"unknown method", "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", 405},
+        {"unknown method",
+         "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+         405},
         // Answered by libmicrohttpd before the site sees the request.
         {"request line too long", GetRequest(submit + "name=" + std::string(100 * 1024, 'a')), 414},
         {"headers too large", GetRequest("/", headerFlood), 431},
         {"body too large", GetRequest("/", "Content-Length: 99999999999999999999999\r\n"), 413},
         {"malformed Content-Length", GetRequest("/", "Content-Length: abc\r\n"), 400},
-        {"unknown HTTP version", "GET / HTTP/2.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 505},
+        {"unknown HTTP version", "GET / HTTP/2.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+         505},
     };
     for (const CHeadersCase& c : cases) {
         const CHttpResult reply = SendRaw(Port(), c.request);

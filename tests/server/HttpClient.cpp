@@ -13,7 +13,8 @@ bool CHttpResult::HasHeader(std::string_view nameAndValue) const
 {
     auto lower = [](std::string_view s) {
         std::string out(s);
-        std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(out.begin(), out.end(), out.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         return out;
     };
     return lower(strHeaders).find(lower(nameAndValue)) != std::string::npos;
@@ -30,9 +31,9 @@ int Connect(std::uint16_t port, const char* fromAddress)
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (inet_pton(AF_INET, fromAddress, &from.sin_addr) != 1
-        || bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0
-        || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (inet_pton(AF_INET, fromAddress, &from.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         close(fd);
         return -1;
     }
@@ -78,7 +79,8 @@ CHttpResult SendRaw(std::uint16_t port, std::string_view request, const char* fr
     return result;
 }
 
-CHttpResult Request(std::uint16_t port, std::string_view target, std::string_view method, const char* fromAddress)
+CHttpResult Request(std::uint16_t port, std::string_view target, std::string_view method,
+                    const char* fromAddress)
 {
     std::string request;
     request += method;

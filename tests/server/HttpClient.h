@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct CHttpResult {
-    int nStatus = 0; // 0: no reply
+    int nStatus = 0;  // 0: no reply
     // The server ended the connection (rather than leaving it open for
     // five seconds).
     bool bClosedByServer = false;
@@ -23,7 +23,8 @@ int Connect(std::uint16_t port, const char* fromAddress = "127.0.0.1");
 
 // Sends the request text as it is and reads the reply until the server
 // closes the connection.
-CHttpResult SendRaw(std::uint16_t port, std::string_view request, const char* fromAddress = "127.0.0.1");
+CHttpResult SendRaw(std::uint16_t port, std::string_view request,
+                    const char* fromAddress = "127.0.0.1");
 
 // "METHOD target HTTP/1.1" with Host and "Connection: close".
 CHttpResult Request(std::uint16_t port, std::string_view target, std::string_view method = "GET",

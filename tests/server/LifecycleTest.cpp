@@ -45,7 +45,7 @@ std::uint16_t ClosedPort()
     return ntohs(address.sin_port);
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(CServerTest, RestartKeepsEveryEntry)
 {
@@ -95,7 +95,8 @@ TEST(ServerProcessTest, RefusesAFileThatIsNotADatabase)
     CServerProcess server(path, dir.Path() + "/log");
     EXPECT_FALSE(server.Start());
     EXPECT_EQ(server.ExitStatus(), 1);
-    EXPECT_NE(server.Log().find("cannot open the database " + path + ": file is not a database"), std::string::npos)
+    EXPECT_NE(server.Log().find("cannot open the database " + path + ": file is not a database"),
+              std::string::npos)
         << server.Log();
 }
 
@@ -115,13 +116,14 @@ TEST(ServerProcessTest, CommandLine)
 {
     std::string help;
     EXPECT_EQ(RunBinary("--help", &help), 0);
-    for (const char* option : {"--listen ADDRESS:PORT", "--db PATH", "--threads N", "--per-address N",
-                               "--header-timeout SECONDS", "--help"})
+    for (const char* option : {"--listen ADDRESS:PORT", "--db PATH", "--threads N",
+                               "--per-address N", "--header-timeout SECONDS", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 
-    for (const char* bad : {"--bogus", "--listen", "--listen localhost:80", "--listen 127.0.0.1:70000",
-                            "--listen 127.0.0.1", "--threads 0", "--db=", "--per-address 0",
-                            "--per-address=1001", "--header-timeout 0", "--header-timeout x"}) {
+    for (const char* bad :
+         {"--bogus", "--listen", "--listen localhost:80", "--listen 127.0.0.1:70000",
+          "--listen 127.0.0.1", "--threads 0", "--db=", "--per-address 0", "--per-address=1001",
+          "--header-timeout 0", "--header-timeout x"}) {
         std::string out;
         EXPECT_EQ(RunBinary(bad, &out), 2) << bad;
         EXPECT_TRUE(out.empty()) << bad;
@@ -133,18 +135,23 @@ TEST(ServerProcessTest, UnreachablePostgresAtStartNamesHostAndPortButNotThePassw
     CTempDir dir;
     const std::string port = std::to_string(ClosedPort());
     for (const std::string scheme : {"postgresql", "postgres"}) {
-        CServerProcess server(scheme + "://glidex:Tajne%40Heslo99@127.0.0.1:" + port + "/glidex?password=Druhe99",
+        CServerProcess server(scheme + "://glidex:Tajne%40Heslo99@127.0.0.1:" + port +
+                                  "/glidex?password=Druhe99",
                               dir.Path() + "/" + scheme + ".log");
         EXPECT_FALSE(server.Start());
         EXPECT_EQ(server.ExitStatus(), 1);
         const std::string log = server.Log();
-        EXPECT_NE(log.find("cannot connect to PostgreSQL at host 127.0.0.1 port " + port + ":"), std::string::npos) << log;
+        EXPECT_NE(log.find("cannot connect to PostgreSQL at host 127.0.0.1 port " + port + ":"),
+                  std::string::npos)
+            << log;
         for (const char* secret : {"Tajne", "Heslo99", "Druhe99"})
             EXPECT_EQ(log.find(secret), std::string::npos) << log;
     }
     // Nor does the help text, asked for beside such an address.
     std::string help;
-    EXPECT_EQ(RunBinary("--db postgresql://glidex:Tajne99@127.0.0.1:" + port + "/glidex --help", &help), 0);
+    EXPECT_EQ(
+        RunBinary("--db postgresql://glidex:Tajne99@127.0.0.1:" + port + "/glidex --help", &help),
+        0);
     EXPECT_EQ(help.find("Tajne"), std::string::npos);
     EXPECT_NE(help.find("--db URI"), std::string::npos);
 }

@@ -14,7 +14,8 @@ namespace {
 std::string QueryPlan(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, (std::string("EXPLAIN QUERY PLAN ") + sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, (std::string("EXPLAIN QUERY PLAN ") + sql).c_str(), -1, &stmt,
+                           nullptr) != SQLITE_OK)
         return "cannot prepare: " + std::string(sqlite3_errmsg(db));
     std::string plan;
     while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -23,7 +24,7 @@ std::string QueryPlan(sqlite3* db, const char* sql)
     return plan;
 }
 
-} // namespace
+}  // namespace
 
 TEST(QueryPlanTest, TableQueriesUseAnIndexAndNeverSort)
 {
@@ -47,9 +48,11 @@ TEST(QueryPlanTest, TableQueriesUseAnIndexAndNeverSort)
     // counts of a table.
     for (const char* sql : {ScoreSql::kRankOverall, ScoreSql::kRankToday}) {
         const std::string plan = QueryPlan(db, sql);
-        EXPECT_NE(plan.find("SEARCH c USING PRIMARY KEY (playground=? AND local_day=? AND level=? AND bucket>? AND bucket<?)"),
+        EXPECT_NE(plan.find("SEARCH c USING PRIMARY KEY (playground=? AND local_day=? AND level=? "
+                            "AND bucket>? AND bucket<?)"),
                   std::string::npos)
-            << sql << "\n" << plan;
+            << sql << "\n"
+            << plan;
     }
     sqlite3_close(db);
 }

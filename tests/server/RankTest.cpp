@@ -51,8 +51,8 @@ std::int64_t BruteForceRank(const std::vector<CStored>& all, const CStored& me, 
 {
     std::int64_t above = 0;
     for (const CStored& other : all)
-        if (other.nPlayground == me.nPlayground && (!bToday || other.nDay == me.nDay)
-            && (other.nScore > me.nScore || (other.nScore == me.nScore && other.nId < me.nId)))
+        if (other.nPlayground == me.nPlayground && (!bToday || other.nDay == me.nDay) &&
+            (other.nScore > me.nScore || (other.nScore == me.nScore && other.nId < me.nId)))
             ++above;
     return above + 1;
 }
@@ -60,10 +60,12 @@ std::int64_t BruteForceRank(const std::vector<CStored>& all, const CStored& me, 
 // An insert as one would type it into sqlite3 or psql.
 std::string InsertByHand(const CScoreEntry& entry, std::time_t t)
 {
-    return "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
-           " birth_date, country, city) VALUES (" + std::to_string(t) + ", " + std::to_string(IScoreStore::LocalDay(t))
-        + ", " + std::to_string(entry.nPlayground) + ", 1, " + std::to_string(entry.nScore)
-        + ", 'hand', '', '', '', '', '');";
+    return "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, "
+           "email,"
+           " birth_date, country, city) VALUES (" +
+           std::to_string(t) + ", " + std::to_string(IScoreStore::LocalDay(t)) + ", " +
+           std::to_string(entry.nPlayground) + ", 1, " + std::to_string(entry.nScore) +
+           ", 'hand', '', '', '', '', '');";
 }
 
 // The store's ranks on each backend (PostgreSQL under ctest's throwaway
@@ -100,14 +102,16 @@ protected:
     {
         if (GetParam() == EBackend::SQLite)
             return std::string(ScoreSql::kSchemaSteps[0]) + "PRAGMA user_version=1;";
-        return std::string(PgScoreSql::kSchemaSteps[0])
-            + "CREATE TABLE schema_version (version integer NOT NULL); INSERT INTO schema_version VALUES (1);";
+        return std::string(PgScoreSql::kSchemaSteps[0]) +
+               "CREATE TABLE schema_version (version integer NOT NULL); INSERT INTO schema_version "
+               "VALUES (1);";
     }
 
     std::vector<CStored> Entries()
     {
         std::vector<CStored> all;
-        for (const auto& row : m_db.Ints("SELECT id, playground, local_day, score FROM scores ORDER BY id"))
+        for (const auto& row :
+             m_db.Ints("SELECT id, playground, local_day, score FROM scores ORDER BY id"))
             all.push_back({row[0], static_cast<int>(row[1]), static_cast<int>(row[2]), row[3]});
         return all;
     }
@@ -127,8 +131,8 @@ protected:
                 ASSERT_TRUE(store.Rank(me.nPlayground, bToday ? me.nDay : 0, row)) << stage;
                 if (row.nRank != BruteForceRank(all, me, bToday) && ++wrong <= 5)
                     ADD_FAILURE() << stage << ": entry " << me.nId << " score " << me.nScore
-                                  << (bToday ? " today" : " overall") << " rank " << row.nRank << ", counted "
-                                  << BruteForceRank(all, me, bToday);
+                                  << (bToday ? " today" : " overall") << " rank " << row.nRank
+                                  << ", counted " << BruteForceRank(all, me, bToday);
             }
         }
         EXPECT_EQ(wrong, 0) << stage;
@@ -139,10 +143,13 @@ protected:
     std::mt19937 m_random{20261215};
 };
 
-INSTANTIATE_TEST_SUITE_P(Backends, CRankTest, ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
-                         [](const ::testing::TestParamInfo<EBackend>& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, CRankTest,
+                         ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
+                         [](const ::testing::TestParamInfo<EBackend>& info) {
+                             return BackendName(info.param);
+                         });
 
-} // namespace
+}  // namespace
 
 TEST_P(CRankTest, StoredByTheServerAndByHandThenRemovedByHand)
 {
@@ -190,16 +197,21 @@ TEST_P(CServerTest, DeepHighlightedEntriesShowTheirCountedRank)
     std::vector<CStored> all;
     for (int i = 0; i < 300; ++i) {
         const int score = static_cast<int>(random() % 60);
-        ASSERT_EQ(SubmitScore("h" + std::to_string(i), score, "h" + std::to_string(i) + "%40x.cz").nStatus, 200);
+        ASSERT_EQ(SubmitScore("h" + std::to_string(i), score, "h" + std::to_string(i) + "%40x.cz")
+                      .nStatus,
+                  200);
         all.push_back({i + 1, 1, 0, score});
     }
     for (int i = 0; i < 300; i += 23) {
         const std::string rank = std::to_string(BruteForceRank(all, all[i], false));
         const std::string who = "h" + std::to_string(i);
         for (bool today : {false, true}) {
-            const std::string page = Table(1, today, "&name=" + who + "&score=" + std::to_string(all[i].nScore)
-                                                         + "&email=" + who + "%40x.cz");
-            const std::string row = "<tr class=\"me\"><td class=\"n\">" + rank + ".</td><td>" + who + "</td>";
+            const std::string page =
+                Table(1, today,
+                      "&name=" + who + "&score=" + std::to_string(all[i].nScore) + "&email=" + who +
+                          "%40x.cz");
+            const std::string row =
+                "<tr class=\"me\"><td class=\"n\">" + rank + ".</td><td>" + who + "</td>";
             EXPECT_NE(page.find(row), std::string::npos) << who << " should rank " << rank;
         }
     }

@@ -26,7 +26,8 @@ TEST_P(CServerTest, PathsAndMethods)
     for (const Case& c : cases) {
         const CHttpResult reply = Request(Port(), c.target, c.method);
         EXPECT_EQ(reply.nStatus, c.nStatus) << c.method << " " << c.target;
-        EXPECT_EQ(reply.HasHeader("Allow: GET, HEAD"), c.nStatus == 405) << c.method << " " << c.target;
+        EXPECT_EQ(reply.HasHeader("Allow: GET, HEAD"), c.nStatus == 405)
+            << c.method << " " << c.target;
         EXPECT_EQ(reply.strBody.find(kMarker), std::string::npos) << c.method << " " << c.target;
     }
     EXPECT_EQ(CountEntries(), 0);
@@ -47,8 +48,9 @@ TEST_P(CServerTest, HomePageLinksTheSixTables)
     const std::string page = Get("/").strBody;
     for (int size = 0; size < 3; ++size)
         for (int today = 0; today < 2; ++today)
-            EXPECT_NE(page.find("href=\"/glidex/cz/topscore_cz.asp?section=1&amp;playground=" + std::to_string(size)
-                                + "&amp;today=" + std::to_string(today) + "\""),
+            EXPECT_NE(page.find("href=\"/glidex/cz/topscore_cz.asp?section=1&amp;playground=" +
+                                std::to_string(size) + "&amp;today=" + std::to_string(today) +
+                                "\""),
                       std::string::npos)
                 << size << today;
     for (const char* size : {"malé", "standard", "velké"})
@@ -59,7 +61,8 @@ TEST_P(CServerTest, HomePageLinksTheSixTables)
 
 TEST_P(CServerTest, OversizedRequestsAreRefusedAndTheServerGoesOn)
 {
-    const CHttpResult longQuery = Submit("name=" + std::string(100 * 1024, 'a') + "&score=1&playground=1&usersnr=1");
+    const CHttpResult longQuery =
+        Submit("name=" + std::string(100 * 1024, 'a') + "&score=1&playground=1&usersnr=1");
     EXPECT_EQ(longQuery.nStatus, 414);
 
     std::string flood = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
@@ -90,8 +93,9 @@ TEST_P(CServerTest, OversizedRequestsAreRefusedAndTheServerGoesOn)
     std::string letters;
     for (int i = 0; i < 300; ++i)
         letters += "%C5%99";
-    const std::string longest = "name=" + letters + "&score=1&realname=" + letters + "&email=" + letters + "&date=" + letters
-        + "&country=" + letters + "&city=" + letters + "&playground=1&usersnr=1";
+    const std::string longest = "name=" + letters + "&score=1&realname=" + letters +
+                                "&email=" + letters + "&date=" + letters + "&country=" + letters +
+                                "&city=" + letters + "&playground=1&usersnr=1";
     const CHttpResult reply = Submit(longest);
     EXPECT_EQ(reply.nStatus, 200);
     EXPECT_NE(reply.strBody.find(kMarker), std::string::npos);
@@ -104,7 +108,8 @@ TEST_P(CServerTest, LogsOneLinePerRequestWithoutTheQuery)
     ASSERT_EQ(Get("/nothing?x=1").nStatus, 404);
     ASSERT_EQ(Request(Port(), "/", "POST").nStatus, 405);
     const std::string log = m_server.Log();
-    const std::vector<std::string> expected = {"GET /glidex/cz/glidex.asp 200 ", "GET /nothing 404 ", "POST / 405 "};
+    const std::vector<std::string> expected = {"GET /glidex/cz/glidex.asp 200 ",
+                                               "GET /nothing 404 ", "POST / 405 "};
     std::size_t at = 0;
     for (const std::string& line : expected) {
         at = log.find(line, at);
@@ -120,7 +125,8 @@ TEST_P(CServerTest, ConnectionStaysOpenForTheNextRequest)
 {
     // Two requests on one connection; only the second asks to close it.
     const std::string first = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    const std::string second = "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string second =
+        "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     const CHttpResult reply = SendRaw(Port(), first + second);
     EXPECT_EQ(reply.nStatus, 200);
     EXPECT_FALSE(reply.HasHeader("Connection: close"));

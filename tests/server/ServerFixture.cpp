@@ -1,6 +1,5 @@
 #include "ServerFixture.h"
 
-
 void CServerTest::SetUp()
 {
     ASSERT_FALSE(m_dir.Path().empty());
@@ -17,20 +16,25 @@ void CServerTest::TearDown()
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, CServerTest, ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
-                         [](const ::testing::TestParamInfo<EBackend>& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, CServerTest,
+                         ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
+                         [](const ::testing::TestParamInfo<EBackend>& info) {
+                             return BackendName(info.param);
+                         });
 
-CHttpResult CServerTest::SubmitScore(const std::string& name, int score, const std::string& email, int playground,
-                                     const std::string& city)
+CHttpResult CServerTest::SubmitScore(const std::string& name, int score, const std::string& email,
+                                     int playground, const std::string& city)
 {
-    return Submit("name=" + name + "&score=" + std::to_string(score) + "&realname=&email=" + email
-                  + "&date=&country=CZ&city=" + city + "&playground=" + std::to_string(playground) + "&usersnr=1");
+    return Submit("name=" + name + "&score=" + std::to_string(score) + "&realname=&email=" + email +
+                  "&date=&country=CZ&city=" + city + "&playground=" + std::to_string(playground) +
+                  "&usersnr=1");
 }
 
 std::string CServerTest::Table(int playground, bool today, const std::string& extra)
 {
-    const CHttpResult page = Get("/glidex/cz/topscore_cz.asp?section=1&playground=" + std::to_string(playground)
-                                 + (today ? "&today=1" : "&today=0") + extra);
+    const CHttpResult page =
+        Get("/glidex/cz/topscore_cz.asp?section=1&playground=" + std::to_string(playground) +
+            (today ? "&today=1" : "&today=0") + extra);
     EXPECT_EQ(page.nStatus, 200);
     return page.strBody;
 }

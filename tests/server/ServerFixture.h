@@ -17,7 +17,8 @@ inline constexpr const char* kMarker = "@!@ready@!@";
 // The query the game sends after a game on the standard playground: spaces
 // as %20, Czech letters as percent-encoded UTF-8.
 inline constexpr const char* kGameQuery =
-    "name=Ji%C5%99%C3%AD%20K&score=1234&realname=Ji%C5%99%C3%AD%20Kr%C3%A1l&email=jiri.kral%40example.cz"
+    "name=Ji%C5%99%C3%AD%20K&score=1234&realname=Ji%C5%99%C3%AD%20Kr%C3%A1l&email=jiri.kral%"
+    "40example.cz"
     "&date=1.%202.%201990&country=%C4%8Cesk%C3%A1%20republika&city=%C3%9Ast%C3%AD%20nad%20Labem"
     "&playground=1&usersnr=1";
 
@@ -33,10 +34,14 @@ protected:
 
     CHttpResult Get(const std::string& target) { return Request(Port(), target); }
     // GET of the submission page with this query.
-    CHttpResult Submit(const std::string& query) { return Get(std::string(kSubmitPath) + "?" + query); }
+    CHttpResult Submit(const std::string& query)
+    {
+        return Get(std::string(kSubmitPath) + "?" + query);
+    }
     // A submission with everything but the given fields fixed.
-    CHttpResult SubmitScore(const std::string& name, int score, const std::string& email = "e%40x.cz",
-                            int playground = 1, const std::string& city = "Brno");
+    CHttpResult SubmitScore(const std::string& name, int score,
+                            const std::string& email = "e%40x.cz", int playground = 1,
+                            const std::string& city = "Brno");
     // The body of a table page; extra is appended to the query.
     std::string Table(int playground, bool today, const std::string& extra = "");
 

@@ -19,7 +19,8 @@
 
 CTempDir::CTempDir()
 {
-    std::string templ = (std::filesystem::temp_directory_path() / "glidex-topscore-test-XXXXXX").string();
+    std::string templ =
+        (std::filesystem::temp_directory_path() / "glidex-topscore-test-XXXXXX").string();
     if (mkdtemp(templ.data()) != nullptr)
         m_strPath = templ;
 }

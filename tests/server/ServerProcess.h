@@ -26,7 +26,8 @@ private:
 class CServerProcess {
 public:
     explicit CServerProcess(std::string dbPath, std::string logPath)
-        : m_strDbPath(std::move(dbPath)), m_strLogPath(std::move(logPath)) {}
+        : m_strDbPath(std::move(dbPath)), m_strLogPath(std::move(logPath))
+    {}
     ~CServerProcess();
     CServerProcess(const CServerProcess&) = delete;
     CServerProcess& operator=(const CServerProcess&) = delete;

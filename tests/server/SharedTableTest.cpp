@@ -28,14 +28,14 @@ constexpr auto kSlack = std::chrono::milliseconds(500);
 
 std::string TablePath(int playground, bool today)
 {
-    return "/glidex/cz/topscore_cz.asp?section=1&playground=" + std::to_string(playground)
-        + (today ? "&today=1" : "&today=0");
+    return "/glidex/cz/topscore_cz.asp?section=1&playground=" + std::to_string(playground) +
+           (today ? "&today=1" : "&today=0");
 }
 
 std::string SubmitPath(const std::string& name, std::int64_t score, int playground)
 {
-    return std::string(kSubmitPath) + "?name=" + name + "&score=" + std::to_string(score) + "&email=" + name
-        + "%40x.cz&playground=" + std::to_string(playground) + "&usersnr=1";
+    return std::string(kSubmitPath) + "?name=" + name + "&score=" + std::to_string(score) +
+           "&email=" + name + "%40x.cz&playground=" + std::to_string(playground) + "&usersnr=1";
 }
 
 bool Answered(const CHttpResult& reply)
@@ -49,8 +49,9 @@ bool ControlCluster(const char* action)
     const char* version = std::getenv("PGVERSION");
     if (version == nullptr)
         return false;
-    const std::string command = std::string("pg_ctlcluster ") + version + " regress " + action
-        + (std::string(action) == "stop" ? " -m fast" : "") + " >/dev/null 2>&1";
+    const std::string command = std::string("pg_ctlcluster ") + version + " regress " + action +
+                                (std::string(action) == "stop" ? " -m fast" : "") +
+                                " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
@@ -78,7 +79,7 @@ protected:
     CServerProcess m_second{m_db.Address(), m_dir.Path() + "/second.log"};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PostgresSharedTableTest, EntrySubmittedToOneServerShowsOnTheOtherWithinTheBound)
 {
@@ -88,16 +89,21 @@ TEST_F(PostgresSharedTableTest, EntrySubmittedToOneServerShowsOnTheOtherWithinTh
         ASSERT_EQ(Request(m_second.Port(), TablePath(1, today)).nStatus, 200);
         const auto submitted = Clock::now();
         ASSERT_TRUE(Answered(Request(m_first.Port(), SubmitPath(name, 77, 1))));
-        EXPECT_NE(Request(m_first.Port(), TablePath(1, today)).strBody.find("<td>" + name + "</td>"), std::string::npos)
+        EXPECT_NE(
+            Request(m_first.Port(), TablePath(1, today)).strBody.find("<td>" + name + "</td>"),
+            std::string::npos)
             << "the server that stored it shows it at once";
         bool bShown = false;
         while (!bShown && Clock::now() - submitted < kStalenessBound + kSlack) {
-            bShown = Request(m_second.Port(), TablePath(1, today)).strBody.find("<td>" + name + "</td>") != std::string::npos;
+            bShown = Request(m_second.Port(), TablePath(1, today))
+                         .strBody.find("<td>" + name + "</td>") != std::string::npos;
             if (!bShown)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         EXPECT_TRUE(bShown) << name << " not on the other server's page after "
-                            << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - submitted).count()
+                            << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
+                                                                                     submitted)
+                                   .count()
                             << " ms";
     }
 }
@@ -113,9 +119,11 @@ TEST_F(PostgresSharedTableTest, ConcurrentSubmissionsToBothServersKeepEveryRankR
             std::mt19937 random(c);
             const std::uint16_t port = (c % 2 == 0 ? m_first : m_second).Port();
             for (int i = 0; i < 80; ++i) {
-                const std::int64_t score = random() % 8 == 0 ? kMaxScore - random() % 3 : random() % 6;
-                if (!Answered(Request(port, SubmitPath("c" + std::to_string(c) + "n" + std::to_string(i), score,
-                                                       1 + static_cast<int>(random() % 2)))))
+                const std::int64_t score =
+                    random() % 8 == 0 ? kMaxScore - random() % 3 : random() % 6;
+                if (!Answered(
+                        Request(port, SubmitPath("c" + std::to_string(c) + "n" + std::to_string(i),
+                                                 score, 1 + static_cast<int>(random() % 2)))))
                     ++failed;
             }
         });
@@ -140,16 +148,17 @@ TEST_F(PostgresSharedTableTest, ConcurrentSubmissionsToBothServersKeepEveryRankR
         for (bool bToday : {false, true}) {
             std::int64_t above = 0;
             for (const CEntry& other : all)
-                if (other.nPlayground == me.nPlayground && (!bToday || other.nDay == me.nDay)
-                    && (other.nScore > me.nScore || (other.nScore == me.nScore && other.nId < me.nId)))
+                if (other.nPlayground == me.nPlayground && (!bToday || other.nDay == me.nDay) &&
+                    (other.nScore > me.nScore || (other.nScore == me.nScore && other.nId < me.nId)))
                     ++above;
             CTableRow row;
             row.nId = me.nId;
             row.nScore = me.nScore;
-            ASSERT_TRUE(store.Rank(static_cast<int>(me.nPlayground), bToday ? static_cast<int>(me.nDay) : 0, row));
+            ASSERT_TRUE(store.Rank(static_cast<int>(me.nPlayground),
+                                   bToday ? static_cast<int>(me.nDay) : 0, row));
             if (row.nRank != above + 1 && ++wrong <= 5)
-                ADD_FAILURE() << "entry " << me.nId << " score " << me.nScore << " rank " << row.nRank << ", counted "
-                              << above + 1;
+                ADD_FAILURE() << "entry " << me.nId << " score " << me.nScore << " rank "
+                              << row.nRank << ", counted " << above + 1;
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -237,7 +246,8 @@ TEST_F(PostgresSharedTableTest, DatabaseStoppedAndStartedUnderLoad)
               static_cast<long long>(answered.size()));
     for (CServerProcess* server : {&m_first, &m_second}) {
         EXPECT_NE(server->Log().find("database unavailable"), std::string::npos) << server->Log();
-        EXPECT_NE(server->Log().find("database available again"), std::string::npos) << server->Log();
+        EXPECT_NE(server->Log().find("database available again"), std::string::npos)
+            << server->Log();
     }
 }
 
@@ -245,10 +255,12 @@ TEST_F(PostgresSharedTableTest, PasswordInTheAddressIsNeverShown)
 {
     const char* password = std::getenv("PGPASSWORD");
     ASSERT_TRUE(password != nullptr && std::string(password).size() >= 8);
-    const std::string hostPart = "@127.0.0.1:" + PostgresPort() + "/" + m_db.Address().substr(m_db.Address().rfind('/') + 1);
+    const std::string hostPart =
+        "@127.0.0.1:" + PostgresPort() + "/" + m_db.Address().substr(m_db.Address().rfind('/') + 1);
 
     // The right password: the server runs and never writes it out.
-    CServerProcess right("postgresql://postgres:" + std::string(password) + hostPart, m_dir.Path() + "/right.log");
+    CServerProcess right("postgresql://postgres:" + std::string(password) + hostPart,
+                         m_dir.Path() + "/right.log");
     ASSERT_TRUE(right.Start()) << right.Log();
     EXPECT_TRUE(Answered(Request(right.Port(), SubmitPath("heslo", 5, 1))));
     EXPECT_EQ(Request(right.Port(), TablePath(1, false)).nStatus, 200);
@@ -257,7 +269,8 @@ TEST_F(PostgresSharedTableTest, PasswordInTheAddressIsNeverShown)
     EXPECT_EQ(right.Log().find(password), std::string::npos) << right.Log();
 
     // A wrong one: refused with the reason, the password masked.
-    CServerProcess wrong("postgresql://postgres:Wr0ng%21Secret" + hostPart, m_dir.Path() + "/wrong.log");
+    CServerProcess wrong("postgresql://postgres:Wr0ng%21Secret" + hostPart,
+                         m_dir.Path() + "/wrong.log");
     EXPECT_FALSE(wrong.Start());
     EXPECT_EQ(wrong.ExitStatus(), 1);
     const std::string log = wrong.Log();
@@ -279,18 +292,21 @@ TEST(PostgresLeastRightsTest, ServesAsARoleThatOwnsOnlyItsOwnSchema)
         const std::string dbname = db.Address().substr(db.Address().rfind('/') + 1);
         // As the README sets it up.
         ASSERT_EQ(PostgresAdminExec("CREATE ROLE " + role + " LOGIN PASSWORD 'Role-Secret-1'"), "");
-        ASSERT_EQ(db.Exec("REVOKE ALL ON DATABASE " + dbname + " FROM PUBLIC; GRANT CONNECT ON DATABASE " + dbname
-                          + " TO " + role + "; REVOKE CREATE ON SCHEMA public FROM PUBLIC; CREATE SCHEMA " + role
-                          + " AUTHORIZATION " + role),
+        ASSERT_EQ(db.Exec("REVOKE ALL ON DATABASE " + dbname +
+                          " FROM PUBLIC; GRANT CONNECT ON DATABASE " + dbname + " TO " + role +
+                          "; REVOKE CREATE ON SCHEMA public FROM PUBLIC; CREATE SCHEMA " + role +
+                          " AUTHORIZATION " + role),
                   "");
-        CServerProcess server("postgresql://" + role + ":Role-Secret-1@127.0.0.1:" + PostgresPort() + "/" + dbname,
+        CServerProcess server("postgresql://" + role +
+                                  ":Role-Secret-1@127.0.0.1:" + PostgresPort() + "/" + dbname,
                               dir.Path() + "/server.log");
         ASSERT_TRUE(server.Start()) << server.Log();
         EXPECT_TRUE(Answered(Request(server.Port(), SubmitPath("skromny", 9, 2))));
-        EXPECT_NE(Request(server.Port(), TablePath(2, true)).strBody.find("<td>skromny</td>"), std::string::npos);
+        EXPECT_NE(Request(server.Port(), TablePath(2, true)).strBody.find("<td>skromny</td>"),
+                  std::string::npos);
         EXPECT_EQ(server.Stop(), 0) << server.Log();
-        EXPECT_EQ(db.Value("SELECT COUNT(*) FROM pg_tables WHERE schemaname = '" + role + "' AND tableowner = '" + role
-                           + "'"),
+        EXPECT_EQ(db.Value("SELECT COUNT(*) FROM pg_tables WHERE schemaname = '" + role +
+                           "' AND tableowner = '" + role + "'"),
                   4);
         EXPECT_EQ(db.Value("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'"), 0);
     }

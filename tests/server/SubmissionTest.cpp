@@ -29,8 +29,11 @@ struct SubmissionCase {
 };
 
 class CInvalidSubmissionTest : public CServerTest {};
-INSTANTIATE_TEST_SUITE_P(Backends, CInvalidSubmissionTest, ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
-                         [](const ::testing::TestParamInfo<EBackend>& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, CInvalidSubmissionTest,
+                         ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
+                         [](const ::testing::TestParamInfo<EBackend>& info) {
+                             return BackendName(info.param);
+                         });
 
 TEST_P(CInvalidSubmissionTest, IsRefusedWithoutMarkerAndNotStored)
 {
@@ -84,12 +87,18 @@ TEST_P(CInvalidSubmissionTest, IsRefusedWithoutMarkerAndNotStored)
         {"four acute accents on a letter", "name=a" + Repeat("%CC%81", 4) + "&score=5" + rest},
         {"four marks from four blocks", "name=a%CC%80%E1%AA%B0%E1%B7%80%E2%83%90&score=5" + rest},
         {"thirty marks in city", "name=a&score=5&city=Z" + Repeat("%CD%AF", 30) + rest},
-        {"four enclosing circles in country", "name=a&score=5&country=x" + Repeat("%E2%83%9D", 4) + rest},
-        {"four half marks in realname", "name=a&score=5&realname=x" + Repeat("%EF%B8%A0", 4) + rest},
-        {"four Cyrillic millions signs in email", "name=a&score=5&email=x" + Repeat("%D2%89", 4) + rest},
-        {"four Thai tone marks in date", "name=a&score=5&date=%E0%B8%81" + Repeat("%E0%B9%89", 4) + rest},
-        {"four marks with no letter before them", "name=" + Repeat("%CC%81", 4) + "&score=5" + rest},
-        {"marks split by an invisible character", "name=a%CC%81%CC%81%E2%80%8B%CC%81%CC%81&score=5" + rest},
+        {"four enclosing circles in country",
+         "name=a&score=5&country=x" + Repeat("%E2%83%9D", 4) + rest},
+        {"four half marks in realname",
+         "name=a&score=5&realname=x" + Repeat("%EF%B8%A0", 4) + rest},
+        {"four Cyrillic millions signs in email",
+         "name=a&score=5&email=x" + Repeat("%D2%89", 4) + rest},
+        {"four Thai tone marks in date",
+         "name=a&score=5&date=%E0%B8%81" + Repeat("%E0%B9%89", 4) + rest},
+        {"four marks with no letter before them",
+         "name=" + Repeat("%CC%81", 4) + "&score=5" + rest},
+        {"marks split by an invisible character",
+         "name=a%CC%81%CC%81%E2%80%8B%CC%81%CC%81&score=5" + rest},
         {"marker as name, bad score", "name=%40!%40ready%40!%40&score=x" + rest},
     };
     for (const SubmissionCase& c : cases) {
@@ -109,17 +118,21 @@ TEST_P(CServerTest, EdgeValuesAreAccepted)
         {"score with leading zeros", "name=a&score=007&playground=1&usersnr=1"},
         {"empty nickname", "name=&score=3&playground=1&usersnr=1"},
         {"only the required fields", "name=b&score=3&playground=1&usersnr=2"},
-        {"city of 300 two-byte letters", "name=c&score=3&city=" + Repeat("%C5%99", 300) + "&playground=1&usersnr=1"},
+        {"city of 300 two-byte letters",
+         "name=c&score=3&city=" + Repeat("%C5%99", 300) + "&playground=1&usersnr=1"},
         {"unknown fields ignored", "name=d&score=3&playground=1&usersnr=1&extra=1"},
         {"letters just past the C1 controls", "name=%C2%A0%C2%A9&score=3&playground=1&usersnr=1"},
         // Neighbours of the refused characters: a hair space, a hyphen, a
         // narrow no-break space, a superscript zero.
-        {"characters beside the invisible ones", "name=a%E2%80%8Ab%E2%80%90c%E2%80%AFd%E2%81%B0&score=3"
-                                                 "&playground=1&usersnr=1"},
-        {"three marks on a letter, three on the next", "name=a" + Repeat("%CC%81", 3) + "e" + Repeat("%CC%A7", 3)
-                                                           + "&score=3&playground=1&usersnr=1"},
+        {"characters beside the invisible ones",
+         "name=a%E2%80%8Ab%E2%80%90c%E2%80%AFd%E2%81%B0&score=3"
+         "&playground=1&usersnr=1"},
+        {"three marks on a letter, three on the next", "name=a" + Repeat("%CC%81", 3) + "e" +
+                                                           Repeat("%CC%A7", 3) +
+                                                           "&score=3&playground=1&usersnr=1"},
         {"decomposed Czech letters", "name=r%CC%8Ce%CC%8Cs%CC%8C&score=3&playground=1&usersnr=1"},
-        {"emoji with a variation selector", "name=%E2%9D%A4%EF%B8%8F&score=3&playground=1&usersnr=1"},
+        {"emoji with a variation selector",
+         "name=%E2%9D%A4%EF%B8%8F&score=3&playground=1&usersnr=1"},
         {"right-to-left letters", "name=%D7%A9%D7%9C%D7%95%D7%9D&score=3&playground=1&usersnr=1"},
     };
     for (const SubmissionCase& c : cases) {
@@ -128,13 +141,16 @@ TEST_P(CServerTest, EdgeValuesAreAccepted)
         EXPECT_NE(reply.strBody.find(kMarker), std::string::npos) << c.what;
     }
     EXPECT_EQ(CountEntries(), static_cast<long long>(cases.size()));
-    EXPECT_NE(Table(1, false).find("<td>(bez přezdívky)</td><td class=\"n\">3</td>"), std::string::npos);
-    EXPECT_NE(Table(2, false).find("<td class=\"n\">2147483647</td><td class=\"n\">4</td>"), std::string::npos);
+    EXPECT_NE(Table(1, false).find("<td>(bez přezdívky)</td><td class=\"n\">3</td>"),
+              std::string::npos);
+    EXPECT_NE(Table(2, false).find("<td class=\"n\">2147483647</td><td class=\"n\">4</td>"),
+              std::string::npos);
 }
 
 TEST_P(CServerTest, StoredTextsAreShownAsTextNeverAsMarkup)
 {
-    ASSERT_EQ(SubmitScore("%3Cscript%3Ealert(1)%3C%2Fscript%3E", 30, "e", 1, "A%26B%22C").nStatus, 200);
+    ASSERT_EQ(SubmitScore("%3Cscript%3Ealert(1)%3C%2Fscript%3E", 30, "e", 1, "A%26B%22C").nStatus,
+              200);
     ASSERT_EQ(SubmitScore("x')%3B%20DROP%20TABLE%20scores%3B--", 20).nStatus, 200);
     ASSERT_EQ(SubmitScore("after", 10).nStatus, 200);
 
@@ -159,10 +175,14 @@ TEST_P(CServerTest, PlusAndLonePercentStayAsSent)
 TEST_P(CServerTest, Windows1250TextsFromOlderClientsAreDecoded)
 {
     // Percent-encoded and raw Windows-1250 bytes: 0xF2 ň, 0xC8 Č, 0x8A Š.
-    ASSERT_EQ(Submit("name=\x8A" "koda&score=9&country=%C8esko&city=Plze%F2&playground=1&usersnr=1").nStatus, 200);
+    ASSERT_EQ(Submit("name=\x8A"
+                     "koda&score=9&country=%C8esko&city=Plze%F2&playground=1&usersnr=1")
+                  .nStatus,
+              200);
     ASSERT_EQ(Submit("name=Mirek&score=8&city=Plze\xF2&playground=1&usersnr=1").nStatus, 200);
     const std::string page = Table(1, false);
-    EXPECT_NE(page.find("<td>Škoda</td><td class=\"n\">9</td><td class=\"n\">1</td><td>Plzeň</td><td>Česko</td>"),
+    EXPECT_NE(page.find("<td>Škoda</td><td class=\"n\">9</td><td "
+                        "class=\"n\">1</td><td>Plzeň</td><td>Česko</td>"),
               std::string::npos)
         << page;
     EXPECT_NE(page.find("<td>Mirek</td><td class=\"n\">8</td><td class=\"n\">1</td><td>Plzeň</td>"),
@@ -171,8 +191,9 @@ TEST_P(CServerTest, Windows1250TextsFromOlderClientsAreDecoded)
 
 TEST_P(CServerTest, PrivateFieldsAppearOnNoPageAndNotInTheLog)
 {
-    const std::string query = "name=Verejny&score=77&realname=Tajne%20Jmeno&email=secret.mail%40example.cz"
-                              "&date=31.12.1999&country=CZ&city=Brno&playground=1&usersnr=1";
+    const std::string query =
+        "name=Verejny&score=77&realname=Tajne%20Jmeno&email=secret.mail%40example.cz"
+        "&date=31.12.1999&country=CZ&city=Brno&playground=1&usersnr=1";
     const std::vector<CHttpResult> pages = {
         Submit(query),
         Submit(query + "&score=bad"),

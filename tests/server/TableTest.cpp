@@ -19,7 +19,8 @@ std::size_t Count(const std::string& text, const std::string& piece)
 std::vector<std::string> Rows(const std::string& page)
 {
     std::vector<std::string> rows;
-    for (std::size_t at = page.find("<tr"); at != std::string::npos; at = page.find("<tr", at + 1)) {
+    for (std::size_t at = page.find("<tr"); at != std::string::npos;
+         at = page.find("<tr", at + 1)) {
         const std::string row = page.substr(at, page.find("</tr>", at) - at);
         std::vector<std::string> cells;
         for (std::size_t pos = row.find("<td"); pos != std::string::npos && cells.size() < 3;
@@ -34,7 +35,7 @@ std::vector<std::string> Rows(const std::string& page)
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(CServerTest, HigherScoresFirstAndTiesRankTheEarlierEntryFirst)
 {
@@ -42,7 +43,8 @@ TEST_P(CServerTest, HigherScoresFirstAndTiesRankTheEarlierEntryFirst)
     ASSERT_EQ(SubmitScore("best", 200).nStatus, 200);
     ASSERT_EQ(SubmitScore("second", 100).nStatus, 200);
     ASSERT_EQ(SubmitScore("zero", 0).nStatus, 200);
-    const std::vector<std::string> expected = {"1. best 200", "2. first 100", "3. second 100", "4. zero 0"};
+    const std::vector<std::string> expected = {"1. best 200", "2. first 100", "3. second 100",
+                                               "4. zero 0"};
     EXPECT_EQ(Rows(Table(1, false)), expected);
     EXPECT_EQ(Rows(Table(1, true)), expected);
 }
@@ -58,7 +60,8 @@ TEST_P(CServerTest, NamedEntryIsHighlightedNewestFirst)
     EXPECT_EQ(Count(page, "<tr class=\"me\">"), 1u);
     const std::size_t mine = page.find("<tr class=\"me\">");
     ASSERT_NE(mine, std::string::npos);
-    EXPECT_NE(page.substr(mine, page.find("</tr>", mine) - mine).find("<td>New</td>"), std::string::npos);
+    EXPECT_NE(page.substr(mine, page.find("</tr>", mine) - mine).find("<td>New</td>"),
+              std::string::npos);
     EXPECT_EQ(page.find("Váš výsledek"), std::string::npos) << "shown in the top, not again below";
 
     // An entry that is not there (wrong e-mail, other size) marks nothing.
@@ -90,13 +93,17 @@ TEST_P(CServerTest, NamedEntryBelowTheTopIsShownWithItsRank)
 TEST_P(CServerTest, TodaysTableLeavesOutEarlierDays)
 {
     ASSERT_EQ(SubmitScore("Dnesni", 10).nStatus, 200);
-    ExecSql("INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
-            " birth_date, country, city) VALUES (" + std::to_string(std::time(nullptr) - 3 * 86400)
-            + ", 20000101, 1, 1, 500, 'Starousedlik', '', 'old%40x.cz', '', '', '')");
+    ExecSql("INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, "
+            "email,"
+            " birth_date, country, city) VALUES (" +
+            std::to_string(std::time(nullptr) - 3 * 86400) +
+            ", 20000101, 1, 1, 500, 'Starousedlik', '', 'old%40x.cz', '', '', '')");
 
-    EXPECT_EQ(Rows(Table(1, false)), (std::vector<std::string>{"1. Starousedlik 500", "2. Dnesni 10"}));
+    EXPECT_EQ(Rows(Table(1, false)),
+              (std::vector<std::string>{"1. Starousedlik 500", "2. Dnesni 10"}));
     EXPECT_EQ(Rows(Table(1, true)), (std::vector<std::string>{"1. Dnesni 10"}));
-    EXPECT_EQ(Table(1, true, "&name=Starousedlik&score=500&email=old%40x.cz").find("class=\"me\""), std::string::npos);
+    EXPECT_EQ(Table(1, true, "&name=Starousedlik&score=500&email=old%40x.cz").find("class=\"me\""),
+              std::string::npos);
 }
 
 TEST_P(CServerTest, OldEntriesAreShownWithoutUnwantedCharacters)
@@ -111,25 +118,30 @@ TEST_P(CServerTest, OldEntriesAreShownWithoutUnwantedCharacters)
     const std::vector<Case> cases = {
         {"abc\u202Emoc.evil", "\u2066Brno\u2069", "CZ\u200B", "abcmoc.evil", "Brno", "CZ"},
         {"<i>\u202Aoops\u202C", "Br\u200Dno", "\uFEFFSK\u2060", "&lt;i&gt;oops", "Brno", "SK"},
-        {"Z" + Repeat(acute, 12), "a\u0300\u1AB0\u1DC0\u20D0\uFE20", "x" + Repeat(acute, 2) + "\u200B" + Repeat(acute, 2),
-         "Z" + Repeat(acute, 3), "a\u0300\u1AB0\u1DC0", "x" + Repeat(acute, 3)},
+        {"Z" + Repeat(acute, 12), "a\u0300\u1AB0\u1DC0\u20D0\uFE20",
+         "x" + Repeat(acute, 2) + "\u200B" + Repeat(acute, 2), "Z" + Repeat(acute, 3),
+         "a\u0300\u1AB0\u1DC0", "x" + Repeat(acute, 3)},
         {"\u200B\u200D\uFEFF", "Br\tno\n", "\u00ADCZ\u2028", "(bez přezdívky)", "Brno", "CZ"},
-        {"Eva" + Repeat(acute, 3), "\u0E01" + Repeat("\u0E49", 5), "\U000E0041AT", "Eva" + Repeat(acute, 3),
-         "\u0E01" + Repeat("\u0E49", 3), "AT"},
+        {"Eva" + Repeat(acute, 3), "\u0E01" + Repeat("\u0E49", 5), "\U000E0041AT",
+         "Eva" + Repeat(acute, 3), "\u0E01" + Repeat("\u0E49", 3), "AT"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
-        ExecSql("INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
-                " birth_date, country, city) VALUES (" + std::to_string(std::time(nullptr)) + ", 20000101, 1, 1, "
-                + std::to_string(100 + i) + ", '" + cases[i].name + "', '', '', '', '" + cases[i].country + "', '"
-                + cases[i].city + "')");
+        ExecSql("INSERT INTO scores (created_at, local_day, playground, users, score, name, "
+                "real_name, email,"
+                " birth_date, country, city) VALUES (" +
+                std::to_string(std::time(nullptr)) + ", 20000101, 1, 1, " +
+                std::to_string(100 + i) + ", '" + cases[i].name + "', '', '', '', '" +
+                cases[i].country + "', '" + cases[i].city + "')");
 
     const std::string page = Table(1, false);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        EXPECT_NE(page.find("<td>" + c.shownName + "</td><td class=\"n\">" + std::to_string(100 + i)
-                            + "</td><td class=\"n\">1</td><td>" + c.shownCity + "</td><td>" + c.shownCountry + "</td>"),
+        EXPECT_NE(page.find("<td>" + c.shownName + "</td><td class=\"n\">" +
+                            std::to_string(100 + i) + "</td><td class=\"n\">1</td><td>" +
+                            c.shownCity + "</td><td>" + c.shownCountry + "</td>"),
                   std::string::npos)
-            << i << "\n" << page;
+            << i << "\n"
+            << page;
     }
 
     // What still overflows a cell is cut off: one line of fixed height,
@@ -140,8 +152,8 @@ TEST_P(CServerTest, OldEntriesAreShownWithoutUnwantedCharacters)
     const std::size_t rule = css.find("}td{");
     ASSERT_NE(rule, std::string::npos) << css;
     const std::string cell = css.substr(rule + 1, css.find('}', rule + 1) - rule);
-    for (const char* property : {"overflow:hidden", "white-space:nowrap", "text-overflow:ellipsis", "max-width:",
-                                 "line-height:"})
+    for (const char* property : {"overflow:hidden", "white-space:nowrap", "text-overflow:ellipsis",
+                                 "max-width:", "line-height:"})
         EXPECT_NE(cell.find(property), std::string::npos) << property << " in " << cell;
 }
 
@@ -153,11 +165,11 @@ TEST_P(CServerTest, EmptyTableSaysSo)
 TEST_P(CServerTest, BadTableParametersAreRefused)
 {
     const std::string base = "/glidex/cz/topscore_cz.asp?";
-    for (const std::string query : {"section=1&today=0", "section=1&playground=3&today=0",
-                                    "section=1&playground=&today=0", "section=1&playground=1&today=2",
-                                    "section=2&playground=1&today=0",
-                                    "section=1&playground=1&today=1&name=a&score=abc&email=b",
-                                    "section=1&playground=1&today=1&name=a&score=-4&email=b"}) {
+    for (const std::string query :
+         {"section=1&today=0", "section=1&playground=3&today=0", "section=1&playground=&today=0",
+          "section=1&playground=1&today=2", "section=2&playground=1&today=0",
+          "section=1&playground=1&today=1&name=a&score=abc&email=b",
+          "section=1&playground=1&today=1&name=a&score=-4&email=b"}) {
         const CHttpResult reply = Get(base + query);
         EXPECT_EQ(reply.nStatus, 400) << query;
         EXPECT_NE(reply.strBody.find("Chybný dotaz"), std::string::npos) << query;

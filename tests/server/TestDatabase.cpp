@@ -17,7 +17,8 @@ PGconn* ConnectPostgres(const std::string& dbname)
     const std::string conninfo = "host=127.0.0.1 port=" + PostgresPort() + " dbname=" + dbname;
     PGconn* conn = PQconnectdb(conninfo.c_str());
     if (PQstatus(conn) == CONNECTION_OK)
-        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
     return conn;
 }
 
@@ -38,12 +39,9 @@ std::string PostgresExec(const std::string& dbname, const std::string& sql)
     return error;
 }
 
-} // namespace
+}  // namespace
 
-std::string PostgresAdminExec(const std::string& sql)
-{
-    return PostgresExec("postgres", sql);
-}
+std::string PostgresAdminExec(const std::string& sql) { return PostgresExec("postgres", sql); }
 
 std::string BackendName(EBackend backend)
 {
@@ -90,7 +88,8 @@ std::string CTestDatabase::Exec(const std::string& sql)
         return PostgresExec(m_strName, sql);
     sqlite3* db = nullptr;
     std::string message;
-    if (sqlite3_open_v2(m_strAddress.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(m_strAddress.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
         char* error = nullptr;
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)

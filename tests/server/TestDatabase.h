@@ -47,6 +47,6 @@ public:
 private:
     EBackend m_backend;
     std::string m_strAddress;
-    std::string m_strName; // the PostgreSQL database
+    std::string m_strName;  // the PostgreSQL database
     std::string m_strProblem;
 };

@@ -22,7 +22,7 @@ TEST(TextDecodingTest, Cp1250TableAgreesWithIconv)
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         const std::string ours = Cp1250ToUtf8(std::string(1, static_cast<char>(b)));
         if (iconv(cd, &pin, &inLeft, &pout, &outLeft) == static_cast<std::size_t>(-1)) {
-            EXPECT_EQ(ours, "\xEF\xBF\xBD") << std::hex << b; // undefined in the code page
+            EXPECT_EQ(ours, "\xEF\xBF\xBD") << std::hex << b;  // undefined in the code page
             continue;
         }
         EXPECT_EQ(ours, std::string(out, sizeof out - outLeft)) << std::hex << b;
@@ -40,19 +40,19 @@ TEST(TextDecodingTest, DecodeQueryValue)
     };
     const std::vector<Case> cases = {
         {"Ji%C5%99%C3%AD%20K", "Jiří K"},
-        {"%c5%99", "ř"},                      // lower-case hex
-        {"a+b", "a+b"},                       // plus is not a space
-        {"100%", "100%"},                     // lone percent
-        {"%zz%4", "%zz%4"},                   // not an escape
-        {"Plze%F2", "Plzeň"},                 // Windows-1250
-        {"Plze\xF2", "Plzeň"},                // raw Windows-1250 byte
-        {"%C3%A1", "á"},                      // valid UTF-8 wins over Windows-1250 "Ăˇ"
-        {"\xC3\xA1%20\xE8", "Ăˇ č"},          // one bad byte: the whole value is Windows-1250
-        {"%C0%AF", "ŔŻ"},                     // overlong UTF-8 is not UTF-8
-        {"%ED%A0%80", "í\u00A0€"},            // encoded surrogate is not UTF-8
-        {"%F4%90%80%80", "ô\uFFFD€€"},        // above U+10FFFF; 0x90 undefined
-        {"%F0%9F%98%80", "\U0001F600"},       // four-byte UTF-8
-        {"%E2%82", "â‚"},                      // cut-off sequence
+        {"%c5%99", "ř"},                 // lower-case hex
+        {"a+b", "a+b"},                  // plus is not a space
+        {"100%", "100%"},                // lone percent
+        {"%zz%4", "%zz%4"},              // not an escape
+        {"Plze%F2", "Plzeň"},            // Windows-1250
+        {"Plze\xF2", "Plzeň"},           // raw Windows-1250 byte
+        {"%C3%A1", "á"},                 // valid UTF-8 wins over Windows-1250 "Ăˇ"
+        {"\xC3\xA1%20\xE8", "Ăˇ č"},     // one bad byte: the whole value is Windows-1250
+        {"%C0%AF", "ŔŻ"},                // overlong UTF-8 is not UTF-8
+        {"%ED%A0%80", "í\u00A0€"},       // encoded surrogate is not UTF-8
+        {"%F4%90%80%80", "ô\uFFFD€€"},   // above U+10FFFF; 0x90 undefined
+        {"%F0%9F%98%80", "\U0001F600"},  // four-byte UTF-8
+        {"%E2%82", "â‚"},                // cut-off sequence
         {"", ""},
     };
     for (const Case& c : cases)

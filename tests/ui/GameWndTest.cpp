@@ -265,13 +265,20 @@ TEST(VirtualKeysTest, TheWindowsOwnKeysAndOnlyThem)
         int wxKey;
         int vk;
     } cases[] = {
-        {WXK_LEFT, VK_LEFT},          {WXK_UP, VK_UP},
-        {WXK_RIGHT, VK_RIGHT},        {WXK_DOWN, VK_DOWN},
-        {WXK_NUMPAD_LEFT, VK_LEFT},   {WXK_NUMPAD_UP, VK_UP},
-        {WXK_NUMPAD_RIGHT, VK_RIGHT}, {WXK_NUMPAD_DOWN, VK_DOWN},
-        {WXK_F2, VK_F2},              {WXK_F5, VK_F5},
-        {WXK_NUMPAD4, 0},             {WXK_NUMPAD_HOME, 0},
-        {'X', 0},                     {WXK_F3, 0},
+        {WXK_LEFT, VK_LEFT},
+        {WXK_UP, VK_UP},
+        {WXK_RIGHT, VK_RIGHT},
+        {WXK_DOWN, VK_DOWN},
+        {WXK_NUMPAD_LEFT, VK_LEFT},
+        {WXK_NUMPAD_UP, VK_UP},
+        {WXK_NUMPAD_RIGHT, VK_RIGHT},
+        {WXK_NUMPAD_DOWN, VK_DOWN},
+        {WXK_F2, VK_F2},
+        {WXK_F5, VK_F5},
+        {WXK_NUMPAD4, 0},
+        {WXK_NUMPAD_HOME, 0},
+        {'X', 0},
+        {WXK_F3, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VirtualKeyFromWx(c.wxKey), c.vk) << c.wxKey;
@@ -329,8 +336,10 @@ TEST_F(GameWndTest, TheLinkHighlightsAndRunsItsCommand)
 {
     int entries = 0;
     int homepages = 0;
-    m_wnd->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++entries; }, ID_TOPSCORE_ENTRY);
-    m_wnd->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++homepages; }, ID_HOMEPAGE);
+    m_wnd->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++entries; }, ID_TOPSCORE_ENTRY);
+    m_wnd->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++homepages; }, ID_HOMEPAGE);
     const wxPoint link = LinkPoint();
 
     Mouse(wxEVT_MOTION, link.x, link.y, false);
@@ -372,8 +381,10 @@ int HighlightedLinkPixels(CGameWnd& wnd)
     const wxColour highlight = ToColour(kLinkHighlight);
     int count = 0;
     for (int y = a.y; y < 2 * a.y && y < image.GetHeight(); ++y)
-        for (int x = kStateColumn * a.x; x < (kStateColumn + kStateWidth) * a.x && x < image.GetWidth(); ++x)
-            count += wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == highlight;
+        for (int x = kStateColumn * a.x;
+             x < (kStateColumn + kStateWidth) * a.x && x < image.GetWidth(); ++x)
+            count += wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) ==
+                     highlight;
     return count;
 }
 
@@ -508,8 +519,8 @@ TEST_F(GameWndTest, TheLayoutFollowsTheClientArea)
     m_wnd->SetSize(640 + 4, 460 + 4);  // the sunken edge takes 2 pixels a side at most
     const int cellSize = m_wnd->UpdateLayout();
     const wxSize a = m_wnd->MeasureCharA();
-    const StripLayout expected = CStatusStrip::ComputeLayout(m_wnd->GetClientSize(), a.x, a.y,
-                                                             m_wnd->Board().Bounds());
+    const StripLayout expected =
+        CStatusStrip::ComputeLayout(m_wnd->GetClientSize(), a.x, a.y, m_wnd->Board().Bounds());
     EXPECT_EQ(cellSize, expected.nCellSize);
     EXPECT_EQ(m_wnd->m_nCellSize, expected.nCellSize);
     EXPECT_EQ(m_wnd->m_nBoardTop, 2 * a.y + 5);
@@ -529,7 +540,11 @@ public:
         settings.nSnakeSpeed = 120;
         ++loads;
     }
-    void SaveSettings(const GameSettings& settings) override { saved = settings; ++saves; }
+    void SaveSettings(const GameSettings& settings) override
+    {
+        saved = settings;
+        ++saves;
+    }
     void LoadProfile(int player, CPlayerInfo& info) override
     {
         info.name = "Eva";

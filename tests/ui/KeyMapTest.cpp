@@ -144,15 +144,13 @@ struct GestureCase {
 TEST(KeyMapGesture, LongerAxisWinsTiesGoVertical)
 {
     const GestureCase cases[] = {
-        {10, 10, 15, 12, 1, 15, 12},  // 5 right, 2 down
-        {10, 10, 5, 12, 0, 5, 12},    // 5 left, 2 down
-        {10, 10, 15, 15, 3, 15, 15},  // tie down
-        {10, 10, 15, 5, 2, 15, 5},    // tie up
-        {10, 10, 11, 4, 2, 11, 4},
-        {10, 10, 10, 10, 3, 10, 10},  // no movement
-        {10, 10, 0, 0, 1, 10, 10},    // client origin: right, point kept
-        {0, 0, 0, 5, 3, 0, 5},
-        {0, 0, 5, 0, 1, 5, 0},
+        {10, 10, 15, 12, 1, 15, 12},                               // 5 right, 2 down
+        {10, 10, 5, 12, 0, 5, 12},                                 // 5 left, 2 down
+        {10, 10, 15, 15, 3, 15, 15},                               // tie down
+        {10, 10, 15, 5, 2, 15, 5},                                 // tie up
+        {10, 10, 11, 4, 2, 11, 4},   {10, 10, 10, 10, 3, 10, 10},  // no movement
+        {10, 10, 0, 0, 1, 10, 10},  // client origin: right, point kept
+        {0, 0, 0, 5, 3, 0, 5},       {0, 0, 5, 0, 1, 5, 0},
     };
     for (const GestureCase& c : cases) {
         int lastX = c.lastX;

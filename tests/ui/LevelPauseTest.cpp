@@ -19,7 +19,8 @@ int TextPixelsInStateField(const wxBitmap& buffer, wxSize charA)
     int count = 0;
     for (int y = 0; y < charA.y; ++y)
         for (int x = 44 * charA.x; x < 68 * charA.x && x < image.GetWidth(); ++x)
-            count += image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
+            count +=
+                image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
     return count;
 }
 

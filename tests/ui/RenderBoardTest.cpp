@@ -44,19 +44,30 @@ TEST(RenderBoard, StandardBoardOutlinesTextureAndWallRing)
         const char* what;
     };
     const Probe probes[] = {
-        {20, 37, kBlack, "outer top left"},        {720, 37, kBlack, "outer top right"},
-        {720, 497, kBlack, "outer bottom right"},  {20, 497, kBlack, "outer bottom left"},
-        {400, 37, kBlack, "outer top edge"},       {720, 300, kBlack, "outer right edge"},
-        {400, 497, kBlack, "outer bottom edge"},   {20, 300, kBlack, "outer left edge"},
-        {19, 37, grey, "left of outer"},           {20, 36, grey, "above outer"},
-        {721, 497, grey, "right of outer"},        {720, 498, grey, "below outer"},
-        {39, 56, kBlack, "inner top left"},        {701, 56, kBlack, "inner top right"},
-        {701, 478, kBlack, "inner bottom right"},  {39, 478, kBlack, "inner bottom left"},
-        {38, 56, grey, "wall left of inner"},      {702, 478, grey, "wall right of inner"},
-        {39, 55, grey, "wall above inner"},        {39, 479, grey, "wall below inner"},
+        {20, 37, kBlack, "outer top left"},
+        {720, 37, kBlack, "outer top right"},
+        {720, 497, kBlack, "outer bottom right"},
+        {20, 497, kBlack, "outer bottom left"},
+        {400, 37, kBlack, "outer top edge"},
+        {720, 300, kBlack, "outer right edge"},
+        {400, 497, kBlack, "outer bottom edge"},
+        {20, 300, kBlack, "outer left edge"},
+        {19, 37, grey, "left of outer"},
+        {20, 36, grey, "above outer"},
+        {721, 497, grey, "right of outer"},
+        {720, 498, grey, "below outer"},
+        {39, 56, kBlack, "inner top left"},
+        {701, 56, kBlack, "inner top right"},
+        {701, 478, kBlack, "inner bottom right"},
+        {39, 478, kBlack, "inner bottom left"},
+        {38, 56, grey, "wall left of inner"},
+        {702, 478, grey, "wall right of inner"},
+        {39, 55, grey, "wall above inner"},
+        {39, 479, grey, "wall below inner"},
         {700, 300, grey, "grey column before inner right"},
         {300, 477, grey, "grey row before inner bottom"},
-        {0, 0, grey, "strip"},                     {759, 519, grey, "client corner"},
+        {0, 0, grey, "strip"},
+        {759, 519, grey, "client corner"},
         {10, 300, grey, "empty column 0"},
     };
     for (const Probe& p : probes)
@@ -74,10 +85,8 @@ TEST(RenderBoard, ShadeIsOnePlainSubtraction)
     const struct {
         COLORREF body, shade;
     } cases[] = {
-        {RGB(100, 200, 255), RGB(60, 160, 215)},
-        {RGB(190, 80, 100), RGB(150, 40, 60)},
-        {RGB(255, 255, 100), RGB(215, 215, 60)},
-        {RGB(155, 255, 255), RGB(115, 215, 215)},
+        {RGB(100, 200, 255), RGB(60, 160, 215)}, {RGB(190, 80, 100), RGB(150, 40, 60)},
+        {RGB(255, 255, 100), RGB(215, 215, 60)}, {RGB(155, 255, 255), RGB(115, 215, 215)},
         {RGB(10, 100, 100), 0x3C3BE2},  // a channel under 40 borrows from the next
     };
     for (const auto& c : cases)
@@ -98,37 +107,129 @@ TEST(RenderBoard, SegmentShapesWithS20)
     // h = 10, t = 6, u = 13. Shades: lower band rows 13..19, left band
     // columns 0..5. Lines omit their end point.
     const std::vector<ShapeCase> cases = {
-        {"LeftRight", DirLeft, DirRight,
-         {{0, 10, Line}, {19, 10, Line}, {20, 10, Untouched}, {10, 9, Body}, {10, 12, Body},
-          {0, 13, Shade}, {19, 19, Shade}, {5, 12, Body}, {20, 19, Untouched}, {10, 20, Untouched}}},
-        {"Right then Right is straight", DirRight, DirRight, {{0, 10, Line}, {19, 10, Line}, {0, 13, Shade}}},
-        {"Left then Left is straight", DirLeft, DirLeft, {{0, 10, Line}, {19, 10, Line}, {0, 13, Shade}}},
-        {"TopBottom", DirUp, DirUp,
-         {{10, 0, Line}, {10, 19, Line}, {10, 20, Untouched}, {0, 0, Shade}, {5, 19, Shade},
-          {6, 0, Body}, {9, 5, Body}, {11, 5, Body}, {19, 19, Body}}},
-        {"TopBottom moving down", DirDown, DirDown, {{10, 0, Line}, {10, 19, Line}, {5, 10, Shade}}},
-        {"LeftTop", DirRight, DirUp,
-         {{0, 10, Line}, {9, 10, Line}, {10, 10, Line}, {10, 1, Line}, {10, 0, Body},
-          {11, 10, Body}, {10, 11, Body}, {0, 13, Shade}, {19, 19, Shade}, {0, 0, Body}}},
-        {"LeftTop from below", DirDown, DirLeft, {{10, 1, Line}, {10, 0, Body}, {0, 10, Line}, {19, 13, Shade}}},
-        {"LeftBottom", DirRight, DirDown,
-         {{0, 10, Line}, {9, 10, Line}, {10, 10, Line}, {10, 19, Line}, {11, 10, Body},
-          {0, 13, Shade}, {5, 19, Shade}, {6, 13, Body}, {19, 19, Body}, {0, 0, Body}}},
-        {"LeftBottom from above", DirUp, DirLeft, {{10, 19, Line}, {0, 10, Line}, {5, 13, Shade}, {6, 19, Body}}},
-        {"RightTop", DirLeft, DirUp,
-         {{20, 10, Line}, {19, 10, Line}, {11, 10, Line}, {10, 10, Line}, {10, 1, Line},
-          {10, 0, Body}, {9, 10, Body}, {0, 13, Shade}, {19, 19, Shade}, {0, 0, Shade},
-          {5, 12, Shade}, {6, 12, Body}, {20, 11, Untouched}, {21, 10, Untouched}}},
-        {"RightTop from above", DirDown, DirRight, {{20, 10, Line}, {10, 1, Line}, {0, 0, Shade}, {19, 13, Shade}}},
-        {"RightBottom", DirLeft, DirDown,
-         {{20, 10, Line}, {11, 10, Line}, {10, 10, Line}, {10, 19, Line}, {9, 10, Body},
-          {0, 0, Shade}, {5, 19, Shade}, {6, 19, Body}, {19, 19, Body}, {10, 20, Untouched}}},
-        {"RightBottom from below", DirUp, DirRight, {{20, 10, Line}, {10, 19, Line}, {0, 19, Shade}}},
+        {"LeftRight",
+         DirLeft,
+         DirRight,
+         {{0, 10, Line},
+          {19, 10, Line},
+          {20, 10, Untouched},
+          {10, 9, Body},
+          {10, 12, Body},
+          {0, 13, Shade},
+          {19, 19, Shade},
+          {5, 12, Body},
+          {20, 19, Untouched},
+          {10, 20, Untouched}}},
+        {"Right then Right is straight",
+         DirRight,
+         DirRight,
+         {{0, 10, Line}, {19, 10, Line}, {0, 13, Shade}}},
+        {"Left then Left is straight",
+         DirLeft,
+         DirLeft,
+         {{0, 10, Line}, {19, 10, Line}, {0, 13, Shade}}},
+        {"TopBottom",
+         DirUp,
+         DirUp,
+         {{10, 0, Line},
+          {10, 19, Line},
+          {10, 20, Untouched},
+          {0, 0, Shade},
+          {5, 19, Shade},
+          {6, 0, Body},
+          {9, 5, Body},
+          {11, 5, Body},
+          {19, 19, Body}}},
+        {"TopBottom moving down",
+         DirDown,
+         DirDown,
+         {{10, 0, Line}, {10, 19, Line}, {5, 10, Shade}}},
+        {"LeftTop",
+         DirRight,
+         DirUp,
+         {{0, 10, Line},
+          {9, 10, Line},
+          {10, 10, Line},
+          {10, 1, Line},
+          {10, 0, Body},
+          {11, 10, Body},
+          {10, 11, Body},
+          {0, 13, Shade},
+          {19, 19, Shade},
+          {0, 0, Body}}},
+        {"LeftTop from below",
+         DirDown,
+         DirLeft,
+         {{10, 1, Line}, {10, 0, Body}, {0, 10, Line}, {19, 13, Shade}}},
+        {"LeftBottom",
+         DirRight,
+         DirDown,
+         {{0, 10, Line},
+          {9, 10, Line},
+          {10, 10, Line},
+          {10, 19, Line},
+          {11, 10, Body},
+          {0, 13, Shade},
+          {5, 19, Shade},
+          {6, 13, Body},
+          {19, 19, Body},
+          {0, 0, Body}}},
+        {"LeftBottom from above",
+         DirUp,
+         DirLeft,
+         {{10, 19, Line}, {0, 10, Line}, {5, 13, Shade}, {6, 19, Body}}},
+        {"RightTop",
+         DirLeft,
+         DirUp,
+         {{20, 10, Line},
+          {19, 10, Line},
+          {11, 10, Line},
+          {10, 10, Line},
+          {10, 1, Line},
+          {10, 0, Body},
+          {9, 10, Body},
+          {0, 13, Shade},
+          {19, 19, Shade},
+          {0, 0, Shade},
+          {5, 12, Shade},
+          {6, 12, Body},
+          {20, 11, Untouched},
+          {21, 10, Untouched}}},
+        {"RightTop from above",
+         DirDown,
+         DirRight,
+         {{20, 10, Line}, {10, 1, Line}, {0, 0, Shade}, {19, 13, Shade}}},
+        {"RightBottom",
+         DirLeft,
+         DirDown,
+         {{20, 10, Line},
+          {11, 10, Line},
+          {10, 10, Line},
+          {10, 19, Line},
+          {9, 10, Body},
+          {0, 0, Shade},
+          {5, 19, Shade},
+          {6, 19, Body},
+          {19, 19, Body},
+          {10, 20, Untouched}}},
+        {"RightBottom from below",
+         DirUp,
+         DirRight,
+         {{20, 10, Line}, {10, 19, Line}, {0, 19, Shade}}},
         // A snake's first cell has no entry yet and reads as entered moving left.
-        {"None then Right", DirNone, DirRight, {{0, 10, Line}, {19, 10, Line}, {20, 10, Untouched}}},
+        {"None then Right",
+         DirNone,
+         DirRight,
+         {{0, 10, Line}, {19, 10, Line}, {20, 10, Untouched}}},
         {"None then Left", DirNone, DirLeft, {{0, 10, Line}, {19, 10, Line}}},
-        {"None then Up", DirNone, DirUp, {{20, 10, Line}, {10, 1, Line}, {10, 0, Body}, {0, 0, Shade}}},
-        {"None then Down", DirNone, DirDown, {{20, 10, Line}, {10, 19, Line}, {0, 0, Shade}, {19, 19, Body}}},
+        {"None then Up",
+         DirNone,
+         DirUp,
+         {{20, 10, Line}, {10, 1, Line}, {10, 0, Body}, {0, 0, Shade}}},
+        {"None then Down",
+         DirNone,
+         DirDown,
+         {{20, 10, Line}, {10, 19, Line}, {0, 0, Shade}, {19, 19, Body}}},
     };
 
     const COLORREF body = RGB(100, 200, 255);
@@ -136,7 +237,8 @@ TEST(RenderBoard, SegmentShapesWithS20)
     for (const ShapeCase& c : cases) {
         CRenderCanvas canvas(100, 140);
         const wxRect changed = canvas.Draw([&](wxDC& dc) {
-            return CBoardPainter(dc, 20, 37).DrawCell(2, 2, CBoardCell(c.entryDir, c.exitDir, body));
+            return CBoardPainter(dc, 20, 37)
+                .DrawCell(2, 2, CBoardCell(c.entryDir, c.exitDir, body));
         });
         EXPECT_EQ(changed, wxRect(px, py, 21, 20)) << c.name;
         for (const auto& probe : c.probes) {
@@ -151,7 +253,7 @@ TEST(RenderBoard, CellsWithoutShapeShowOnlyTheirColour)
 {
     const COLORREF body = RGB(190, 80, 100);
     const int pairs[][2] = {{DirRight, DirLeft}, {DirUp, DirDown}, {DirDown, DirUp},
-                            {DirNone, DirNone}, {7, DirLeft}, {DirLeft, 9}};
+                            {DirNone, DirNone},  {7, DirLeft},     {DirLeft, 9}};
     for (const auto& pair : pairs) {
         CRenderCanvas canvas(60, 60);
         canvas.Draw([&](wxDC& dc) {
@@ -159,7 +261,8 @@ TEST(RenderBoard, CellsWithoutShapeShowOnlyTheirColour)
         });
         for (int y = 30; y < 50; ++y)
             for (int x = 20; x < 40; ++x)
-                ASSERT_EQ(canvas.Pixel(x, y), body) << pair[0] << "," << pair[1] << " at " << x << "," << y;
+                ASSERT_EQ(canvas.Pixel(x, y), body)
+                    << pair[0] << "," << pair[1] << " at " << x << "," << y;
         EXPECT_EQ(canvas.Pixel(40, 40), kGround);
     }
 }
@@ -177,8 +280,8 @@ TEST(RenderBoard, HeadRedrawsTheCellBehindAsACorner)
     CRenderCanvas canvas(200, 220);
     CBoardCell head;
     ASSERT_TRUE(board.GetCell(5, 5, &head));
-    const wxRect changed =
-        canvas.Draw([&](wxDC& dc) { return CBoardPainter(dc, 20, 10).DrawHead(board, 5, 5, head); });
+    const wxRect changed = canvas.Draw(
+        [&](wxDC& dc) { return CBoardPainter(dc, 20, 10).DrawHead(board, 5, 5, head); });
 
     const int px = 100, headTop = 110, behindTop = 130;
     EXPECT_EQ(changed, wxRect(px, headTop, 21, 40));
@@ -194,8 +297,8 @@ TEST(RenderBoard, HeadRedrawsTheCellBehindAsACorner)
     for (int entry : {DirNone, DirLeft}) {
         CRenderCanvas alone(200, 220);
         const CBoardCell cell(entry, DirLeft, body);
-        const wxRect r =
-            alone.Draw([&](wxDC& dc) { return CBoardPainter(dc, 20, 10).DrawHead(board, 2, 2, cell); });
+        const wxRect r = alone.Draw(
+            [&](wxDC& dc) { return CBoardPainter(dc, 20, 10).DrawHead(board, 2, 2, cell); });
         EXPECT_EQ(r, wxRect(40, 50, 21, 20)) << entry;
         EXPECT_EQ(alone.Pixel(65, 55), kGround) << entry;
     }
@@ -208,13 +311,16 @@ TEST(RenderBoard, FoodDotIsCentredSquare)
     } cases[] = {{20, 6, 13}, {15, 5, 9}, {18, 6, 11}, {2, 0, 1}};
     for (const auto& c : cases) {
         CRenderCanvas canvas(4 * c.S, 3 * c.S + 10);
-        const wxRect r = canvas.Draw([&](wxDC& dc) { return CBoardPainter(dc, c.S, 10).DrawFood(1, 1); });
+        const wxRect r =
+            canvas.Draw([&](wxDC& dc) { return CBoardPainter(dc, c.S, 10).DrawFood(1, 1); });
         const int px = c.S, py = 10 + c.S;
         EXPECT_EQ(r, wxRect(px, py, c.S, c.S));
         for (int d = 0; d < c.S; ++d) {
             const bool inDot = d >= c.first && d <= c.last;
-            EXPECT_EQ(canvas.Pixel(px + d, py + c.first), inDot ? kFoodDot : kFoodGround) << c.S << " col " << d;
-            EXPECT_EQ(canvas.Pixel(px + c.first, py + d), inDot ? kFoodDot : kFoodGround) << c.S << " row " << d;
+            EXPECT_EQ(canvas.Pixel(px + d, py + c.first), inDot ? kFoodDot : kFoodGround)
+                << c.S << " col " << d;
+            EXPECT_EQ(canvas.Pixel(px + c.first, py + d), inDot ? kFoodDot : kFoodGround)
+                << c.S << " row " << d;
         }
         EXPECT_EQ(canvas.Pixel(px + c.S, py), kGround);
         EXPECT_EQ(canvas.Pixel(px, py + c.S), kGround);

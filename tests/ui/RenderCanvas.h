@@ -21,7 +21,8 @@ public:
     }
 
     // Runs draw(dc) on a memory DC over the bitmap and returns its result.
-    template <class F> auto Draw(F draw)
+    template <class F>
+    auto Draw(F draw)
     {
         m_bStale = true;
         wxMemoryDC dc(m_bitmap);

@@ -64,7 +64,8 @@ TEST_F(RenderGame, ComputerPlayersAreNamedAndEveryPlayerHasFields)
     EXPECT_EQ(m_game.m_snakes[2]->playerInfo.name, "Hráč 3");
     EXPECT_EQ(m_game.m_snakes[3]->playerInfo.name, res::LoadString(res::IDS_COMPUTER));
 
-    const COLORREF colours[] = {RGB(100, 200, 255), RGB(190, 80, 100), RGB(255, 255, 100), RGB(155, 255, 255)};
+    const COLORREF colours[] = {RGB(100, 200, 255), RGB(190, 80, 100), RGB(255, 255, 100),
+                                RGB(155, 255, 255)};
     for (int i = 0; i < 4; ++i) {
         const int x = CStatusStrip::PlayerFieldX(i + 1, m_a.x) + 1;  // inside the leading space
         EXPECT_EQ(canvas.Pixel(x, 2), colours[i]) << "name of " << i + 1;
@@ -83,7 +84,8 @@ TEST_F(RenderGame, OnlyPlayersInTheGameGetFields)
     EXPECT_EQ(canvas.Pixel(CStatusStrip::PlayerFieldX(2, m_a.x) + 1, 2), RGB(190, 80, 100));
     EXPECT_EQ(canvas.Pixel(CStatusStrip::PlayerFieldX(3, m_a.x) + 1, 2), kBackgroundGrey);
     EXPECT_EQ(canvas.Pixel(CStatusStrip::PlayerFieldX(4, m_a.x) + 1, m_a.y + 2), kBackgroundGrey);
-    EXPECT_EQ(m_game.m_snakes[3]->playerInfo.name, "Hráč 4") << "a player not in the game keeps its name";
+    EXPECT_EQ(m_game.m_snakes[3]->playerInfo.name, "Hráč 4")
+        << "a player not in the game keeps its name";
 }
 
 TEST_F(RenderGame, FoodAndSnakesAreOnTheBoard)
@@ -98,7 +100,8 @@ TEST_F(RenderGame, FoodAndSnakesAreOnTheBoard)
     CBoardCell cell;
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(m_game.m_snakes[i]->GetTail(x, y, cell));
-        EXPECT_EQ(canvas.Pixel(x * 20 + 15, m_top + y * 20 + 2), cell.colour) << "tail of " << i + 1;
+        EXPECT_EQ(canvas.Pixel(x * 20 + 15, m_top + y * 20 + 2), cell.colour)
+            << "tail of " << i + 1;
     }
 }
 

@@ -53,20 +53,23 @@ TEST(RenderTexture, PiecesFollowTheClientOriginGrid)
     const struct {
         int left, top, right, bottom;
     } rects[] = {
-        {195, 40, 210, 55},    // a cell split at x = 200: columns 195..199, then 0..9
-        {30, 190, 45, 205},    // split at y = 200
-        {150, 180, 630, 430},  // wider and taller than the tile: several pieces per row, several rows
+        {195, 40, 210, 55},  // a cell split at x = 200: columns 195..199, then 0..9
+        {30, 190, 45, 205},  // split at y = 200
+        {150, 180, 630,
+         430},  // wider and taller than the tile: several pieces per row, several rows
         {400, 400, 415, 415},  // starting exactly on a seam
     };
     for (const auto& r : rects) {
         CRenderCanvas canvas(700, 500);
-        EXPECT_TRUE(canvas.Draw(
-            [&](wxDC& dc) { return CBitmapTiler(dc).TileBitmap(source, r.left, r.top, r.right, r.bottom); }));
+        EXPECT_TRUE(canvas.Draw([&](wxDC& dc) {
+            return CBitmapTiler(dc).TileBitmap(source, r.left, r.top, r.right, r.bottom);
+        }));
         for (int y = r.top - 1; y <= r.bottom; ++y)
             for (int x = r.left - 1; x <= r.right; ++x) {
                 const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
                 const COLORREF expected = inside ? RGB(x % 200, y % 200, 7) : RGB(255, 0, 0);
-                ASSERT_EQ(canvas.Pixel(x, y), expected) << x << "," << y << " of " << r.left << "," << r.top;
+                ASSERT_EQ(canvas.Pixel(x, y), expected)
+                    << x << "," << y << " of " << r.left << "," << r.top;
             }
     }
 }

@@ -40,7 +40,10 @@ protected:
         ASSERT_GT(m_a.y, 0);
     }
     // The field of 24 characters at column 44 on line `line` (0 or 1).
-    wxRect StateField(int line) const { return wxRect(44 * m_a.x, line * m_a.y, 24 * m_a.x, m_a.y); }
+    wxRect StateField(int line) const
+    {
+        return wxRect(44 * m_a.x, line * m_a.y, 24 * m_a.x, m_a.y);
+    }
 
     wxFont m_font;
     wxSize m_a;
@@ -58,7 +61,8 @@ TEST_F(StatusStripDraw, MeasuresLikeTheWindow)
 
 TEST_F(StatusStripDraw, StatusIsOpaqueBlackOnGrey)
 {
-    const wxRect r = m_canvas.Draw([&](wxDC& dc) { return CStatusStrip(dc, m_font).ShowStatus("Start ( F2 )"); });
+    const wxRect r = m_canvas.Draw(
+        [&](wxDC& dc) { return CStatusStrip(dc, m_font).ShowStatus("Start ( F2 )"); });
     EXPECT_EQ(r.GetPosition(), wxPoint(44 * m_a.x, 0));
     EXPECT_GE(r.width, 24 * m_a.x - 1);
     EXPECT_EQ(Count(m_canvas, StateField(0), kRed), 0) << "the whole field is painted";
@@ -73,11 +77,12 @@ TEST_F(StatusStripDraw, LinkColoursAndTransparency)
         const char* text;
         bool highlighted;
         COLORREF glyph;
-    } cases[] = {{"Zápis do TOP SCORE zde!", false, kLinkColour}, {"Zápis do TOP SCORE zde!", true, kLinkHighlight}};
+    } cases[] = {{"Zápis do TOP SCORE zde!", false, kLinkColour},
+                 {"Zápis do TOP SCORE zde!", true, kLinkHighlight}};
     for (const auto& c : cases) {
         CRenderCanvas canvas(900, 60, kRed);
-        const wxRect r =
-            canvas.Draw([&](wxDC& dc) { return CStatusStrip(dc, m_font).ShowLink(c.text, c.highlighted); });
+        const wxRect r = canvas.Draw(
+            [&](wxDC& dc) { return CStatusStrip(dc, m_font).ShowLink(c.text, c.highlighted); });
         EXPECT_EQ(r.GetPosition(), wxPoint(44 * m_a.x, m_a.y));
         EXPECT_GT(Count(canvas, StateField(1), c.glyph), 0) << c.highlighted;
         // Transparent: the leading space leaves the red ground as it was.
@@ -114,7 +119,8 @@ TEST_F(StatusStripDraw, PlayerFieldsTakeTheSnakeColour)
         EXPECT_EQ(Count(canvas, field, kRed), 0) << c.player << ": both lines are opaque";
         EXPECT_GT(Count(canvas, field, cell.colour), 0) << c.player;
         EXPECT_GT(Count(canvas, field, RGB(0, 0, 0)), 0) << c.player;
-        EXPECT_EQ(canvas.Pixel(c.column * m_a.x + 1, 0), kRed) << c.player << ": row 0 is left alone";
+        EXPECT_EQ(canvas.Pixel(c.column * m_a.x + 1, 0), kRed)
+            << c.player << ": row 0 is left alone";
         EXPECT_EQ(canvas.Pixel(c.column * m_a.x + 1, 2 * m_a.y), kRed) << c.player;
     }
 }

@@ -47,9 +47,8 @@ TEST(StatusStripLayout, HitTestLinkIsStrictlyInsideTheField)
         int x, y;
         bool hit;
     } cases[] = {
-        {353, 17, true}, {543, 31, true}, {400, 20, true},
-        {352, 20, false}, {544, 20, false}, {400, 16, false}, {400, 32, false},
-        {100, 20, false}, {400, 5, false},
+        {353, 17, true},  {543, 31, true},  {400, 20, true},  {352, 20, false}, {544, 20, false},
+        {400, 16, false}, {400, 32, false}, {100, 20, false}, {400, 5, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CStatusStrip::HitTestLink(c.x, c.y, 8, 16), c.hit) << c.x << "," << c.y;
@@ -85,8 +84,8 @@ TEST(StatusStripLayout, FieldTextsArePaddedToTheirWidth)
 
     // Each of the game's messages covers the whole 24-character field, so
     // it wipes whichever of them stood there before.
-    for (const char* text : {"Zápis do TOP SCORE zde!", "Pauza - konec  ( F5 )", "KONEC HRY! Hráč č.: 1",
-                             "POZOR, DALŠÍ ÚROVEŇ!", "Start ( F2 )"})
+    for (const char* text : {"Zápis do TOP SCORE zde!", "Pauza - konec  ( F5 )",
+                             "KONEC HRY! Hráč č.: 1", "POZOR, DALŠÍ ÚROVEŇ!", "Start ( F2 )"})
         EXPECT_EQ(CStatusStrip::StateFieldText(text).length(), 24u) << text;
 }
 
@@ -167,8 +166,9 @@ TEST_F(StatusStripFont, SearchFindsWhatAWalkOverEveryHeightFinds)
         }
         return 40;
     };
-    for (const wxSize client : {wxSize(1000, 700), wxSize(2000, 1400), wxSize(700, 1000), wxSize(533, 400),
-                                wxSize(300, 200), wxSize(120, 40), wxSize(10, 10), wxSize(0, 0)}) {
+    for (const wxSize client :
+         {wxSize(1000, 700), wxSize(2000, 1400), wxSize(700, 1000), wxSize(533, 400),
+          wxSize(300, 200), wxSize(120, 40), wxSize(10, 10), wxSize(0, 0)}) {
         SetClient(client.x, client.y);
         ASSERT_EQ(m_wnd->GetClientSize(), client);
         m_wnd->FitFont("Courier New", 12, 70);
@@ -186,7 +186,8 @@ TEST_F(StatusStripFont, EmptyClientAreaEndsWithCellSizeZero)
     EXPECT_GT(m_wnd->FontHeight(), 0) << "no character height fits an empty window";
     EXPECT_LT(m_wnd->FontHeight(), 40);
     const wxSize a = m_wnd->MeasureCharA();
-    const StripLayout layout = CStatusStrip::ComputeLayout(m_wnd->GetClientSize(), a.x, a.y, kStandard);
+    const StripLayout layout =
+        CStatusStrip::ComputeLayout(m_wnd->GetClientSize(), a.x, a.y, kStandard);
     EXPECT_EQ(layout.nCellSize, 0);
 
     // Restoring the window gives the previous layout back.
