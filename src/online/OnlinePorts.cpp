@@ -19,5 +19,6 @@ bool OpenUrl(const std::string& target)
 
 bool OpenUrl(const std::string& target, std::function<void(bool)> onExit)
 {
-    return g_opener != nullptr && !target.empty() && g_opener->Open(target, std::move(onExit));
+    return g_opener != nullptr && !target.empty() &&
+           g_opener->OpenAndReport(target, std::move(onExit));
 }

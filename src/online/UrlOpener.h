@@ -13,7 +13,7 @@ public:
     // Like Open; when the opening program has ended, onExit learns whether
     // it succeeded (exit status 0), on the user-interface thread. An opener
     // that cannot tell reports success as soon as it started.
-    virtual bool Open(const std::string& target, std::function<void(bool)> onExit)
+    virtual bool OpenAndReport(const std::string& target, std::function<void(bool)> onExit)
     {
         const bool started = Open(target);
         if (started && onExit)

@@ -42,9 +42,9 @@ bool CXdgUrlOpener::IsAllowedTarget(const std::string& target)
            StartsWithScheme(target, "mailto:");
 }
 
-bool CXdgUrlOpener::Open(const std::string& target) { return Open(target, nullptr); }
+bool CXdgUrlOpener::Open(const std::string& target) { return OpenAndReport(target, nullptr); }
 
-bool CXdgUrlOpener::Open(const std::string& target, std::function<void(bool)> onExit)
+bool CXdgUrlOpener::OpenAndReport(const std::string& target, std::function<void(bool)> onExit)
 {
     // A file, a script or an option is not the browser's business.
     if (!IsAllowedTarget(target))
@@ -83,8 +83,8 @@ bool CXdgUrlOpener::Open(const std::string& target, std::function<void(bool)> on
         const bool ok = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         // Handed over whole, so that whatever it holds ends on the
         // application's thread too.
-        if (wxTheApp)
-            wxTheApp->CallAfter([onExit = std::move(onExit), ok] { onExit(ok); });
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->CallAfter([onExit = std::move(onExit), ok] { onExit(ok); });
         else
             onExit(ok);
     }).detach();

@@ -7,11 +7,10 @@
 
 class CXdgUrlOpener : public IUrlOpener {
 public:
-    using IUrlOpener::Open;
     bool Open(const std::string& target) override;
     // onExit runs on the application's thread when there is an application
-    // (wxTheApp), else on the reaping thread.
-    bool Open(const std::string& target, std::function<void(bool)> onExit) override;
+    // (wxAppConsole::GetInstance()), else on the reaping thread.
+    bool OpenAndReport(const std::string& target, std::function<void(bool)> onExit) override;
 
     // An http:, https: or mailto: target (the scheme in any case) of at most
     // 8 KiB without control characters, and not starting like an option.

@@ -165,7 +165,8 @@ TEST_F(XdgUrlOpenerTest, ReportsHowTheOpenerEnded)
         std::ofstream(m_dir / "bin" / "xdg-open") << "#!/bin/sh\nexit " << status << "\n";
         setenv("PATH", ((m_dir / "bin").string() + ":" + m_oldPath).c_str(), 1);
         std::atomic<int> reported{-1};
-        EXPECT_TRUE(CXdgUrlOpener().Open("http://127.0.0.1/", [&](bool ok) { reported = ok; }));
+        EXPECT_TRUE(
+            CXdgUrlOpener().OpenAndReport("http://127.0.0.1/", [&](bool ok) { reported = ok; }));
         ASSERT_TRUE(WaitFor([&] { return reported != -1; }));
         EXPECT_EQ(reported, status == 0 ? 1 : 0);
     }
