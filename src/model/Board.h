@@ -17,8 +17,8 @@ struct BoardBounds {
 class CBoardCell {
 public:
     CBoardCell() = default;
-    CBoardCell(int entry, int exit, COLORREF colour)
-        : entryDir(entry), exitDir(exit), colour(colour), occupied(1)
+    CBoardCell(int entry, int exit, COLORREF cellColour)
+        : entryDir(entry), exitDir(exit), colour(cellColour), occupied(1)
     {}
     virtual ~CBoardCell() = default;
     CBoardCell(const CBoardCell&) = default;

@@ -3,7 +3,7 @@
 #include "SoundCue.h"
 #include "StringTable.h"
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -40,8 +40,11 @@ CPoint StartCell(const CBoard& board, int player)
 
 std::string FormatPlayer(const std::string& format, int player)
 {
-    char text[128];
-    std::snprintf(text, sizeof text, format.c_str(), player);
+    // The text's "%d" takes the number, as printf would; the text is no
+    // format of its own.
+    std::string text = format;
+    if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(player));
     return text;
 }
 

@@ -27,7 +27,7 @@ struct CFloodScratch {
 
 class CSnakeBase {
 public:
-    CSnakeBase(CBoard& board, int strategy) : board(board), strategy(strategy) {}
+    CSnakeBase(CBoard& onBoard, int nStrategy) : board(onBoard), strategy(nStrategy) {}
     virtual ~CSnakeBase() = default;
     CSnakeBase(const CSnakeBase&) = delete;
     CSnakeBase& operator=(const CSnakeBase&) = delete;
@@ -65,7 +65,7 @@ public:
 
 class CSnake : public CSnakeBase {
 public:
-    explicit CSnake(int strategy, CBoard& board = TheBoard()) : CSnakeBase(board, strategy) {}
+    explicit CSnake(int nStrategy, CBoard& onBoard = TheBoard()) : CSnakeBase(onBoard, nStrategy) {}
 
     bool GetTail(int& x, int& y, CBoardCell& cell) override;
     bool Place(int x, int y, const CBoardCell& cell) override;

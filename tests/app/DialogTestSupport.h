@@ -16,18 +16,23 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-inline wxChoice* ComboOf(wxWindow& dlg, int id)
+// The dialog's control `id` of type T; a missing one ends the test.
+template <class T>
+T* ControlOf(wxWindow& dlg, int id)
 {
-    return dynamic_cast<wxChoice*>(dlg.FindWindow(id));
+    auto* control = dynamic_cast<T*>(dlg.FindWindow(id));
+    if (control == nullptr)
+        throw std::logic_error("the dialog has no such control: " + std::to_string(id));
+    return control;
 }
 
-inline wxTextCtrl* EditOf(wxWindow& dlg, int id)
-{
-    return dynamic_cast<wxTextCtrl*>(dlg.FindWindow(id));
-}
+inline wxChoice* ComboOf(wxWindow& dlg, int id) { return ControlOf<wxChoice>(dlg, id); }
+
+inline wxTextCtrl* EditOf(wxWindow& dlg, int id) { return ControlOf<wxTextCtrl>(dlg, id); }
 
 // The selected item's text; "" for none.
 inline std::string Shown(wxWindow& dlg, int id)

@@ -158,10 +158,9 @@ TEST(GameSettingsDlg, ReproducesItsTemplate)
         EXPECT_EQ(w->IsShown(), c.shown) << c.id;
         EXPECT_EQ(w->IsEnabled(), c.enabled) << c.id;
     }
-    EXPECT_EQ(dynamic_cast<wxButton*>(d.dlg.FindWindow(wxID_OK))->GetLabel(), "OK");
+    EXPECT_EQ(ControlOf<wxButton>(d.dlg, wxID_OK)->GetLabel(), "OK");
     EXPECT_EQ(d.dlg.GetDefaultItem(), d.dlg.FindWindow(wxID_OK));
-    EXPECT_EQ(dynamic_cast<wxButton*>(d.dlg.FindWindow(wxID_CANCEL))->GetLabel().utf8_string(),
-              "Zrušit");
+    EXPECT_EQ(ControlOf<wxButton>(d.dlg, wxID_CANCEL)->GetLabel().utf8_string(), "Zrušit");
 
     // The labels, whole, and the hidden one.
     std::vector<std::string> labels;

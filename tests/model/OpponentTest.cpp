@@ -10,16 +10,16 @@ namespace {
 class OpponentTest : public testing::Test {
 protected:
     // Loads the picture; 'H' is the head (entered and left by `current`), 'F' the food.
-    void Load(const std::vector<std::string>& rows, int current)
+    void Load(const std::vector<std::string>& picture, int current)
     {
-        LoadAsciiBoard(board, rows);
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-            for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+        LoadAsciiBoard(board, picture);
+        for (int r = 0; r < static_cast<int>(picture.size()); ++r)
+            for (int c = 0; c < static_cast<int>(picture[r].size()); ++c) {
                 const int x = board.Left() + c;
                 const int y = board.Top() + r;
-                if (rows[r][c] == 'H')
+                if (picture[r][c] == 'H')
                     SetHead(x, y, current);
-                if (rows[r][c] == 'F')
+                if (picture[r][c] == 'F')
                     food = {x, y};
             }
     }

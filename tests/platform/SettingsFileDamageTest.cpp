@@ -78,8 +78,9 @@ TEST_P(DamagedFileTest, LoadsWhatCanBeReadAndTheNextSaveKeepsTheRest)
     EXPECT_EQ(ReadBytes(BadFile()), c.bKeptAsBad ? c.strBytes : "<missing>");
     const std::vector<std::string> notices = Store().TakeNotices();
     ASSERT_EQ(notices.size(), c.bKeptAsBad ? 1u : 0u);
-    if (c.bKeptAsBad)
+    if (c.bKeptAsBad) {
         EXPECT_NE(notices[0].find("glidex.conf.bad"), std::string::npos) << notices[0];
+    }
 
     Store().SaveSettings(Settings(3, 120, 2, 0));
     EXPECT_EQ(ReadBytes(BadFile()), c.bKeptAsBad ? c.strBytes : "<missing>");
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Some editors start UTF-8 with a byte-order mark: the file is whole.
         DamageCase{"ByteOrderMarkBeforeAGroup", "\xEF\xBB\xBF[PlayerNr1]\nName=Pepa\n", 0, 400, 1,
                    1, "Pepa", false}),
-    [](const auto& info) { return std::string(info.param.szName); });
+    [](const auto& test) { return std::string(test.param.szName); });
 
 TEST_F(SettingsFileTest, NewerDamageReplacesAnOlderBadCopy)
 {
@@ -325,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, SaveObstacleTest,
                                                                 dir / "glidex.conf.lock");
                                                         },
                                                         "glidex.conf.lock"}),
-                         [](const auto& info) { return std::string(info.param.szName); });
+                         [](const auto& test) { return std::string(test.param.szName); });
 
 struct FailedSaveCase {
     const char* szName;
@@ -381,7 +382,7 @@ TEST_P(UnwritableDirectoryTest, LoadsTheFileAndLeavesItByteForByte)
 INSTANTIATE_TEST_SUITE_P(Directory, UnwritableDirectoryTest,
                          ::testing::Values(FailedSaveCase{"NoLockFile", false},
                                            FailedSaveCase{"LockFileWritable", true}),
-                         [](const auto& info) { return std::string(info.param.szName); });
+                         [](const auto& test) { return std::string(test.param.szName); });
 
 // The disk fills up while the new file is written.
 TEST_F(SettingsFileTest, FullDiskLeavesTheOldFileByteForByte)

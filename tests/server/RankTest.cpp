@@ -145,8 +145,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Backends, CRankTest,
                          ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
-                         [](const ::testing::TestParamInfo<EBackend>& info) {
-                             return BackendName(info.param);
+                         [](const ::testing::TestParamInfo<EBackend>& test) {
+                             return BackendName(test.param);
                          });
 
 }  // namespace

@@ -18,8 +18,8 @@ void CServerTest::TearDown()
 
 INSTANTIATE_TEST_SUITE_P(Backends, CServerTest,
                          ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
-                         [](const ::testing::TestParamInfo<EBackend>& info) {
-                             return BackendName(info.param);
+                         [](const ::testing::TestParamInfo<EBackend>& test) {
+                             return BackendName(test.param);
                          });
 
 CHttpResult CServerTest::SubmitScore(const std::string& name, int score, const std::string& email,

@@ -31,8 +31,8 @@ struct SubmissionCase {
 class CInvalidSubmissionTest : public CServerTest {};
 INSTANTIATE_TEST_SUITE_P(Backends, CInvalidSubmissionTest,
                          ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
-                         [](const ::testing::TestParamInfo<EBackend>& info) {
-                             return BackendName(info.param);
+                         [](const ::testing::TestParamInfo<EBackend>& test) {
+                             return BackendName(test.param);
                          });
 
 TEST_P(CInvalidSubmissionTest, IsRefusedWithoutMarkerAndNotStored)

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"gesture is the direction", kMouseTo2, INPUT_MOUSE, 0, true, 2, 0},
         LookupCase{"gesture down", kMouseTo2, INPUT_MOUSE, 3, true, 2, 3},
         LookupCase{"negative owner is free", {-1, 0, 0, 0, 0}, INPUT_VKEY, 37, false, 0, 0}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<LookupCase>& test) { return std::to_string(test.index); });
 
 TEST(KeyMapTable, DescriptionsComeFromTheStringTableInOrder)
 {
