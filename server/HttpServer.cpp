@@ -23,8 +23,6 @@ struct CConnectionState {
     Clock::time_point tHeaderDeadline = Clock::time_point::max();
 };
 
-namespace {}  // namespace
-
 // One request from its request line to its end.
 struct CRequestContext {
     std::string strUri;

@@ -11,9 +11,7 @@
 #include "Version.h"
 #include "XdgUrlOpener.h"
 
-#if GLIDEX_HAVE_FLUIDSYNTH
 #include "FluidSynthMidi.h"
-#endif
 
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -108,7 +106,6 @@ bool CGameApp::OnInit()
                 wxTheApp->ExitMainLoop();
         });
 
-#if GLIDEX_HAVE_FLUIDSYNTH
     static CFluidSynthDriver driver;
     SetMidiDriver(&driver);
     // The synthesizer loads on its own thread; it starts once the window is
@@ -117,7 +114,6 @@ bool CGameApp::OnInit()
         CallAfter([] { driver.StartLoading(); });
     // Sound turned on in the game settings: the next game's first cue is heard.
     frame->SetSoundSwitchedOn([] { driver.StartLoading(); });
-#endif
     return true;
 }
 

@@ -60,14 +60,11 @@ wxEND_EVENT_TABLE()
 
 CGameWnd::CGameWnd() : CGamePlay(static_cast<IGameHost&>(*this)), m_timer(this, ID_TICK_TIMER)
 {
-    m_settings.nPlaygroundSize = 1;
-    m_settings.nSnakeSound = 1;
-    m_settings.nSnakeSpeed = 400;
-    m_settings.nGraphics = 0;
+    // The settings start at their defaults (GameSettings), the cursor mode
+    // as the arrow (CURSOR_ARROW).
     m_strStatus = Text(res::IDS_START_HINT);
     // The game play made the four snakes: player 1 a person, 2 to 4 computers.
     LoadProfile(1);
-    m_nCursorMode = CURSOR_ARROW;
     LoadSettings();
     m_settings.ClampNumberOfUsers();
     LoadOnlineSettings();
