@@ -3,6 +3,7 @@
 // buffer and the screen updates. Run it on a display (bench/gui-cpu does,
 // under Xvfb).
 #include "CpuTime.h"
+#include "GameWnd.h"
 #include "MainFrame.h"
 
 #include <wx/app.h>

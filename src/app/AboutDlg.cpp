@@ -1,6 +1,6 @@
 #include "AboutDlg.h"
 
-#include "MainFrame.h"
+#include "AppIcons.h"
 #include "StringTable.h"
 #include "Version.h"
 #include "WebAddress.h"
@@ -46,7 +46,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
     auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
 
     // In the template's order, which is also the tab order.
-    new wxStaticBitmap(this, wxID_ANY, CMainFrame::AppIcons().GetIcon(wxSize(32, 32)), at(17, 15),
+    new wxStaticBitmap(this, wxID_ANY, AppIcons().GetIcon(wxSize(32, 32)), at(17, 15),
                        size(20, 20));
     new wxStaticText(this, wxID_ANY, wxString("Glidex Version ") + kGlidexVersion, at(61, 7),
                      size(119, 8), wxST_NO_AUTORESIZE);

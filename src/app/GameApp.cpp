@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "CommandLine.h"
 #include "CurlHttpClient.h"
+#include "GameWnd.h"
 #include "MainFrame.h"
 #include "MidiOutput.h"
 #include "SettingsFile.h"

@@ -1,20 +1,12 @@
 #include "MainFrame.h"
 
-#include "AppIcon128Png.h"
-#include "AppIcon16Png.h"
-#include "AppIcon24Png.h"
-#include "AppIcon256Png.h"
-#include "AppIcon32Png.h"
-#include "AppIcon48Png.h"
-#include "AppIcon64Png.h"
+#include "AppIcons.h"
 #include "ChoosePlayersDlg.h"
+#include "GameWnd.h"
 #include "GameSettingsDlg.h"
 #include "MainMenu.h"
 #include "PlayerSettingsDlg.h"
 #include "StringTable.h"
-
-#include <wx/iconbndl.h>
-#include <wx/mstream.h>
 
 #include <algorithm>
 
@@ -24,20 +16,6 @@ namespace {
 // strip takes about two cells more above it.
 constexpr int kOpeningColumns = 36;
 constexpr int kOpeningRows = 25;
-
-struct CIconImage {
-    const unsigned char* pData;
-    std::size_t nSize;
-};
-
-// The program's icon in every size drawn, so that the title bar, the task
-// bar and the window switcher each take a sharp one.
-constexpr CIconImage kAppIcons[] = {
-    {kAppIcon16Png, kAppIcon16PngSize},   {kAppIcon24Png, kAppIcon24PngSize},
-    {kAppIcon32Png, kAppIcon32PngSize},   {kAppIcon48Png, kAppIcon48PngSize},
-    {kAppIcon64Png, kAppIcon64PngSize},   {kAppIcon128Png, kAppIcon128PngSize},
-    {kAppIcon256Png, kAppIcon256PngSize},
-};
 
 }  // namespace
 
@@ -49,7 +27,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_CLOSE(CMainFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame() : m_pView(std::make_unique<CGameWnd>())
 {
     InstallDialogs();
     m_closeRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseWhenFree(); });
@@ -72,9 +50,9 @@ bool CMainFrame::Create()
     // A comfortable first size, in the middle of the display.
     SetClientSize(InitialClientSize(wxGetClientDisplayRect().GetSize()));
     Centre();
-    if (!m_wndView.Create(this, AFX_IDW_PANE_FIRST))
+    if (!m_pView->Create(this, AFX_IDW_PANE_FIRST))
         return false;
-    m_wndView.NewGame();
+    m_pView->NewGame();
     // The window manager keeps the frame at least this large; the sizing
     // rule below does the same where the platform reports a drag.
     SetMinSize(wxSize(kMinFrameWidth, kMinFrameHeight));
@@ -102,19 +80,7 @@ void CMainFrame::InstallDialogs()
         CPlayerSettingsDlg dlg(&info, &keyMap, player);
         return dlg.ShowModal() == wxID_OK;
     };
-    m_wndView.SetDialogs(std::move(dialogs));
-}
-
-wxIconBundle CMainFrame::AppIcons()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxIconBundle icons;
-    for (const CIconImage& image : kAppIcons) {
-        wxMemoryInputStream stream(image.pData, image.nSize);
-        icons.AddIcon(stream, wxBITMAP_TYPE_PNG);
-    }
-    return icons;
+    m_pView->SetDialogs(std::move(dialogs));
 }
 
 void CMainFrame::LimitSizingRect(int side, SizingRect& rect)
@@ -135,9 +101,9 @@ wxSize CMainFrame::InitialClientSize(const wxSize& workArea)
 bool CMainFrame::TryBefore(wxEvent& event)
 {
     const wxEventType type = event.GetEventType();
-    if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_wndView.GetHandle() &&
-        event.GetEventObject() != &m_wndView) {
-        if (m_wndView.GetEventHandler()->ProcessEventLocally(event))
+    if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pView->GetHandle() &&
+        event.GetEventObject() != m_pView.get()) {
+        if (m_pView->GetEventHandler()->ProcessEventLocally(event))
             return true;
     }
     return wxFrame::TryBefore(event);
@@ -145,13 +111,13 @@ bool CMainFrame::TryBefore(wxEvent& event)
 
 void CMainFrame::OnSetFocus(wxFocusEvent&)
 {
-    if (m_wndView.GetHandle())
-        m_wndView.SetFocus();
+    if (m_pView->GetHandle())
+        m_pView->SetFocus();
 }
 
 void CMainFrame::OnSize(wxSizeEvent&)
 {
-    if (!m_wndView.GetHandle())
+    if (!m_pView->GetHandle())
         return;
     // GTK sends the frame a size event again whenever the game window's font
     // is set, which the layout does: only a new size is laid out anew.
@@ -159,8 +125,8 @@ void CMainFrame::OnSize(wxSizeEvent&)
     if (client == m_laidOutSize)
         return;
     m_laidOutSize = client;
-    m_wndView.SetSize(client);
-    m_wndView.UpdateLayout();
+    m_pView->SetSize(client);
+    m_pView->UpdateLayout();
 }
 
 void CMainFrame::OnSizing(wxSizeEvent& event)
@@ -181,8 +147,8 @@ void CMainFrame::CloseQuietly()
 {
     m_bQuietClose = true;
     // What has been set is saved at once, whatever keeps the frame a while.
-    if (m_wndView.GetHandle())
-        m_wndView.SaveSettings();
+    if (m_pView->GetHandle())
+        m_pView->SaveSettings();
     CloseWhenFree();
 }
 
@@ -193,7 +159,7 @@ void CMainFrame::CloseWhenFree()
     // have ended. The dialogs are told "Cancel" (again, in case a caller
     // opened another).
     m_openDialogs.CancelAll();
-    if (m_wndView.IsFetching() || m_openDialogs.Any()) {
+    if (m_pView->IsFetching() || m_openDialogs.Any()) {
         m_closeRetry.StartOnce(100);
         return;
     }
@@ -207,10 +173,10 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     // The settings are saved before the window goes, while the player can
     // still be told that they could not be; the window's own save at its
     // end then finds nothing changed.
-    if (m_wndView.GetHandle()) {
-        m_wndView.SaveSettings();
+    if (m_pView->GetHandle()) {
+        m_pView->SaveSettings();
         if (!m_bQuietClose)
-            m_wndView.ShowStoreNotices();
+            m_pView->ShowStoreNotices();
     }
     event.Skip();  // the frame is destroyed
 }

@@ -3,14 +3,15 @@
 #pragma once
 
 #include "FrameSizing.h"
-#include "GameWnd.h"
 #include "OpenDialogs.h"
 
 #include <functional>
+#include <memory>
 
 #include <wx/frame.h>
-#include <wx/iconbndl.h>
 #include <wx/timer.h>
+
+class CGameWnd;
 
 class CMainFrame : public wxFrame {
 public:
@@ -23,11 +24,9 @@ public:
     // first game set up so that the board can be painted.
     bool Create();
 
-    CGameWnd& View() { return m_wndView; }
+    CGameWnd& View() { return *m_pView; }
     // Called when the game settings dialog turns the sound on.
     void SetSoundSwitchedOn(std::function<void()> handler) { m_onSoundOn = std::move(handler); }
-    // The program's icon in each of its sizes, from the images compiled in.
-    static wxIconBundle AppIcons();
     // Keeps a proposed frame rectangle at least 533 x 400.
     static void LimitSizingRect(int side, SizingRect& rect);
     // The client size the frame opens with on a display whose work area is
@@ -51,7 +50,7 @@ private:
 
     void InstallDialogs();
 
-    CGameWnd m_wndView;
+    std::unique_ptr<CGameWnd> m_pView;  // a child window of the frame once created
     std::function<void()> m_onSoundOn;
     wxSize m_laidOutSize;  // the client size of the last layout
     bool m_bQuietClose = false;

@@ -5,6 +5,7 @@
 #include "ChoosePlayersDlg.h"
 #include "DialogTestSupport.h"
 #include "GameSettingsDlg.h"
+#include "GameWnd.h"
 #include "MainFrame.h"
 #include "PlayerSettingsDlg.h"
 #include "Snake.h"
