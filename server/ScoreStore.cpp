@@ -109,7 +109,7 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     return true;
 }
 
-void CScoreStore::RunCheckpoints(std::string path)
+void CScoreStore::RunCheckpoints(const std::string& path)
 {
     CSqliteConnection db;
     std::string strError;

@@ -63,7 +63,7 @@ private:
     std::unique_ptr<CReader> AcquireReader();
     void ReleaseReader(std::unique_ptr<CReader> reader);
     bool MigrateSchema(std::string& strError);
-    void RunCheckpoints(std::string path);
+    void RunCheckpoints(const std::string& path);
 
     std::string m_strPath;
     std::mutex m_writeLock;

@@ -17,8 +17,7 @@ bool OpenUrl(const std::string& target)
     return g_opener != nullptr && !target.empty() && g_opener->Open(target);
 }
 
-bool OpenUrl(const std::string& target, std::function<void(bool)> onExit)
+bool OpenUrl(const std::string& target, const std::function<void(bool)>& onExit)
 {
-    return g_opener != nullptr && !target.empty() &&
-           g_opener->OpenAndReport(target, std::move(onExit));
+    return g_opener != nullptr && !target.empty() && g_opener->OpenAndReport(target, onExit);
 }

@@ -31,7 +31,7 @@ std::string EscapeQueryValue(const std::string& text)
     return result;
 }
 
-std::string SpacesEscaped(std::string address)
+std::string SpacesEscaped(const std::string& address)
 {
     std::string result;
     result.reserve(address.size());

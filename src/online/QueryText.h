@@ -14,4 +14,4 @@ void RemoveQueryBreakers(CPlayerInfo& info);
 std::string EscapeQueryValue(const std::string& text);
 
 // Every space in `address` as "%20".
-std::string SpacesEscaped(std::string address);
+std::string SpacesEscaped(const std::string& address);

@@ -13,7 +13,7 @@ public:
     // Like Open; when the opening program has ended, onExit learns whether
     // it succeeded (exit status 0), on the user-interface thread. An opener
     // that cannot tell reports success as soon as it started.
-    virtual bool OpenAndReport(const std::string& target, std::function<void(bool)> onExit)
+    virtual bool OpenAndReport(const std::string& target, const std::function<void(bool)>& onExit)
     {
         const bool started = Open(target);
         if (started && onExit)
@@ -28,4 +28,4 @@ IUrlOpener* GetUrlOpener();
 // Opens `target` through the installed opener; false without one or without a target.
 bool OpenUrl(const std::string& target);
 // The same, with onExit as IUrlOpener::Open takes it.
-bool OpenUrl(const std::string& target, std::function<void(bool)> onExit);
+bool OpenUrl(const std::string& target, const std::function<void(bool)>& onExit);

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-struct _fluid_hashtable_t;
-struct _fluid_synth_t;
-struct _fluid_audio_driver_t;
-struct _fluid_midi_event_t;
+// FluidSynth's own struct tags, declared here so that its header stays in
+// the .cpp file.
+struct _fluid_hashtable_t;     // NOLINT(bugprone-reserved-identifier)
+struct _fluid_synth_t;         // NOLINT(bugprone-reserved-identifier)
+struct _fluid_audio_driver_t;  // NOLINT(bugprone-reserved-identifier)
+struct _fluid_midi_event_t;    // NOLINT(bugprone-reserved-identifier)
 
 class CFluidSynthEngine {
 public:

@@ -16,7 +16,7 @@ extern char** environ;
 
 namespace {
 
-constexpr std::size_t kMaxTargetBytes = 8 * 1024;
+constexpr std::size_t kMaxTargetBytes = std::size_t{8} * 1024;
 
 bool StartsWithScheme(const std::string& target, std::string_view scheme)
 {
@@ -44,7 +44,8 @@ bool CXdgUrlOpener::IsAllowedTarget(const std::string& target)
 
 bool CXdgUrlOpener::Open(const std::string& target) { return OpenAndReport(target, nullptr); }
 
-bool CXdgUrlOpener::OpenAndReport(const std::string& target, std::function<void(bool)> onExit)
+bool CXdgUrlOpener::OpenAndReport(const std::string& target,
+                                  const std::function<void(bool)>& onExit)
 {
     // A file, a script or an option is not the browser's business.
     if (!IsAllowedTarget(target))
@@ -73,7 +74,7 @@ bool CXdgUrlOpener::OpenAndReport(const std::string& target, std::function<void(
     if (error != 0)
         return false;
 
-    std::thread([pid, onExit = std::move(onExit)]() mutable {
+    std::thread([pid, onExit = onExit]() mutable {
         int status = 0;
         pid_t waited;
         while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {

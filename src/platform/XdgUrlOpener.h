@@ -10,7 +10,7 @@ public:
     bool Open(const std::string& target) override;
     // onExit runs on the application's thread when there is an application
     // (wxAppConsole::GetInstance()), else on the reaping thread.
-    bool OpenAndReport(const std::string& target, std::function<void(bool)> onExit) override;
+    bool OpenAndReport(const std::string& target, const std::function<void(bool)>& onExit) override;
 
     // An http:, https: or mailto: target (the scheme in any case) of at most
     // 8 KiB without control characters, and not starting like an option.

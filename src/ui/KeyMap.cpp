@@ -70,7 +70,9 @@ int CKeyMap::FillSchemeCombo(wxItemContainer& list, int player) const
         if (item < 0)
             continue;
         ++added;
-        list.SetClientData(item, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+        // The list keeps a pointer per item; the binding's index is stored as one.
+        list.SetClientData(item, reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
+                                     static_cast<std::intptr_t>(index)));
         if (binding.m_nPlayer == player) {
             list.SetSelection(item);
             selected = true;

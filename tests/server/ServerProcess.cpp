@@ -57,6 +57,7 @@ bool CServerProcess::Start(const std::vector<std::string>& extraArgs)
         if (log >= 0)
             dup2(log, STDERR_FILENO);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);

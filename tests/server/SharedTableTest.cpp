@@ -114,6 +114,7 @@ TEST_F(PostgresSharedTableTest, ConcurrentSubmissionsToBothServersKeepEveryRankR
     // inserts of equal scores race each other.
     std::atomic<int> failed{0};
     std::vector<std::thread> clients;
+    clients.reserve(4);
     for (int c = 0; c < 4; ++c) {
         clients.emplace_back([&, c] {
             std::mt19937 random(c);
@@ -173,6 +174,7 @@ TEST_F(PostgresSharedTableTest, DatabaseStoppedAndStartedUnderLoad)
     std::map<int, int> submitStatuses, pageStatuses;
     int withMarkerButFailed = 0;
     std::vector<std::thread> clients;
+    clients.reserve(3);
     for (int c = 0; c < 3; ++c) {
         clients.emplace_back([&, c] {
             for (int i = 0; !bStop; ++i) {

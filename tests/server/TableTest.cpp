@@ -96,7 +96,7 @@ TEST_P(CServerTest, TodaysTableLeavesOutEarlierDays)
     ExecSql("INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, "
             "email,"
             " birth_date, country, city) VALUES (" +
-            std::to_string(std::time(nullptr) - 3 * 86400) +
+            std::to_string(std::time(nullptr) - 3L * 86400) +
             ", 20000101, 1, 1, 500, 'Starousedlik', '', 'old%40x.cz', '', '', '')");
 
     EXPECT_EQ(Rows(Table(1, false)),

@@ -11,7 +11,8 @@
 TEST(TextDecodingTest, Cp1250TableAgreesWithIconv)
 {
     iconv_t cd = iconv_open("UTF-8", "CP1250");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    // iconv_open's failure value, as its interface defines it.
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));  // NOLINT(performance-no-int-to-ptr)
     int compared = 0;
     for (int b = 0x80; b <= 0xFF; ++b) {
         char in[1] = {static_cast<char>(b)};
