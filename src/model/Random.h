@@ -12,6 +12,10 @@ public:
         return static_cast<int>((m_state >> 16) & 0x7FFF);
     }
 
+    // The state the next number is drawn from: a game's replay starts from it.
+    std::uint32_t State() const { return m_state; }
+    void SetState(std::uint32_t state) { m_state = state; }
+
 private:
     std::uint32_t m_state = 1;
 };

@@ -1,0 +1,166 @@
+#include "GameSession.h"
+
+#include <utility>
+
+namespace {
+
+// FNV-1a over the state's numbers, eight bytes each.
+class CStateHash {
+public:
+    void Add(std::int64_t value)
+    {
+        auto bits = static_cast<std::uint64_t>(value);
+        for (int i = 0; i < 8; ++i) {
+            m_nHash ^= bits & 0xFF;
+            m_nHash *= 0x100000001B3ULL;
+            bits >>= 8;
+        }
+    }
+    std::uint64_t Value() const { return m_nHash; }
+
+private:
+    std::uint64_t m_nHash = 0xCBF29CE484222325ULL;
+};
+
+}  // namespace
+
+CGameSession::CGameSession(IGameHost& host, std::function<std::time_t()> clock)
+    : m_host(host), m_clock(std::move(clock)), m_game(*this, m_board)
+{}
+
+void CGameSession::Apply(GameInput input)
+{
+    input.nTick = m_nTick;
+    switch (input.eKind) {
+    case GameInput::Kind::Start:
+        m_nTick = 0;
+        input.nTick = 0;
+        m_inputs.clear();
+        m_clockChanges.clear();
+        m_nStartRandom = m_random.State();
+        m_tNow = m_clock();
+        m_nStartTime = m_tNow;
+        m_inputs.push_back(input);
+        m_game.m_nCurInterval = m_game.m_settings.nSnakeSpeed;
+        m_game.NewGame();
+        m_host.SetTickTimer(m_game.m_nCurInterval);
+        m_game.m_bRunning = true;
+        m_game.m_tFoodTime = m_tNow;
+        m_bPaused = false;
+        return;
+    case GameInput::Kind::Stop:
+        if (m_game.m_bRunning)
+            m_inputs.push_back(input);
+        m_host.KillTickTimer();
+        m_game.m_bRunning = false;
+        m_bPaused = false;
+        return;
+    case GameInput::Kind::Pause:
+        if (!m_game.m_bRunning || m_bPaused)
+            return;
+        m_inputs.push_back(input);
+        m_bPaused = true;
+        m_host.KillTickTimer();
+        return;
+    case GameInput::Kind::Resume:
+        if (!m_game.m_bRunning || !m_bPaused)
+            return;
+        m_inputs.push_back(input);
+        m_bPaused = false;
+        m_host.SetTickTimer(m_game.m_nCurInterval);
+        return;
+    case GameInput::Kind::Turn:
+        if (input.nPlayer < 1 || input.nPlayer > kMaxPlayers)
+            return;
+        // Recorded while a game runs, for a player taking part: a turn
+        // before or after a game, or of a snake not in it, changes nothing
+        // that the game or the next start keeps.
+        if (m_game.m_bRunning && input.nPlayer <= m_game.m_settings.nNumberOfUsers)
+            m_inputs.push_back(input);
+        m_game.Snake(input.nPlayer).Turn(input.nDirection);
+        return;
+    }
+}
+
+void CGameSession::Tick()
+{
+    if (!m_game.m_bRunning || m_bPaused)
+        return;
+    m_bClockRead = false;
+    m_game.Tick();
+    ++m_nTick;
+}
+
+std::time_t CGameSession::ReadClock()
+{
+    // Read once per tick, when the game asks: after a level's pause the
+    // clock has moved on, as it has for the game.
+    if (!m_bClockRead) {
+        const std::time_t now = m_clock();
+        if (now != m_tNow)
+            m_clockChanges.push_back({m_nTick, static_cast<std::int64_t>(now)});
+        m_tNow = now;
+        m_bClockRead = true;
+    }
+    return m_tNow;
+}
+
+std::uint64_t CGameSession::StateHash()
+{
+    CStateHash hash;
+    const BoardBounds& bounds = m_board.Bounds();
+    hash.Add(bounds.left);
+    hash.Add(bounds.right);
+    hash.Add(bounds.top);
+    hash.Add(bounds.bottom);
+    for (int y = bounds.top; y <= bounds.bottom; ++y)
+        for (int x = bounds.left; x <= bounds.right; ++x) {
+            CBoardCell cell;
+            if (m_board.GetCell(x, y, &cell)) {
+                hash.Add(x + y * 1000);
+                hash.Add(cell.entryDir * 16 + cell.exitDir);
+                hash.Add(cell.colour);
+            }
+        }
+    for (int player = 1; player <= m_game.m_settings.nNumberOfUsers && player <= kMaxPlayers;
+         ++player) {
+        CSnake& snake = m_game.Snake(player);
+        const CPlayerInfo& info = snake.playerInfo;
+        hash.Add(info.alive);
+        hash.Add(info.score);
+        hash.Add(info.direction);
+        hash.Add(info.playerType);
+        int x = 0;
+        int y = 0;
+        CBoardCell cell;
+        if (snake.GetHead(x, y, cell))
+            hash.Add(x + y * 1000);
+        if (snake.GetTail(x, y, cell))
+            hash.Add(x + y * 1000);
+    }
+    hash.Add(m_game.m_nFoodX);
+    hash.Add(m_game.m_nFoodY);
+    hash.Add(m_game.m_nCurInterval);
+    hash.Add(static_cast<std::int64_t>(m_game.m_tFoodTime));
+    hash.Add(m_game.m_bRunning);
+    hash.Add(m_random.State());
+    return hash.Value();
+}
+
+void CGameSession::DrawHead(int x, int y, const CBoardCell& cell) { m_host.DrawHead(x, y, cell); }
+void CGameSession::EraseCell(int x, int y) { m_host.EraseCell(x, y); }
+void CGameSession::DrawFood(int x, int y) { m_host.DrawFood(x, y); }
+void CGameSession::DrawScorePanel(int player, const CBoardCell& cell, int score)
+{
+    m_host.DrawScorePanel(player, cell, score);
+}
+void CGameSession::ShowStatus(const std::string& text) { m_host.ShowStatus(text); }
+void CGameSession::ShowLink(const std::string& text, bool highlighted)
+{
+    m_host.ShowLink(text, highlighted);
+}
+void CGameSession::SetTickTimer(int intervalMs) { m_host.SetTickTimer(intervalMs); }
+void CGameSession::KillTickTimer() { m_host.KillTickTimer(); }
+void CGameSession::Wait(int ms) { m_host.Wait(ms); }
+std::time_t CGameSession::Now() { return ReadClock(); }
+int CGameSession::Rand() { return m_random.Next(); }

@@ -1,0 +1,93 @@
+// One game core driven by inputs. The session holds the game play, its own
+// board, the random source and the clock reading; every input reaches the
+// game through Apply, stamped with the tick it comes before, and every tick
+// through Tick. What it draws, shows and times goes to the host. It records
+// what a replay needs (Replay.h) and reports a hash of the game's state.
+#pragma once
+
+#include "GameHost.h"
+#include "GameInput.h"
+#include "GamePlay.h"
+#include "Random.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+// A change of the clock's reading, seen by the tick it happened before.
+struct ClockChange {
+    std::uint32_t nTick = 0;
+    std::int64_t nTime = 0;
+    bool operator==(const ClockChange&) const = default;
+};
+
+class CGameSession : private IGameHost {
+public:
+    // host: drawing, texts, the timer and the waits; clock: the time of day,
+    // read once per tick and at a start (a replay gives the recorded one).
+    CGameSession(IGameHost& host, std::function<std::time_t()> clock);
+    CGameSession(const CGameSession&) = delete;
+    CGameSession& operator=(const CGameSession&) = delete;
+
+    CGamePlay& Game() { return m_game; }
+    const CGamePlay& Game() const { return m_game; }
+    CBoard& Board() { return m_board; }
+
+    // The one door for inputs; stamped with the tick about to run. A start
+    // sets up a new game from the game's settings and starts the timer; a
+    // stop ends it; pause and resume stop and restart the timer. A turn
+    // turns that player's snake, as a key does.
+    void Apply(GameInput input);
+    // One tick of a running game.
+    void Tick();
+    // Ticks run since the last start.
+    std::uint32_t TickCount() const { return m_nTick; }
+    bool IsPaused() const { return m_bPaused; }
+
+    CRandom& Random() { return m_random; }
+
+    // What this game's replay needs: the random state and the clock at its
+    // start, the inputs and the clock changes since. Cleared at each start.
+    std::uint32_t StartRandomState() const { return m_nStartRandom; }
+    std::int64_t StartTime() const { return m_nStartTime; }
+    const std::vector<GameInput>& Inputs() const { return m_inputs; }
+    const std::vector<ClockChange>& ClockChanges() const { return m_clockChanges; }
+
+    // A 64-bit hash of the game's state: board cells inside the walls, the
+    // snakes taking part and their scores, food, level, the food's time and
+    // the random state.
+    std::uint64_t StateHash();
+
+private:
+    // IGameHost, for the game play: the host's, except the clock and the
+    // random numbers, which are the session's.
+    void DrawHead(int x, int y, const CBoardCell& cell) override;
+    void EraseCell(int x, int y) override;
+    void DrawFood(int x, int y) override;
+    void DrawScorePanel(int player, const CBoardCell& cell, int score) override;
+    void ShowStatus(const std::string& text) override;
+    void ShowLink(const std::string& text, bool highlighted) override;
+    void SetTickTimer(int intervalMs) override;
+    void KillTickTimer() override;
+    void Wait(int ms) override;
+    std::time_t Now() override;
+    int Rand() override;
+
+    // Reads the clock for the tick about to run, recording a change.
+    std::time_t ReadClock();
+
+    IGameHost& m_host;
+    std::function<std::time_t()> m_clock;
+    CBoard m_board;
+    CRandom m_random;
+    CGamePlay m_game;
+    std::uint32_t m_nTick = 0;
+    bool m_bPaused = false;
+    std::time_t m_tNow = 0;
+    bool m_bClockRead = false;
+    std::uint32_t m_nStartRandom = 1;
+    std::int64_t m_nStartTime = 0;
+    std::vector<GameInput> m_inputs;
+    std::vector<ClockChange> m_clockChanges;
+};

@@ -1,0 +1,263 @@
+#include "Replay.h"
+
+#include "NullGameHost.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kMagic = "GLXR";
+
+void PutNumber(std::string& out, std::uint64_t value)
+{
+    do {
+        auto byte = static_cast<std::uint8_t>(value & 0x7F);
+        value >>= 7;
+        if (value)
+            byte |= 0x80;
+        out += static_cast<char>(byte);
+    } while (value);
+}
+
+std::uint64_t ZigZag(std::int64_t value)
+{
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+
+std::int64_t UnZigZag(std::uint64_t value)
+{
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
+class CReader {
+public:
+    explicit CReader(std::string_view bytes) : m_bytes(bytes) {}
+
+    bool Number(std::uint64_t& value)
+    {
+        value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (m_nAt >= m_bytes.size())
+                return false;
+            const auto byte = static_cast<std::uint8_t>(m_bytes[m_nAt++]);
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                return true;
+        }
+        return false;
+    }
+    // A number within first..last.
+    bool Number(std::uint64_t first, std::uint64_t last, std::uint64_t& value)
+    {
+        return Number(value) && value >= first && value <= last;
+    }
+    bool Int(int first, int last, int& value)
+    {
+        std::uint64_t number = 0;
+        if (!Number(static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(last), number))
+            return false;
+        value = static_cast<int>(number);
+        return true;
+    }
+    bool AtEnd() const { return m_nAt == m_bytes.size(); }
+    std::size_t Left() const { return m_bytes.size() - m_nAt; }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_nAt = 0;
+};
+
+bool Fail(std::string& error, const char* reason)
+{
+    error = reason;
+    return false;
+}
+
+}  // namespace
+
+Replay RecordReplay(CGameSession& session, const std::array<int, kMaxPlayers>& schemes)
+{
+    Replay replay;
+    CGamePlay& game = session.Game();
+    replay.settings = game.m_settings;
+    for (int player = 1; player <= kMaxPlayers; ++player)
+        replay.types[player - 1] = game.Snake(player).playerInfo.playerType;
+    replay.schemes = schemes;
+    replay.nRandomState = session.StartRandomState();
+    replay.nStartTime = session.StartTime();
+    replay.nTicks = session.TickCount();
+    replay.clockChanges = session.ClockChanges();
+    replay.inputs = session.Inputs();
+    return replay;
+}
+
+std::string WriteReplay(const Replay& replay)
+{
+    std::string out(kMagic);
+    PutNumber(out, kReplayVersion);
+    const GameSettings& s = replay.settings;
+    for (int value : {s.nNumberOfUsers, s.nSnakeSpeed, s.nPlaygroundSize, s.nSnakeSound})
+        PutNumber(out, static_cast<std::uint64_t>(value));
+    for (int type : replay.types)
+        PutNumber(out, static_cast<std::uint64_t>(type));
+    for (int scheme : replay.schemes)
+        PutNumber(out, static_cast<std::uint64_t>(scheme));
+    PutNumber(out, replay.nRandomState);
+    PutNumber(out, ZigZag(replay.nStartTime));
+    PutNumber(out, replay.nTicks);
+
+    PutNumber(out, replay.clockChanges.size());
+    std::uint32_t tick = 0;
+    std::int64_t time = replay.nStartTime;
+    for (const ClockChange& change : replay.clockChanges) {
+        PutNumber(out, change.nTick - tick);
+        PutNumber(out, ZigZag(change.nTime - time));
+        tick = change.nTick;
+        time = change.nTime;
+    }
+    PutNumber(out, replay.inputs.size());
+    tick = 0;
+    for (const GameInput& input : replay.inputs) {
+        PutNumber(out, input.nTick - tick);
+        auto code = static_cast<std::uint64_t>(input.eKind);
+        if (input.eKind == GameInput::Kind::Turn)
+            code |= static_cast<std::uint64_t>((input.nPlayer - 1) << 3 | input.nDirection << 5);
+        PutNumber(out, code);
+        tick = input.nTick;
+    }
+    return out;
+}
+
+bool ReadReplay(std::string_view bytes, Replay& replay, std::string& error)
+{
+    replay = Replay();
+    if (bytes.size() > kMaxReplayBytes)
+        return Fail(error, "the file is too large for a replay");
+    if (bytes.substr(0, kMagic.size()) != kMagic)
+        return Fail(error, "not a Glidex replay");
+    CReader in(bytes.substr(kMagic.size()));
+    std::uint64_t version = 0;
+    if (!in.Number(version))
+        return Fail(error, "the replay is cut short");
+    if (version != kReplayVersion)
+        return Fail(error, "unknown replay version");
+
+    GameSettings& s = replay.settings;
+    if (!in.Int(1, kMaxPlayers, s.nNumberOfUsers) || !in.Int(1, 60000, s.nSnakeSpeed) ||
+        !in.Int(0, 2, s.nPlaygroundSize) || !in.Int(0, 1, s.nSnakeSound))
+        return Fail(error, "the replay's settings are out of range");
+    for (int& type : replay.types)
+        if (!in.Int(PersonPlayer, ComputerPlayer, type))
+            return Fail(error, "the replay's player types are out of range");
+    for (int& scheme : replay.schemes)
+        if (!in.Int(0, 255, scheme))
+            return Fail(error, "the replay's control schemes are out of range");
+    std::uint64_t number = 0;
+    if (!in.Number(0, UINT32_MAX, number))
+        return Fail(error, "the replay's random state is out of range");
+    replay.nRandomState = static_cast<std::uint32_t>(number);
+    if (!in.Number(number))
+        return Fail(error, "the replay is cut short");
+    replay.nStartTime = UnZigZag(number);
+    if (!in.Number(number))
+        return Fail(error, "the replay is cut short");
+    if (number > kMaxReplayTicks)
+        return Fail(error, "the replay has more ticks than an hour of play");
+    replay.nTicks = static_cast<std::uint32_t>(number);
+
+    // Each entry takes two bytes at least: a count beyond that is a lie.
+    std::uint64_t count = 0;
+    if (!in.Number(count) || count > replay.nTicks + 1 || count > in.Left() / 2)
+        return Fail(error, "the replay's clock changes are out of range");
+    std::uint64_t tick = 0;
+    std::int64_t time = replay.nStartTime;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t delta = 0;
+        if (!in.Number(delta) || !in.Number(number) || delta > replay.nTicks - tick)
+            return Fail(error, "the replay's clock changes are out of range");
+        tick += delta;
+        time += UnZigZag(number);
+        replay.clockChanges.push_back({static_cast<std::uint32_t>(tick), time});
+    }
+    if (!in.Number(count) || count == 0 || count > in.Left() / 2 + 1)
+        return Fail(error, "the replay's inputs are out of range");
+    tick = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        GameInput input;
+        std::uint64_t delta = 0;
+        int code = 0;
+        if (!in.Number(delta) || delta > replay.nTicks - tick || !in.Int(0, 127, code))
+            return Fail(error, "the replay's inputs are out of range");
+        tick += delta;
+        input.nTick = static_cast<std::uint32_t>(tick);
+        const int kind = code & 7;
+        if (kind > 4 || (kind != 0 && code > 7))
+            return Fail(error, "the replay's inputs are out of range");
+        input.eKind = static_cast<GameInput::Kind>(kind);
+        if (input.eKind == GameInput::Kind::Turn) {
+            input.nPlayer = (code >> 3 & 3) + 1;
+            input.nDirection = code >> 5 & 3;
+            if (input.nPlayer > s.nNumberOfUsers)
+                return Fail(error, "the replay's inputs are out of range");
+        }
+        if (i == 0 && (input.eKind != GameInput::Kind::Start || input.nTick != 0))
+            return Fail(error, "the replay does not begin with a start");
+        if (i > 0 && input.eKind == GameInput::Kind::Start)
+            return Fail(error, "the replay starts twice");
+        replay.inputs.push_back(input);
+    }
+    if (!in.AtEnd())
+        return Fail(error, "the replay has bytes after its end");
+    return true;
+}
+
+bool RunReplay(const Replay& replay, ReplayResult& result, std::string& error, IGameHost* host)
+{
+    CNullGameHost quiet;
+    std::int64_t now = replay.nStartTime;
+    CGameSession session(host ? *host : quiet, [&now] { return static_cast<std::time_t>(now); });
+    CGamePlay& game = session.Game();
+    game.m_settings = replay.settings;
+    for (int player = 1; player <= kMaxPlayers; ++player)
+        game.Snake(player).playerInfo.playerType = replay.types[player - 1];
+    session.Random().SetState(replay.nRandomState);
+
+    std::size_t nextInput = 0;
+    std::size_t nextChange = 0;
+    auto applyInputs = [&](std::uint32_t tick) {
+        for (; nextInput < replay.inputs.size() && replay.inputs[nextInput].nTick == tick;
+             ++nextInput)
+            session.Apply(replay.inputs[nextInput]);
+    };
+    for (std::uint32_t tick = 0; tick < replay.nTicks; ++tick) {
+        applyInputs(tick);
+        for (; nextChange < replay.clockChanges.size() &&
+               replay.clockChanges[nextChange].nTick == tick;
+             ++nextChange)
+            now = replay.clockChanges[nextChange].nTime;
+        if (!game.m_bRunning || session.IsPaused())
+            return Fail(error, "the replay ticks where its game does not run");
+        session.Tick();
+    }
+    applyInputs(replay.nTicks);
+
+    result = ReplayResult();
+    result.nTicks = session.TickCount();
+    for (int player = 1; player <= replay.settings.nNumberOfUsers; ++player)
+        result.scores.push_back(game.Snake(player).playerInfo.score);
+    result.nHash = session.StateHash();
+    return true;
+}
+
+std::string ReplayResultJson(const Replay& replay, const ReplayResult& result)
+{
+    std::string json = "{\"version\":" + std::to_string(kReplayVersion) +
+                       ",\"size\":" + std::to_string(replay.settings.nPlaygroundSize) +
+                       ",\"players\":" + std::to_string(replay.settings.nNumberOfUsers) +
+                       ",\"ticks\":" + std::to_string(result.nTicks) + ",\"scores\":[";
+    for (std::size_t i = 0; i < result.scores.size(); ++i)
+        json += (i ? "," : "") + std::to_string(result.scores[i]);
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(result.nHash));
+    return json + "],\"hash\":\"" + hash + "\"}";
+}

@@ -1,0 +1,300 @@
+// The game core driven by inputs: a game through the session makes exactly
+// the host calls it made when the window drove the game play itself, for a
+// table of games; its replay, written and read back, plays the same game;
+// broken replays are refused with a reason.
+#include "GameSession.h"
+#include "ModelFixtures.h"
+#include "Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace {
+
+struct GameCase {
+    const char* szName;
+    int nPlayers;
+    std::array<int, kMaxPlayers> types;
+    int nSize;
+    int nSpeed;
+    unsigned nSeed;     // of the persons' turns
+    int nTurnEvery;     // ticks between a person's turns on average (0: none)
+    bool bDoubleTurns;  // two turns within one tick now and then
+    int nPauseAt;       // a pause of 5 ticks' time at this tick (0: none)
+    int nClockJumpAt;   // the clock jumps 25 s here: the food times out (0: none)
+};
+
+void PrintTo(const GameCase& c, std::ostream* os) { *os << c.szName; }
+
+constexpr int kMaxTicks = 4000;
+constexpr int P = PersonPlayer;
+constexpr int C = ComputerPlayer;
+
+// A scripted player at the keyboard, the same for both ways of driving.
+struct Script {
+    const GameCase& setup;
+    std::mt19937 random;
+    explicit Script(const GameCase& c) : setup(c), random(c.nSeed) {}
+
+    // The turns pressed before the next tick: (player, direction) pairs.
+    // A person looks where they go: a turn goes to a free cell when there is
+    // one, and a double turn's second press is any key.
+    std::vector<std::pair<int, int>> TurnsBefore(CGamePlay& game)
+    {
+        std::vector<std::pair<int, int>> turns;
+        if (setup.nTurnEvery == 0)
+            return turns;
+        for (int player = 1; player <= setup.nPlayers; ++player) {
+            CSnake& snake = game.Snake(player);
+            if (setup.types[player - 1] != P || snake.playerInfo.alive != 1)
+                continue;
+            int x = 0;
+            int y = 0;
+            CBoardCell head;
+            if (!snake.GetHead(x, y, head))
+                continue;
+            const bool ahead = [&] {
+                int nx = x, ny = y;
+                return Step(nx, ny, snake.playerInfo.direction) &&
+                       game.Board().IsFreeInside(nx, ny);
+            }();
+            if (ahead && random() % setup.nTurnEvery != 0)
+                continue;
+            const int first = static_cast<int>(random() % 4);
+            for (int i = 0; i < 4; ++i) {
+                const int direction = (first + i) % 4;
+                int nx = x, ny = y;
+                if (direction != Opposite(snake.playerInfo.direction) && Step(nx, ny, direction) &&
+                    game.Board().IsFreeInside(nx, ny)) {
+                    turns.emplace_back(player, direction);
+                    break;
+                }
+            }
+            if (setup.bDoubleTurns && random() % 3 == 0)
+                turns.emplace_back(player, static_cast<int>(random() % 4));
+        }
+        return turns;
+    }
+    std::time_t ClockAt(int tick) const
+    {
+        return 1000 + tick / 8 + (setup.nClockJumpAt && tick >= setup.nClockJumpAt ? 25 : 0);
+    }
+};
+
+void SetUpGame(CGamePlay& game, const GameCase& c)
+{
+    game.m_settings.nNumberOfUsers = c.nPlayers;
+    game.m_settings.nPlaygroundSize = c.nSize;
+    game.m_settings.nSnakeSpeed = c.nSpeed;
+    game.m_settings.nSnakeSound = 0;
+    for (int player = 1; player <= kMaxPlayers; ++player)
+        game.Snake(player).playerInfo.playerType = c.types[player - 1];
+}
+
+// The game as the window drove it before the session: the game play with
+// the window as its host, turns straight into the snakes, the start and the
+// pause as its command handlers did them.
+std::vector<std::string> PlayTheOldWay(const GameCase& c)
+{
+    CRecordingHost host;
+    CBoard board;
+    CGamePlay game(host, board);
+    SetUpGame(game, c);
+    Script script(c);
+    host.now = script.ClockAt(0);
+    game.m_nCurInterval = game.m_settings.nSnakeSpeed;
+    game.NewGame();
+    host.SetTickTimer(game.m_nCurInterval);
+    game.m_bRunning = true;
+    game.m_tFoodTime = host.Now();
+    for (int tick = 0; tick < kMaxTicks && game.m_bRunning; ++tick) {
+        for (auto [player, direction] : script.TurnsBefore(game))
+            game.Snake(player).Turn(direction);
+        if (c.nPauseAt && tick == c.nPauseAt) {
+            host.KillTickTimer();
+            host.SetTickTimer(game.m_nCurInterval);
+        }
+        host.now = script.ClockAt(tick);
+        game.Tick();
+    }
+    return host.calls;
+}
+
+struct SessionGame {
+    CRecordingHost host;
+    std::time_t now = 0;
+    CGameSession session{host, [this] { return now; }};
+};
+
+// The same game through the session's one door.
+void PlayTheNewWay(const GameCase& c, SessionGame& played)
+{
+    SetUpGame(played.session.Game(), c);
+    Script script(c);
+    played.now = script.ClockAt(0);
+    played.session.Apply({GameInput::Kind::Start});
+    for (int tick = 0; tick < kMaxTicks && played.session.Game().m_bRunning; ++tick) {
+        for (auto [player, direction] : script.TurnsBefore(played.session.Game()))
+            played.session.Apply({GameInput::Kind::Turn, 0, player, direction});
+        if (c.nPauseAt && tick == c.nPauseAt) {
+            played.session.Apply({GameInput::Kind::Pause});
+            played.session.Apply({GameInput::Kind::Resume});
+        }
+        played.now = script.ClockAt(tick);
+        played.session.Tick();
+    }
+}
+
+class SessionGameTest : public ::testing::TestWithParam<GameCase> {};
+
+TEST_P(SessionGameTest, MakesTheHostCallsOfTheOldWayByteForByte)
+{
+    SessionGame played;
+    PlayTheNewWay(GetParam(), played);
+    const std::vector<std::string> old = PlayTheOldWay(GetParam());
+    EXPECT_GT(old.size(), 40u) << "a game worth comparing";
+    EXPECT_EQ(played.host.calls, old);
+}
+
+TEST_P(SessionGameTest, ItsReplayPlaysTheSameGame)
+{
+    SessionGame played;
+    PlayTheNewWay(GetParam(), played);
+    const Replay recorded = RecordReplay(played.session, {0, 1, 2, 3});
+    const std::string bytes = WriteReplay(recorded);
+
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(ReadReplay(bytes, read, error)) << error;
+    EXPECT_EQ(read.inputs, recorded.inputs);
+    EXPECT_EQ(read.clockChanges, recorded.clockChanges);
+    CRecordingHost again;
+    ReplayResult result;
+    ASSERT_TRUE(RunReplay(read, result, error, &again)) << error;
+    EXPECT_EQ(again.calls, played.host.calls) << "the same picture, texts, timer and cues";
+    EXPECT_EQ(result.nTicks, played.session.TickCount());
+    EXPECT_EQ(result.nHash, played.session.StateHash());
+    for (int player = 1; player <= GetParam().nPlayers; ++player)
+        EXPECT_EQ(result.scores[player - 1], played.session.Game().Snake(player).playerInfo.score);
+    // Two bytes or so per input and per second of play.
+    EXPECT_LE(bytes.size(), 48 + 2 * (recorded.inputs.size() + recorded.clockChanges.size()) +
+                                recorded.clockChanges.size() / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, SessionGameTest,
+    ::testing::Values(
+        GameCase{"OnePersonAlone", 1, {P, C, C, C}, 1, 400, 1, 3, false, 0, 0},
+        GameCase{"PersonAgainstAComputer", 2, {P, C, C, C}, 1, 400, 2, 4, false, 0, 0},
+        GameCase{"FourComputersLevelsOnTheLargeBoard", 4, {C, C, C, C}, 2, 500, 3, 0, false, 0, 0},
+        GameCase{"TwoPersonsQuickDoubleTurns", 2, {P, P, C, C}, 0, 60, 4, 2, true, 0, 0},
+        GameCase{"ThreePlayersWithAPause", 3, {P, C, P, C}, 1, 240, 5, 5, false, 30, 0},
+        GameCase{"FoodTimesOut", 2, {C, C, C, C}, 1, 180, 6, 0, false, 0, 20},
+        GameCase{"SmallBoardFastTurns", 4, {P, C, C, P}, 0, 120, 7, 1, true, 12, 40}),
+    [](const auto& test) { return std::string(test.param.szName); });
+
+TEST(GameSessionTest, TheHashFollowsTheStateAndOnlyTheState)
+{
+    CRecordingHost host;
+    std::time_t now = 1000;
+    CGameSession a(host, [&] { return now; });
+    CGameSession b(host, [&] { return now; });
+    for (CGameSession* s : {&a, &b}) {
+        s->Game().m_settings.nNumberOfUsers = 2;
+        s->Apply({GameInput::Kind::Start});
+    }
+    EXPECT_EQ(a.StateHash(), b.StateHash());
+    a.Tick();
+    EXPECT_NE(a.StateHash(), b.StateHash());
+    b.Tick();
+    EXPECT_EQ(a.StateHash(), b.StateHash());
+    a.Apply({GameInput::Kind::Turn, 0, 1, DirUp});
+    a.Tick();
+    b.Tick();
+    EXPECT_NE(a.StateHash(), b.StateHash());
+}
+
+// --- broken replays -------------------------------------------------------------
+
+std::string ValidReplayBytes()
+{
+    SessionGame played;
+    PlayTheNewWay(GameCase{"", 2, {P, C, C, C}, 1, 400, 9, 4, false, 0, 0}, played);
+    return WriteReplay(RecordReplay(played.session, {0, 0, 0, 0}));
+}
+
+std::string Header(std::uint8_t version, std::vector<std::uint8_t> rest)
+{
+    std::string bytes = "GLXR";
+    bytes += static_cast<char>(version);
+    for (std::uint8_t b : rest)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+TEST(ReplayReaderTest, BrokenFilesAreRefusedWithAReason)
+{
+    const std::string valid = ValidReplayBytes();
+    // players 2, speed 400 (0x90 0x03), size 1, sound 0, types, schemes,
+    // random 1, time 0, ticks ...
+    const std::vector<std::uint8_t> settings = {2, 0x90, 0x03, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0};
+    auto with = [&](std::vector<std::uint8_t> tail) {
+        std::vector<std::uint8_t> all = settings;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return Header(1, all);
+    };
+    struct Broken {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::vector<Broken> cases = {
+        {"empty", "", "not a Glidex replay"},
+        {"another file", "PK\x03\x04 a zip", "not a Glidex replay"},
+        {"unknown version", Header(2, {}), "unknown replay version"},
+        {"cut in the header", valid.substr(0, 9), "out of range"},
+        {"cut in the inputs", valid.substr(0, valid.size() - 1), "out of range"},
+        {"bytes after the end", valid + "x", "bytes after its end"},
+        {"five players", Header(1, {5}), "settings are out of range"},
+        {"size 3", Header(1, {2, 0x90, 0x03, 3}), "settings are out of range"},
+        {"a third kind of player", Header(1, {2, 0x90, 0x03, 1, 0, 2}), "types are out of range"},
+        {"over an hour of ticks", with({0xE1, 0xD4, 0x03}), "more ticks than an hour"},
+        {"more clock changes than bytes", with({10, 0x7F}), "clock changes are out of range"},
+        {"no inputs", with({10, 0, 0}), "inputs are out of range"},
+        {"no start first", with({10, 0, 1, 0, 0, 1, 0}), "does not begin with a start"},
+        {"an input after the last tick", with({10, 0, 1, 11, 1}), "inputs are out of range"},
+        {"a turn of player 3 of 2", with({10, 0, 2, 0, 1, 0, 2 << 3}), "inputs are out of range"},
+        {"a pause with a player", with({10, 0, 2, 0, 1, 0, 3 | 1 << 3}), "inputs are out of range"},
+        {"a sixth kind of input", with({10, 0, 2, 0, 1, 0, 5}), "inputs are out of range"},
+        {"a code over 127", with({10, 0, 2, 0, 1, 0, 0x80, 1}), "inputs are out of range"},
+        {"a varint that never ends", Header(1, std::vector<std::uint8_t>(20, 0xFF)), "range"},
+    };
+    for (const Broken& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay replay;
+        std::string error;
+        EXPECT_FALSE(ReadReplay(c.bytes, replay, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    Replay replay;
+    std::string error;
+    EXPECT_TRUE(ReadReplay(valid, replay, error)) << error;
+}
+
+TEST(ReplayReaderTest, TicksBeyondTheGamesEndAreRefusedWhenRun)
+{
+    SessionGame played;
+    PlayTheNewWay(GameCase{"", 1, {P, C, C, C}, 0, 60, 11, 2, false, 0, 0}, played);
+    ASSERT_FALSE(played.session.Game().m_bRunning) << "the person crashed";
+    Replay replay = RecordReplay(played.session, {0, 0, 0, 0});
+    ReplayResult result;
+    std::string error;
+    ASSERT_TRUE(RunReplay(replay, result, error)) << error;
+    replay.nTicks += 5;
+    EXPECT_FALSE(RunReplay(replay, result, error));
+    EXPECT_NE(error.find("does not run"), std::string::npos) << error;
+}
+
+}  // namespace
