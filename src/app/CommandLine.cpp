@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "ReplayFile.h"
 #include "Version.h"
 #include "WebAddress.h"
 
@@ -22,6 +23,10 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit", wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_OPTION, nullptr, "table-address",
      "send scores to the top-score table at URL for this run only (not saved)",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, nullptr, "check-replay",
+     "check the replay FILE without a display: print its game as one JSON line, or why it is "
+     "no valid replay (exit status 1)",
      wxCMD_LINE_VAL_STRING, 0},
     wxCMD_LINE_DESC_END,
 };
@@ -49,6 +54,11 @@ CCommandLineResult ReadCommandLine(int argc, char** argv)
     } else if (parser.Found("version")) {
         result.bRun = false;
         result.strOut = std::string("glidex ") + kGlidexVersion + "\n";
+    } else if (wxString file; parser.Found("check-replay", &file)) {
+        result.bRun = false;
+        const ReplayCheck check = CheckReplayFile(file.utf8_string());
+        result.nExitCode = check.bValid ? 0 : 1;
+        (check.bValid ? result.strOut : result.strErr) = check.strText + "\n";
     } else if (wxString address; parser.Found("table-address", &address)) {
         result.strTableAddress = address.utf8_string();
         if (!IsValidWebAddress(result.strTableAddress, false)) {

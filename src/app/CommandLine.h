@@ -1,5 +1,6 @@
-// The game's command line: "--help", "--version" and "--table-address". It
-// is read before GTK starts, so that the first two answer without a display.
+// The game's command line: "--help", "--version", "--check-replay" and
+// "--table-address". It is read before GTK starts, so that the first three
+// answer without a display.
 #pragma once
 
 #include <string>

@@ -7,6 +7,9 @@
 namespace {
 
 constexpr std::string_view kMagic = "GLXR";
+// Clock readings are seconds; beyond this (some 34,000 years) they are no
+// clock, and sums of them could overflow.
+constexpr std::int64_t kMaxTime = std::int64_t{1} << 40;
 
 void PutNumber(std::string& out, std::uint64_t value)
 {
@@ -159,6 +162,8 @@ bool ReadReplay(std::string_view bytes, Replay& replay, std::string& error)
     if (!in.Number(number))
         return Fail(error, "the replay is cut short");
     replay.nStartTime = UnZigZag(number);
+    if (replay.nStartTime > kMaxTime || replay.nStartTime < -kMaxTime)
+        return Fail(error, "the replay's clock is out of range");
     if (!in.Number(number))
         return Fail(error, "the replay is cut short");
     if (number > kMaxReplayTicks)
@@ -176,7 +181,11 @@ bool ReadReplay(std::string_view bytes, Replay& replay, std::string& error)
         if (!in.Number(delta) || !in.Number(number) || delta > replay.nTicks - tick)
             return Fail(error, "the replay's clock changes are out of range");
         tick += delta;
-        time += UnZigZag(number);
+        const std::int64_t step = UnZigZag(number);
+        if (step > 2 * kMaxTime || step < -2 * kMaxTime || time + step > kMaxTime ||
+            time + step < -kMaxTime)
+            return Fail(error, "the replay's clock is out of range");
+        time += step;
         replay.clockChanges.push_back({static_cast<std::uint32_t>(tick), time});
     }
     if (!in.Number(count) || count == 0 || count > in.Left() / 2 + 1)

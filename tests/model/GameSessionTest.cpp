@@ -5,9 +5,11 @@
 #include "GameSession.h"
 #include "ModelFixtures.h"
 #include "Replay.h"
+#include "ReplayFile.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -270,6 +272,8 @@ TEST(ReplayReaderTest, BrokenFilesAreRefusedWithAReason)
         {"a sixth kind of input", with({10, 0, 2, 0, 1, 0, 5}), "inputs are out of range"},
         {"a code over 127", with({10, 0, 2, 0, 1, 0, 0x80, 1}), "inputs are out of range"},
         {"a varint that never ends", Header(1, std::vector<std::uint8_t>(20, 0xFF)), "range"},
+        {"a clock beyond any year",
+         with({10, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), "clock is out of range"},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,6 +299,34 @@ TEST(ReplayReaderTest, TicksBeyondTheGamesEndAreRefusedWhenRun)
     replay.nTicks += 5;
     EXPECT_FALSE(RunReplay(replay, result, error));
     EXPECT_NE(error.find("does not run"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplayFileTest, AValidFileGivesOneJsonLineAndABrokenOneAReason)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string valid = dir + "/glidex-valid.glxr";
+    const std::string broken = dir + "/glidex-broken.glxr";
+    const std::string bytes = ValidReplayBytes();
+    std::ofstream(valid, std::ios::binary) << bytes;
+    std::ofstream(broken, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+    const ReplayCheck good = CheckReplayFile(valid);
+    EXPECT_TRUE(good.bValid);
+    EXPECT_EQ(good.strText.rfind("{\"version\":1,\"size\":1,\"players\":2,\"ticks\":", 0), 0u)
+        << good.strText;
+    EXPECT_NE(good.strText.find("\"scores\":["), std::string::npos);
+    EXPECT_EQ(good.strText.back(), '}');
+    EXPECT_EQ(CheckReplayFile(valid).strText, good.strText) << "the same every time";
+
+    for (const std::string& path : {broken, dir + "/glidex-missing.glxr"}) {
+        const ReplayCheck bad = CheckReplayFile(path);
+        EXPECT_FALSE(bad.bValid);
+        EXPECT_NE(bad.strText.find(path), std::string::npos) << bad.strText;
+    }
 }
 
 }  // namespace
