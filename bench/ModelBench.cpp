@@ -1,7 +1,9 @@
 // Speed of the game model: one tick in a crowded large board with four
 // computer players, and one opponent decision in open space.
 #include "GamePlay.h"
+#include "GameSession.h"
 #include "NullGameHost.h"
+#include "Replay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,6 +117,79 @@ void BM_ChooseDirectionOpen(benchmark::State& state)
         benchmark::DoNotOptimize(snake.ChooseDirection(5, 5, 2));
 }
 BENCHMARK(BM_ChooseDirectionOpen)->Unit(benchmark::kMicrosecond);
+
+// The same running game through a session, which reads the clock once a
+// tick and records its changes: the difference to BM_TickPlaying is what
+// recording a replay costs a tick.
+void BM_SessionTickPlaying(benchmark::State& state)
+{
+    CNullGameHost host;
+    std::time_t now = 1000;
+    std::uint32_t ticks = 0;
+    CGameSession session(host, [&] { return now + ticks / 16; });
+    CGamePlay& game = session.Game();
+    game.m_settings = {4, 60, 2, 0, 0};
+    for (int p = 1; p <= 4; ++p)
+        game.Snake(p).playerInfo.playerType = ComputerPlayer;
+    session.Apply({GameInput::Kind::Start});
+    auto anyAlive = [&] {
+        for (int p = 1; p <= 4; ++p)
+            if (game.Snake(p).playerInfo.alive == 1)
+                return true;
+        return false;
+    };
+    for (auto _ : state) {
+        session.Tick();
+        ++ticks;
+        if (!anyAlive()) {
+            state.PauseTiming();
+            session.Apply({GameInput::Kind::Start});
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_SessionTickPlaying)->Unit(benchmark::kMicrosecond);
+
+// --check-replay's work: a recorded game of four computers on the large
+// board played again without a display; reported per 1,000 ticks.
+void BM_CheckReplay(benchmark::State& state)
+{
+    CNullGameHost host;
+    std::time_t now = 1000;
+    CGameSession session(host, [&] { return now; });
+    CGamePlay& game = session.Game();
+    game.m_settings = {4, 60, 2, 0, 0};
+    for (int p = 1; p <= 4; ++p)
+        game.Snake(p).playerInfo.playerType = ComputerPlayer;
+    session.Apply({GameInput::Kind::Start});
+    auto anyAlive = [&] {
+        for (int p = 1; p <= 4; ++p)
+            if (game.Snake(p).playerInfo.alive == 1)
+                return true;
+        return false;
+    };
+    while (anyAlive() && session.TickCount() < 20000) {
+        now = 1000 + session.TickCount() / 16;
+        session.Tick();
+    }
+    const Replay replay = RecordReplay(session, {});
+    const std::string bytes = WriteReplay(replay);
+    for (auto _ : state) {
+        Replay read;
+        ReplayResult result;
+        std::string error;
+        if (!ReadReplay(bytes, read, error) || !RunReplay(read, result, error))
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(result.nHash);
+    }
+    state.counters["ticks"] = replay.nTicks;
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    // Seconds per 1,000 ticks: the rate of thousands of ticks, inverted.
+    state.counters["per_1000_ticks"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * replay.nTicks / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CheckReplay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
