@@ -5,11 +5,14 @@
 namespace res {
 namespace {
 
+std::string TableBase(std::string address);
+std::string PageOf(const std::string& address);
+
 struct Table {
     std::map<int, std::string> texts;
-    std::string tableSite = "http://127.0.0.1:8735";
-    std::string homePage = "http://127.0.0.1:8735/";
-    std::string contactMail = "hraci@glidex.example";
+    std::string tableSite = TableBase(kDefaultTableAddress);
+    std::string homePage = PageOf(kDefaultHomePage);
+    std::string contactMail = kDefaultContactMail;
 
     Table() { Rebuild(); }
 

@@ -39,6 +39,12 @@ const std::string& LoadString(int id);
 // window is built: the home page (144, 147) is `homePage` as given; the
 // table's pages (145, 148, 150, 151) are the fixed paths below the address
 // `topScore`; 146 is the contact e-mail address.
+// The addresses the game uses until its settings say otherwise: the local
+// table that ./run starts, its home page, and the players' contact address.
+inline constexpr char kDefaultTableAddress[] = "http://127.0.0.1:8735/";
+inline constexpr char kDefaultHomePage[] = "http://127.0.0.1:8735/";
+inline constexpr char kDefaultContactMail[] = "hraci@glidex.example";
+
 void SetOnlineAddresses(const std::string& topScore, const std::string& homePage,
                         const std::string& contactMail);
 

@@ -46,7 +46,7 @@ CGameSettingsDlg::CGameSettingsDlg(int* pSnakeSpeed, int* pPlaygroundSize, int* 
 int CGameSettingsDlg::LevelOfSpeed(int nSnakeSpeed)
 {
     for (int level = 0; level < static_cast<int>(std::size(kSpeedLevels)); ++level)
-        if (kSpeedLevels[level] == nSnakeSpeed)
+        if (kSpeedLevels[static_cast<std::size_t>(level)].nInterval == nSnakeSpeed)
             return level;
     return -1;
 }
@@ -72,7 +72,7 @@ void CGameSettingsDlg::OnOK(wxCommandEvent&)
     *m_pGraphics = m_nGraphicsIndex;
     // With no level chosen the interval stays as it was.
     if (m_nLevelIndex >= 0 && m_nLevelIndex < static_cast<int>(std::size(kSpeedLevels)))
-        *m_pSnakeSpeed = kSpeedLevels[m_nLevelIndex];
+        *m_pSnakeSpeed = kSpeedLevels[static_cast<std::size_t>(m_nLevelIndex)].nInterval;
     EndWith(wxID_OK);
 }
 

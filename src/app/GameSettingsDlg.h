@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DialogTemplate.h"
+#include "SpeedLevels.h"
 
 class wxChoice;
 
@@ -15,8 +16,7 @@ enum GameSettingsDlgId : int {
     IDC_GRAPHICS = 1031,
 };
 
-// The speed levels in the order of their list, as tick intervals in ms.
-constexpr int kSpeedLevels[] = {500, 400, 240, 180, 120, 60};
+// The speed list shows the game's levels (SpeedLevels.h) in their order.
 
 class CGameSettingsDlg : public CTemplateDialog {
 public:

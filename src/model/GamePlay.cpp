@@ -1,6 +1,7 @@
 #include "GamePlay.h"
 
 #include "SoundCue.h"
+#include "SpeedLevels.h"
 #include "StringTable.h"
 
 #include <string>
@@ -61,15 +62,10 @@ CGamePlay::CGamePlay(IGameHost& host, CBoard& board) : m_host(host), m_board(boa
 
 int CGamePlay::DeathPoints(int interval)
 {
-    switch (interval) {
-    case 60: return 100;
-    case 120: return 80;
-    case 180: return 50;
-    case 240: return 30;
-    case 400: return 20;
-    case 500: return 10;
-    default: return 1;
-    }
+    for (const SpeedLevel& level : kSpeedLevels)
+        if (level.nInterval == interval)
+            return level.nDeathPoints;
+    return kOtherDeathPoints;
 }
 
 void CGamePlay::NewGame()
@@ -211,28 +207,16 @@ bool CGamePlay::SnakeOut(int player)
 
 void CGamePlay::AddFoodPoints(int& score)
 {
-    // The interval is read again at every step: a level change lowers it.
-    score += 1;
-    if (score > 10 && m_nCurInterval > 400)
-        ChangeLevel(400);
-    if (m_nCurInterval <= 400)
-        score += 1;
-    if (score > 30 && m_nCurInterval > 240)
-        ChangeLevel(240);
-    if (m_nCurInterval <= 240)
-        score += 1;
-    if (score > 80 && m_nCurInterval > 180)
-        ChangeLevel(180);
-    if (m_nCurInterval <= 180)
-        score += 2;
-    if (score > 200 && m_nCurInterval > 120)
-        ChangeLevel(120);
-    if (m_nCurInterval <= 120)
-        score += 2;
-    if (score > 600 && m_nCurInterval > 60)
-        ChangeLevel(60);
-    if (m_nCurInterval <= 60)
-        score += 4;
+    // Level by level, the faster after the slower; the interval is read
+    // again at every step, as a level change lowers it.
+    score += kSpeedLevels.front().nFoodPoints;
+    for (std::size_t i = 1; i < kSpeedLevels.size(); ++i) {
+        const SpeedLevel& level = kSpeedLevels[i];
+        if (score > level.nThreshold && m_nCurInterval > level.nInterval)
+            ChangeLevel(level.nInterval);
+        if (m_nCurInterval <= level.nInterval)
+            score += level.nFoodPoints;
+    }
 }
 
 void CGamePlay::ChangeLevel(int interval)

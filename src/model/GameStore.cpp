@@ -11,12 +11,8 @@ void LoadPlayerProfile(int player, CPlayerInfo& info)
 {
     if (!g_store)
         return;
-    info.name.clear();
-    info.realName.clear();
-    info.eMail.clear();
-    info.dateOfBirth.clear();
-    info.country.clear();
-    info.city.clear();
+    for (const ProfileText& text : kProfileTexts)
+        (info.*text.pText).clear();
     g_store->LoadProfile(player, info);
 }
 

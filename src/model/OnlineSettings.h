@@ -4,12 +4,14 @@
 // that ./run starts.
 #pragma once
 
+#include "StringTable.h"
+
 #include <string>
 
 struct OnlineSettings {
-    std::string strTopScoreAddress = "http://127.0.0.1:8735/";
-    std::string strHomePageAddress = "http://127.0.0.1:8735/";
-    std::string strContactEMail = "hraci@glidex.example";
+    std::string strTopScoreAddress = res::kDefaultTableAddress;
+    std::string strHomePageAddress = res::kDefaultHomePage;
+    std::string strContactEMail = res::kDefaultContactMail;
     // How long the score's request may wait for the table: to connect, and
     // in all, reply included.
     int nConnectTimeoutMs = 5000;

@@ -3,6 +3,7 @@
 
 #include "Direction.h"
 
+#include <array>
 #include <string>
 
 enum PlayerType : int {
@@ -37,3 +38,18 @@ public:
     int playerType = PersonPlayer;
     int alive = 0;
 };
+
+// The six profile texts of a record, in their stored order, with the key
+// each is stored under.
+struct ProfileText {
+    const char* szKey;
+    std::string CPlayerInfo::*pText;
+};
+inline constexpr std::array<ProfileText, 6> kProfileTexts = {{
+    {"Name", &CPlayerInfo::name},
+    {"RealName", &CPlayerInfo::realName},
+    {"EMail", &CPlayerInfo::eMail},
+    {"DateOfBirth", &CPlayerInfo::dateOfBirth},
+    {"Country", &CPlayerInfo::country},
+    {"City", &CPlayerInfo::city},
+}};

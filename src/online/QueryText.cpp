@@ -12,12 +12,10 @@ void RemoveAll(std::string& text, char c) { std::erase(text, c); }
 
 void RemoveQueryBreakers(CPlayerInfo& info)
 {
-    std::string* texts[] = {&info.name,        &info.realName, &info.eMail,
-                            &info.dateOfBirth, &info.country,  &info.city};
-    for (std::string* text : texts)
-        RemoveAll(*text, '&');
-    for (std::string* text : texts)
-        RemoveAll(*text, '=');
+    for (const ProfileText& text : kProfileTexts)
+        RemoveAll(info.*text.pText, '&');
+    for (const ProfileText& text : kProfileTexts)
+        RemoveAll(info.*text.pText, '=');
 }
 
 std::string EscapeQueryValue(const std::string& text)

@@ -15,17 +15,6 @@ namespace {
 // The longest profile text that loads; a longer one loads as empty.
 constexpr size_t kMaxTextLength = 299;
 
-constexpr std::array<const char*, 6> kProfileKeys = {"Name",        "RealName", "EMail",
-                                                     "DateOfBirth", "Country",  "City"};
-
-// The six texts of a record, in the order of kProfileKeys.
-template <class Info>
-auto ProfileTexts(Info& info)
-{
-    return std::array{&info.name,        &info.realName, &info.eMail,
-                      &info.dateOfBirth, &info.country,  &info.city};
-}
-
 wxString ProfileKey(int player, const char* name)
 {
     return wxString::Format("/PlayerNr%d/%s", player, name);
@@ -161,25 +150,23 @@ void CSettingsFile::SaveSettings(const GameSettings& settings)
 
 void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
 {
-    const auto texts = ProfileTexts(info);
-    for (std::string* text : texts)
-        text->clear();
+    for (const ProfileText& text : kProfileTexts)
+        (info.*text.pText).clear();
     std::shared_ptr<const wxFileConfig> config = Read();
-    for (size_t i = 0; i < texts.size(); ++i) {
+    for (const ProfileText& text : kProfileTexts) {
         wxString value;
-        if (config->Read(ProfileKey(player, kProfileKeys[i]), &value) &&
+        if (config->Read(ProfileKey(player, text.szKey), &value) &&
             value.length() <= kMaxTextLength)
-            *texts[i] = value.utf8_string();
+            info.*text.pText = value.utf8_string();
     }
 }
 
 void CSettingsFile::SaveProfile(int player, const CPlayerInfo& info)
 {
-    const auto texts = ProfileTexts(info);
     const std::string what = "profil hráče č. " + std::to_string(player);
     Update(what.c_str(), [&](wxFileConfig& config) {
-        for (size_t i = 0; i < texts.size(); ++i)
-            config.Write(ProfileKey(player, kProfileKeys[i]), wxString::FromUTF8(*texts[i]));
+        for (const ProfileText& text : kProfileTexts)
+            config.Write(ProfileKey(player, text.szKey), wxString::FromUTF8(info.*text.pText));
         return true;
     });
 }
