@@ -227,7 +227,7 @@ std::string ValidReplayBytes()
     return WriteReplay(RecordReplay(played.session, {0, 0, 0, 0}));
 }
 
-std::string Header(std::uint8_t version, std::vector<std::uint8_t> rest)
+std::string Header(std::uint8_t version, const std::vector<std::uint8_t>& rest)
 {
     std::string bytes = "GLXR";
     bytes += static_cast<char>(version);
