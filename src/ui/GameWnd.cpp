@@ -7,10 +7,10 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -106,8 +106,9 @@ void CGameWnd::LoadOnlineSettings()
     if (IGameStore* store = GetGameStore())
         store->LoadOnlineSettings(m_online);
     // A "#" or "?" in the table's address would turn its pages into others.
+    // The note goes to standard error: at start no window should stop the game.
     for (const std::string& note : ValidateOnlineSettings(m_online))
-        wxLogMessage("%s", wxString::FromUTF8(note));
+        std::fprintf(stderr, "glidex: %s\n", note.c_str());
     res::SetOnlineAddresses(m_online.strTopScoreAddress, m_online.strHomePageAddress,
                             m_online.strContactEMail);
 }
