@@ -78,6 +78,22 @@ void BM_TickCrowded(benchmark::State& state)
 }
 BENCHMARK(BM_TickCrowded)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Four computers on the large board at the fastest speed, silent.
+void SetUpFourComputers(CGamePlay& game)
+{
+    game.m_settings = {4, 60, 2, 0, 0};
+    for (int p = 1; p <= 4; ++p)
+        game.Snake(p).playerInfo.playerType = ComputerPlayer;
+}
+
+bool AnyAlive(CGamePlay& game)
+{
+    for (int p = 1; p <= 4; ++p)
+        if (game.Snake(p).playerInfo.alive == 1)
+            return true;
+    return false;
+}
+
 // A running game of four computers on the large board, tick after tick;
 // a new game starts whenever every snake is out.
 void BM_TickPlaying(benchmark::State& state)
@@ -85,18 +101,13 @@ void BM_TickPlaying(benchmark::State& state)
     CBoard board;
     CNullGameHost host;
     CGamePlay game(host, board);
-    game.m_settings = {4, 60, 2, 0, 0};
-    for (int p = 1; p <= 4; ++p)
-        game.Snake(p).playerInfo.playerType = ComputerPlayer;
+    SetUpFourComputers(game);
     game.m_nCurInterval = 60;
     game.NewGame();
     game.m_bRunning = true;
     for (auto _ : state) {
         game.Tick();
-        bool anyAlive = false;
-        for (int p = 1; p <= 4; ++p)
-            anyAlive |= game.Snake(p).playerInfo.alive == 1;
-        if (!anyAlive) {
+        if (!AnyAlive(game)) {
             state.PauseTiming();
             game.NewGame();
             game.m_bRunning = true;
@@ -127,21 +138,12 @@ void BM_SessionTickPlaying(benchmark::State& state)
     std::time_t now = 1000;
     std::uint32_t ticks = 0;
     CGameSession session(host, [&] { return now + ticks / 16; });
-    CGamePlay& game = session.Game();
-    game.m_settings = {4, 60, 2, 0, 0};
-    for (int p = 1; p <= 4; ++p)
-        game.Snake(p).playerInfo.playerType = ComputerPlayer;
+    SetUpFourComputers(session.Game());
     session.Apply({GameInput::Kind::Start});
-    auto anyAlive = [&] {
-        for (int p = 1; p <= 4; ++p)
-            if (game.Snake(p).playerInfo.alive == 1)
-                return true;
-        return false;
-    };
     for (auto _ : state) {
         session.Tick();
         ++ticks;
-        if (!anyAlive()) {
+        if (!AnyAlive(session.Game())) {
             state.PauseTiming();
             session.Apply({GameInput::Kind::Start});
             state.ResumeTiming();
@@ -157,18 +159,9 @@ void BM_CheckReplay(benchmark::State& state)
     CNullGameHost host;
     std::time_t now = 1000;
     CGameSession session(host, [&] { return now; });
-    CGamePlay& game = session.Game();
-    game.m_settings = {4, 60, 2, 0, 0};
-    for (int p = 1; p <= 4; ++p)
-        game.Snake(p).playerInfo.playerType = ComputerPlayer;
+    SetUpFourComputers(session.Game());
     session.Apply({GameInput::Kind::Start});
-    auto anyAlive = [&] {
-        for (int p = 1; p <= 4; ++p)
-            if (game.Snake(p).playerInfo.alive == 1)
-                return true;
-        return false;
-    };
-    while (anyAlive() && session.TickCount() < 20000) {
+    while (AnyAlive(session.Game()) && session.TickCount() < 20000) {
         now = 1000 + session.TickCount() / 16;
         session.Tick();
     }

@@ -6,6 +6,7 @@
 // Windows-1250 instead.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,12 @@
 // as "%20" and sends a plus sign unchanged.
 std::string PercentDecode(std::string_view text);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
+// The well-formed UTF-8 character at text[at] (at < text.size()): its code
+// point in cp and its length in bytes; 0 when the bytes there are not one
+// (an overlong form, a surrogate, above U+10FFFF, cut short).
+std::size_t DecodeUtf8At(std::string_view text, std::size_t at, char32_t& cp);
+
+// True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 
 // Reads every byte as a Windows-1250 character and writes it as UTF-8. The

@@ -1,5 +1,7 @@
 #include "UnwantedCharacters.h"
 
+#include "TextDecoding.h"
+
 #include <cstddef>
 
 namespace {
@@ -53,39 +55,6 @@ bool InRanges(const CRange (&ranges)[N], char32_t cp)
     return false;
 }
 
-// The well-formed UTF-8 character at text[at]: its code point and length,
-// or length 0 when the bytes there are not one.
-std::size_t DecodeAt(std::string_view text, std::size_t at, char32_t& cp)
-{
-    const auto b0 = static_cast<unsigned char>(text[at]);
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    std::size_t length;
-    char32_t least;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, cp = b0 & 0x1F, least = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, cp = b0 & 0x0F, least = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, cp = b0 & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[at + k]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 enum class EShown { Kept, Left, Replaced };
 
 constexpr std::string_view kReplacement = "\uFFFD";
@@ -98,7 +67,7 @@ void Walk(std::string_view text, Visitor&& visit)
     int nMarks = 0;
     for (std::size_t at = 0; at < text.size();) {
         char32_t cp = 0;
-        std::size_t length = DecodeAt(text, at, cp);
+        std::size_t length = DecodeUtf8At(text, at, cp);
         EShown shown = EShown::Kept;
         if (length == 0) {
             length = 1;
