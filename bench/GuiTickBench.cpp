@@ -20,10 +20,10 @@ public:
         m_frame = new CMainFrame;
         m_frame->Create();
         CGameWnd& view = m_frame->View();
-        view.m_settings.nSnakeSpeed = 60;
-        view.m_settings.nNumberOfUsers = 4;
-        view.m_settings.nSnakeSound = 0;
-        view.Snake(1).playerInfo.playerType = ComputerPlayer;
+        view.Settings().nSnakeSpeed = 60;
+        view.Settings().nNumberOfUsers = 4;
+        view.Settings().nSnakeSound = 0;
+        view.PlayerInfo(1).playerType = ComputerPlayer;
         m_frame->SetClientSize(1000, 700);
         m_frame->Show();
         // Let the window settle, then play for ten seconds.
@@ -49,7 +49,7 @@ private:
         for (int player = 1; player <= 4; ++player)
             moves += view.Snake(player).playerInfo.score;
         std::printf("cpu_seconds_10s %.3f running %d paused %d scores %d\n", cpu,
-                    int(view.m_bRunning), int(view.m_bPaused), moves);
+                    int(view.IsRunning()), int(view.IsPaused()), moves);
         m_frame->Close();
     }
 

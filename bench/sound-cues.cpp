@@ -67,7 +67,9 @@ void Report(const char* what, std::vector<double> times)
 
 int main()
 {
-    CSnake snake(0);
+    CBoard board;
+    SnakeServices services;
+    CSnake snake(0, board, &services);
 
     // The synthesizer without audio output, rendered by a thread that
     // stands in for the audio device: 64 frames every 1.45 ms.
@@ -87,13 +89,14 @@ int main()
             std::this_thread::sleep_for(std::chrono::microseconds(1451));
         }
     });
-    SetMidiDriver(&offline);
+    CCueOutput offlineOutput(&offline);
+    services.pCueOutput = &offlineOutput;
     const double firstCue = TimeCue(snake, CueComputerAte);
     const Spread later = TimeLaterCues(snake, 200, std::chrono::milliseconds(5));
     const long afterCues = ResidentKiB();
     stop = true;
     audio.join();
-    CloseMidiOutput();
+    offlineOutput.Close();
 
     std::printf("Synthesizer on a rendering thread (as with an audio device):\n");
     std::printf("  StartLoading returns after      %8.1f us\n", startLoading);
@@ -113,7 +116,8 @@ int main()
     bool hasAudio = false;
     for (int round = 0; round < kRounds; ++round) {
         CFluidSynthDriver speakers;
-        SetMidiDriver(&speakers);
+        CCueOutput output(&speakers);
+        services.pCueOutput = &output;
         start = Clock::now();
         speakers.StartLoading();
         startTimes.push_back(Microseconds(Clock::now() - start));
@@ -127,8 +131,8 @@ int main()
         }
         speakers.WaitIdle(std::chrono::seconds(10));
         hasAudio = speakers.Open(-1) != nullptr;
-        CloseMidiOutput();
-        SetMidiDriver(nullptr);
+        output.Close();
+        services.pCueOutput = nullptr;
     }
 
     std::printf("Synthesizer to the speakers (%s), %d rounds, median / worst:\n",

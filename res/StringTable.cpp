@@ -5,19 +5,15 @@
 namespace res {
 namespace {
 
-std::string TableBase(std::string address);
-std::string PageOf(const std::string& address);
-
+// The texts never change; the addresses among them (144 to 151) are those of
+// the default table. The game builds its own from the online settings.
 struct Table {
     std::map<int, std::string> texts;
-    std::string tableSite = TableBase(kDefaultTableAddress);
-    std::string homePage = PageOf(kDefaultHomePage);
-    std::string contactMail = kDefaultContactMail;
 
-    Table() { Rebuild(); }
-
-    void Rebuild()
+    Table()
     {
+        const std::string tableSite = TableSite(kDefaultTableAddress);
+        const std::string homePage = PageOf(kDefaultHomePage);
         texts = {
             {IDS_MAINFRAME, "Glidex"},
             {IDS_SCHEME_ARROWS, "Použití šipek na klávesnici (nohoru, dolu, vlevo, vpravo)"},
@@ -36,18 +32,13 @@ struct Table {
             {IDS_NEXT_LEVEL, "POZOR, DALŠÍ ÚROVEŇ!"},
             {IDS_TOPSCORE_LINK, "Zápis do TOP SCORE zde!"},
             {IDS_HOMEPAGE, homePage},
-            {IDS_SUBMIT_PAGE, tableSite + "/glidex/cz/glidex.asp"},
-            {IDS_CONTACT_MAIL, contactMail},
+            {IDS_SUBMIT_PAGE, tableSite + kSubmitPath},
+            {IDS_CONTACT_MAIL, kDefaultContactMail},
             {IDS_HOMEPAGE_ABOUT, homePage},
-            {IDS_TOPSCORE_ALL,
-             tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0"},
+            {IDS_TOPSCORE_ALL, tableSite + kTableAllPath},
             {IDS_SUBMIT_FAILED, "Program nemuže provést zápis do tabulky výsledku na Internetu!"},
-            {IDS_TOPSCORE_TODAY,
-             tableSite + "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1"},
-            {IDS_TOPSCORE_TODAY_ENTRY,
-             tableSite +
-                 "/glidex/cz/"
-                 "topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s"},
+            {IDS_TOPSCORE_TODAY, tableSite + kTableTodayPath},
+            {IDS_TOPSCORE_TODAY_ENTRY, tableSite + kTableTodayEntryPath},
             // Line breaks are written as "\n\r" pairs; the window shows each pair as one break.
             {IDS_HOW_TO_PLAY, "Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"
                               "Nesmíte však do ničeho jiného narazit!\n\r\n\r"
@@ -56,9 +47,9 @@ struct Table {
     }
 };
 
-Table& TheTable()
+const Table& TheTable()
 {
-    static Table table;
+    static const Table table;
     return table;
 }
 
@@ -72,18 +63,13 @@ const std::string& LoadString(int id)
     return it == texts.end() ? empty : it->second;
 }
 
-namespace {
-
-// The table's fixed paths go below its address: "http://host:8735/" and
-// "http://host:8735" both give "http://host:8735/glidex/cz/...".
-std::string TableBase(std::string address)
+std::string TableSite(std::string address)
 {
     while (!address.empty() && address.back() == '/')
         address.pop_back();
     return address;
 }
 
-// A bare "http://host" is the site's root page "http://host/".
 std::string PageOf(const std::string& address)
 {
     const std::size_t scheme = address.find("://");
@@ -91,18 +77,6 @@ std::string PageOf(const std::string& address)
     if (!address.empty() && address.find('/', hostStart) == std::string::npos)
         return address + "/";
     return address;
-}
-
-}  // namespace
-
-void SetOnlineAddresses(const std::string& topScore, const std::string& homePage,
-                        const std::string& contactMail)
-{
-    Table& table = TheTable();
-    table.tableSite = TableBase(topScore);
-    table.homePage = PageOf(homePage);
-    table.contactMail = contactMail;
-    table.Rebuild();
 }
 
 }  // namespace res

@@ -35,17 +35,27 @@ enum StringId {
 // The text of string `id`; an empty string for an unknown number.
 const std::string& LoadString(int id);
 
-// The web and mail addresses, set from the online settings when the game
-// window is built: the home page (144, 147) is `homePage` as given; the
-// table's pages (145, 148, 150, 151) are the fixed paths below the address
-// `topScore`; 146 is the contact e-mail address.
 // The addresses the game uses until its settings say otherwise: the local
 // table that ./run starts, its home page, and the players' contact address.
+// Strings 144 to 151 are these; the game makes its own from its settings.
 inline constexpr char kDefaultTableAddress[] = "http://127.0.0.1:8735/";
 inline constexpr char kDefaultHomePage[] = "http://127.0.0.1:8735/";
 inline constexpr char kDefaultContactMail[] = "hraci@glidex.example";
 
-void SetOnlineAddresses(const std::string& topScore, const std::string& homePage,
-                        const std::string& contactMail);
+// The table's fixed pages below its site (strings 145, 148, 150 and 151).
+inline constexpr char kSubmitPath[] = "/glidex/cz/glidex.asp";
+inline constexpr char kTableAllPath[] =
+    "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0";
+inline constexpr char kTableTodayPath[] =
+    "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1";
+inline constexpr char kTableTodayEntryPath[] =
+    "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s";
+
+// The site the fixed pages go below: "http://host:8735/" and
+// "http://host:8735" both give "http://host:8735".
+std::string TableSite(std::string address);
+// A page address as the browser gets it: a bare "http://host" is the site's
+// root page "http://host/".
+std::string PageOf(const std::string& address);
 
 }  // namespace res

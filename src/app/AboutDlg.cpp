@@ -31,13 +31,13 @@ wxBitmap CAboutDlg::SeparatorBitmap()
     return wxBitmap(image);
 }
 
-CAboutDlg::CAboutDlg(wxWindow* parent)
-    : m_pEMailLink(new CHyperLink(res::IDS_CONTACT_MAIL, CHyperLink::Kind::Mail)),
-      m_pHomePageLink(new CHyperLink(res::IDS_HOMEPAGE_ABOUT, CHyperLink::Kind::Web))
+CAboutDlg::CAboutDlg(wxWindow* parent, const OnlineSettings& online, IUrlOpener* opener)
+    : m_pEMailLink(new CHyperLink(online.strContactEMail, CHyperLink::Kind::Mail, opener)),
+      m_pHomePageLink(new CHyperLink(HomePageAddress(online), CHyperLink::Kind::Web, opener))
 {
     // A password in the address is for the browser, not for the screen.
-    m_strHomePage = WithoutUserInfo(res::LoadString(res::IDS_HOMEPAGE_ABOUT));
-    m_strEMail = res::LoadString(res::IDS_CONTACT_MAIL);
+    m_strHomePage = WithoutUserInfo(HomePageAddress(online));
+    m_strEMail = online.strContactEMail;
 
     Create(parent, wxID_ANY, "About Glidex", wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HyperLink.h"
+#include "OnlineSettings.h"
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
@@ -14,7 +15,8 @@ constexpr int IDC_EMAIL_LINK = 1046;
 
 class CAboutDlg : public wxDialog {
 public:
-    explicit CAboutDlg(wxWindow* parent = nullptr);
+    // The addresses are those of `online`; the links open through `opener`.
+    CAboutDlg(wxWindow* parent, const OnlineSettings& online, IUrlOpener* opener);
 
     CHyperLink& EMailLink() { return *m_pEMailLink; }
     CHyperLink& HomePageLink() { return *m_pHomePageLink; }

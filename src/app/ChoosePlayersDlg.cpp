@@ -19,12 +19,13 @@ constexpr int kTypeListHeight[kMaxPlayers] = {49, 58, 62, 49};
 }  // namespace
 
 CChoosePlayersDlg::CChoosePlayersDlg(SnakeList snakes, CKeyMap* keyMap, int* pNumberOfUsers,
-                                     wxWindow* parent)
+                                     IGameStore* pStore, wxWindow* parent)
     : m_nType{},
       m_nCountIndex(*pNumberOfUsers - 1),
       m_snakes(snakes),
       m_pKeyMap(keyMap),
-      m_pNumberOfUsers(pNumberOfUsers)
+      m_pNumberOfUsers(pNumberOfUsers),
+      m_pStore(pStore)
 {
     if (HasAllSnakes())
         for (int player = 1; player <= kMaxPlayers; ++player)
@@ -127,7 +128,7 @@ void CChoosePlayersDlg::OnPlayerTypeChange(int player)
     switch (m_nType[player - 1]) {
     case PersonPlayer:
         if (HasAllSnakes())
-            LoadPlayerProfile(player, Info(player));
+            LoadPlayerProfile(m_pStore, player, Info(player));
         settings->Show();
         m_pKeyMap->AssignFreeScheme(player);
         break;
@@ -147,7 +148,7 @@ void CChoosePlayersDlg::OnSettings(wxCommandEvent& event)
     }
     CPlayerSettingsDlg dlg(&Info(player), m_pKeyMap, player);
     if (dlg.ShowModal() == wxID_OK)
-        SavePlayerProfile(player, Info(player));
+        SavePlayerProfile(m_pStore, player, Info(player));
 }
 
 void CChoosePlayersDlg::OnOK(wxCommandEvent&)

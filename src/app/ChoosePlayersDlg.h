@@ -7,6 +7,7 @@
 
 #include "DialogTemplate.h"
 #include "GamePlay.h"
+#include "GameStore.h"
 
 #include <memory>
 #include <span>
@@ -28,9 +29,9 @@ public:
     using SnakeList = std::span<const std::unique_ptr<CSnake>>;
 
     // Works on the game window's snakes, bindings and number of players,
-    // which outlive the dialog.
+    // which outlive the dialog; profiles are loaded from and saved to `pStore`.
     CChoosePlayersDlg(SnakeList snakes, CKeyMap* keyMap, int* pNumberOfUsers,
-                      wxWindow* parent = nullptr);
+                      IGameStore* pStore = nullptr, wxWindow* parent = nullptr);
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
@@ -55,6 +56,7 @@ private:
     SnakeList m_snakes;
     CKeyMap* m_pKeyMap;
     int* m_pNumberOfUsers;
+    IGameStore* m_pStore;
     wxChoice* m_pCount = nullptr;
     wxChoice* m_pType[kMaxPlayers] = {};
 };

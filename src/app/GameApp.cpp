@@ -7,8 +7,8 @@
 #include "GameWnd.h"
 #include "MainFrame.h"
 #include "MidiOutput.h"
+#include "OnlineSettings.h"
 #include "SettingsFile.h"
-#include "Snake.h"
 #include "Version.h"
 #include "XdgUrlOpener.h"
 
@@ -62,25 +62,23 @@ CGameApp::CGameApp()
 }
 
 // The frame (and with it the game window, which saves the settings) is gone
-// by now, even when the program ends without closing it.
-CGameApp::~CGameApp() { SetGameStore(nullptr); }
+// by now, even when the program ends without closing it: the services it
+// used can go.
+CGameApp::~CGameApp() = default;
 
 bool CGameApp::OnInit()
 {
-    SetMessageBoxHandler([](const std::string& text) {
-        wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK);
-    });
-
     // The game window reads the settings file while the frame builds it.
-    static CSettingsFile store;
-    SetGameStore(&store);
+    m_pStore = std::make_unique<CSettingsFile>();
     // The top-score request and the browser for the web commands and links.
-    static CCurlHttpClient http;
-    static CXdgUrlOpener opener;
-    SetHttpClient(&http);
-    SetUrlOpener(&opener);
+    m_pHttp = std::make_unique<CCurlHttpClient>();
+    m_pOpener = std::make_unique<CXdgUrlOpener>();
+    // The sound cues' synthesizer, loaded when first needed.
+    m_pSynth = std::make_unique<CFluidSynthDriver>();
+    m_pCues = std::make_unique<CCueOutput>(m_pSynth.get());
 
-    CMainFrame* frame = new CMainFrame;
+    CMainFrame* frame =
+        new CMainFrame(GameServices{m_pStore.get(), m_pCues.get(), m_pHttp.get(), m_pOpener.get()});
     SetTopWindow(frame);
     frame->Create();
     // A table given on the command line (./run's own, when another program
@@ -89,8 +87,8 @@ bool CGameApp::OnInit()
     if (!commandLine.strTableAddress.empty())
         frame->View().UseTableForThisRun(commandLine.strTableAddress);
     // The request's waits are settings, read with the window's others.
-    const OnlineSettings& online = frame->View().m_online;
-    http.SetTimeouts({online.nConnectTimeoutMs, online.nRequestTimeoutMs});
+    const OnlineSettings& online = frame->View().Online();
+    m_pHttp->SetTimeouts({online.nConnectTimeoutMs, online.nRequestTimeoutMs});
 
     frame->Show();
     frame->Update();
@@ -107,29 +105,28 @@ bool CGameApp::OnInit()
                 wxTheApp->ExitMainLoop();
         });
 
-    static CFluidSynthDriver driver;
-    SetMidiDriver(&driver);
     // The synthesizer loads on its own thread; it starts once the window is
     // up, so that it does not compete with the window for the processor.
-    if (frame->View().m_settings.nSnakeSound)
-        CallAfter([] { driver.StartLoading(); });
+    CFluidSynthDriver* synth = m_pSynth.get();
+    if (frame->View().Game().m_settings.nSnakeSound)
+        CallAfter([synth] { synth->StartLoading(); });
     // Sound turned on in the game settings: the next game's first cue is heard.
-    frame->SetSoundSwitchedOn([] { driver.StartLoading(); });
+    frame->SetSoundSwitchedOn([synth] { synth->StartLoading(); });
     return true;
 }
 
 int CGameApp::OnExit()
 {
-    CloseMidiOutput();
-    SetMidiDriver(nullptr);
-    SetMessageBoxHandler(nullptr);
-    SetHttpClient(nullptr);
-    SetUrlOpener(nullptr);
+    // The output goes before its synthesizer.
+    if (m_pCues)
+        m_pCues->Close();
     return wxApp::OnExit();
 }
 
 void CGameApp::OnAppAbout(wxCommandEvent&)
 {
-    CAboutDlg about(nullptr);
+    auto* frame = dynamic_cast<CMainFrame*>(GetTopWindow());
+    const OnlineSettings online = frame ? frame->View().Online() : OnlineSettings();
+    CAboutDlg about(nullptr, online, m_pOpener.get());
     about.ShowModal();
 }

@@ -3,7 +3,14 @@
 
 #include <wx/app.h>
 
+#include <memory>
+
+class CCueOutput;
+class CCurlHttpClient;
+class CFluidSynthDriver;
 class CMainFrame;
+class CSettingsFile;
+class CXdgUrlOpener;
 
 class CGameApp : public wxApp {
 public:
@@ -15,6 +22,14 @@ public:
 
 private:
     void OnAppAbout(wxCommandEvent& event);
+
+    // The services the windows work with, made at start; they outlive the
+    // frame, which goes before the application does.
+    std::unique_ptr<CSettingsFile> m_pStore;
+    std::unique_ptr<CCurlHttpClient> m_pHttp;
+    std::unique_ptr<CXdgUrlOpener> m_pOpener;
+    std::unique_ptr<CFluidSynthDriver> m_pSynth;
+    std::unique_ptr<CCueOutput> m_pCues;
 
     wxDECLARE_EVENT_TABLE();
 };

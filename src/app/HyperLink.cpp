@@ -1,26 +1,14 @@
 #include "HyperLink.h"
 
-#include "StringTable.h"
-#include "UrlOpener.h"
+#include "HandCursor.h"
 
+#include <wx/cursor.h>
 #include <wx/utils.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
-
-// The links' hand cursor, made at most once per run and shared by every
-// link; `tried` records that making it was attempted.
-struct LinkCursor {
-    std::unique_ptr<wxCursor> cursor;
-    bool tried = false;
-};
-
-LinkCursor& TheLinkCursor()
-{
-    static LinkCursor hand;
-    return hand;
-}
 
 std::function<void()>& Beep()
 {
@@ -38,8 +26,8 @@ wxBEGIN_EVENT_TABLE(CHyperLink, wxGenericStaticText)
     EVT_SET_CURSOR(CHyperLink::OnSetCursor)
 wxEND_EVENT_TABLE()
 
-CHyperLink::CHyperLink(int stringId, Kind kind)
-    : m_strTarget(res::LoadString(stringId)), m_colour(kLinkColour)
+CHyperLink::CHyperLink(std::string target, Kind kind, IUrlOpener* opener)
+    : m_strTarget(std::move(target)), m_colour(kLinkColour), m_pOpener(opener)
 {
     // A home page may hold an "@" too (a user name before its host): it is
     // the kind of link that decides, not the text.
@@ -72,7 +60,7 @@ void CHyperLink::OnLButtonDown(wxMouseEvent&)
         return;
     // The colour follows the opener's end, which the window does not wait for.
     auto alive = m_pAlive;
-    if (!OpenUrl(target, [this, alive](bool ok) {
+    if (!OpenUrl(m_pOpener, target, [this, alive](bool ok) {
             if (*alive)
                 OnOpenerEnded(ok);
         }))
@@ -92,15 +80,8 @@ void CHyperLink::OnOpenerEnded(bool ok)
 
 void CHyperLink::OnSetCursor(wxSetCursorEvent& event)
 {
-    LinkCursor& hand = TheLinkCursor();
-    if (!hand.cursor && !hand.tried) {
-        auto cursor = std::make_unique<wxCursor>(wxCURSOR_HAND);
-        if (cursor->IsOk())
-            hand.cursor = std::move(cursor);
-        hand.tried = true;
-    }
-    if (hand.cursor)
-        event.SetCursor(*hand.cursor);
+    if (const wxCursor* hand = HandCursor())
+        event.SetCursor(*hand);
     else
         event.Skip();
 }

@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/generic/stattextg.h>
 
+#include "UrlOpener.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,9 +21,9 @@ public:
     static const wxColour kVisitedColour;  // RGB(128, 0, 128)
 
     enum class Kind { Web, Mail };
-    // The target is string `stringId`; an e-mail link's is "mailto:" and
-    // the address, whatever the address looks like.
-    CHyperLink(int stringId, Kind kind);
+    // A click opens `target` through `opener`; an e-mail link's target is
+    // "mailto:" and the address, whatever the address looks like.
+    CHyperLink(std::string target, Kind kind, IUrlOpener* opener);
     ~CHyperLink() override;
     bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                 const wxSize& size, long style);
@@ -39,6 +41,7 @@ private:
 
     std::string m_strTarget;
     wxColour m_colour;
+    IUrlOpener* m_pOpener;
     // Cleared when the link goes: the opener's report may come later.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 

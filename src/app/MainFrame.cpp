@@ -27,7 +27,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_CLOSE(CMainFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame() : m_pView(std::make_unique<CGameWnd>())
+CMainFrame::CMainFrame(const GameServices& services)
+    : m_services(services), m_pView(std::make_unique<CGameWnd>(services))
 {
     InstallDialogs();
     m_closeRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseWhenFree(); });
@@ -71,9 +72,10 @@ void CMainFrame::InstallDialogs()
         if (soundBefore == 0 && sound != 0 && m_onSoundOn)
             m_onSoundOn();
     };
-    dialogs.choosePlayers = [](std::span<const std::unique_ptr<CSnake>> snakes, CKeyMap& keyMap,
-                               int& numberOfUsers) {
-        CChoosePlayersDlg dlg(snakes, &keyMap, &numberOfUsers);
+    dialogs.choosePlayers = [store =
+                                 m_services.pStore](std::span<const std::unique_ptr<CSnake>> snakes,
+                                                    CKeyMap& keyMap, int& numberOfUsers) {
+        CChoosePlayersDlg dlg(snakes, &keyMap, &numberOfUsers, store);
         dlg.ShowModal();
     };
     dialogs.playerSettings = [](CPlayerInfo& info, CKeyMap& keyMap, int player) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FrameSizing.h"
+#include "GameServices.h"
 #include "OpenDialogs.h"
 
 #include <functional>
@@ -16,8 +17,8 @@ class CGameWnd;
 class CMainFrame : public wxFrame {
 public:
     // Constructs the game window object (the game, its settings and
-    // profiles); the windows come with Create.
-    CMainFrame();
+    // profiles) on `services`; the windows come with Create.
+    explicit CMainFrame(const GameServices& services = {});
     ~CMainFrame() override;
 
     // The frame with its menu, title and icon, then the game window with a
@@ -50,6 +51,7 @@ private:
 
     void InstallDialogs();
 
+    GameServices m_services;
     std::unique_ptr<CGameWnd> m_pView;  // a child window of the frame once created
     std::function<void()> m_onSoundOn;
     wxSize m_laidOutSize;  // the client size of the last layout

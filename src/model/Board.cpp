@@ -63,9 +63,3 @@ void CBoard::FreeCell(int x, int y)
     if (IsInside(x, y))
         m_blocked.Set(x, y, false);
 }
-
-CBoard& TheBoard()
-{
-    static CBoard board;
-    return board;
-}

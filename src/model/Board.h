@@ -94,6 +94,19 @@ public:
             *out = cell;
         return true;
     }
+    // The same without extending the store: an absent slot reads as free.
+    bool GetCell(int x, int y, CBoardCell* out = nullptr) const
+    {
+        const int index = CellIndex(x, y);
+        if (index < 0 || static_cast<std::size_t>(index) >= m_cells.size())
+            return false;
+        const CBoardCell& cell = m_cells[static_cast<std::size_t>(index)];
+        if (!cell.occupied)
+            return false;
+        if (out)
+            *out = cell;
+        return true;
+    }
     // Writes an occupied cell at an inside position; false on a wall.
     bool PutCell(int x, int y, const CBoardCell& cell);
     // Occupies a free cell; false (and no change) when it is occupied. No wall test.
@@ -119,6 +132,3 @@ private:
     std::vector<CBoardCell> m_cells;  // grows lazily; an absent slot reads as free
     CBlockedGrid m_blocked;
 };
-
-// The program's one board, shared by the snakes, the game, the opponent and the renderer.
-CBoard& TheBoard();

@@ -5,6 +5,7 @@
 #include "StringTable.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,11 +52,12 @@ std::string FormatPlayer(const std::string& format, int player)
 
 }  // namespace
 
-CGamePlay::CGamePlay(IGameHost& host, CBoard& board) : m_host(host), m_board(board)
+CGamePlay::CGamePlay(IGameHost& host, CBoard& board, SnakeServices services)
+    : m_host(host), m_board(board), m_services(std::move(services))
 {
     const int strategies[kMaxPlayers] = {ColumnsFirst, RowsFirst, ColumnsFirst, RowsFirst};
     for (int i = 0; i < kMaxPlayers; ++i) {
-        m_snakes[i] = std::make_unique<CSnake>(strategies[i], board);
+        m_snakes[i] = std::make_unique<CSnake>(strategies[i], board, &m_services);
         m_snakes[i]->playerInfo.playerType = i == 0 ? PersonPlayer : ComputerPlayer;
     }
 }
@@ -70,7 +72,6 @@ int CGamePlay::DeathPoints(int interval)
 
 void CGamePlay::NewGame()
 {
-    m_ptLastMouse = {0, 0};
     const int size = m_settings.nPlaygroundSize;
     if (size >= 0 && size <= 2) {
         const BoardBounds& b = kPlaygrounds[size];
@@ -199,7 +200,7 @@ bool CGamePlay::SnakeOut(int player)
     m_strLink = res::LoadString(res::IDS_TOPSCORE_LINK);
     for (int j = 1; j <= players && j <= kMaxPlayers; ++j) {
         if (j != player && Snake(j).playerInfo.playerType == PersonPlayer)
-            m_strLink = res::LoadString(res::IDS_HOMEPAGE);
+            m_strLink = m_strHomePage;
     }
     m_host.ShowLink(m_strLink, false);
     return true;

@@ -5,6 +5,7 @@
 #include "GameHost.h"
 #include "GameSettings.h"
 #include "Snake.h"
+#include "StringTable.h"
 
 #include <array>
 #include <ctime>
@@ -23,7 +24,8 @@ constexpr int kLevelPauseMs = 1600;
 
 class CGamePlay {
 public:
-    CGamePlay(IGameHost& host, CBoard& board = TheBoard());
+    // The snakes play on `board` with `services` (their cues and message).
+    CGamePlay(IGameHost& host, CBoard& board, SnakeServices services = {});
     virtual ~CGamePlay() = default;
     CGamePlay(const CGamePlay&) = delete;
     CGamePlay& operator=(const CGamePlay&) = delete;
@@ -35,7 +37,9 @@ public:
     void ChangeLevel(int interval);
 
     CSnake& Snake(int player) { return *m_snakes[player - 1]; }
+    const CSnake& Snake(int player) const { return *m_snakes[player - 1]; }
     CBoard& Board() { return m_board; }
+    const CBoard& Board() const { return m_board; }
 
     // Points every surviving snake gets when another goes out, by interval.
     static int DeathPoints(int interval);
@@ -43,11 +47,12 @@ public:
     GameSettings m_settings;
     int m_nCurInterval = 0;
     std::string m_strLink;
+    // What the link offers when the score cannot go to the table.
+    std::string m_strHomePage = res::LoadString(res::IDS_HOMEPAGE);
     std::string m_strStatus;
     std::array<std::unique_ptr<CSnake>, kMaxPlayers> m_snakes;
     int m_nFoodX = 0;
     int m_nFoodY = 0;
-    CPoint m_ptLastMouse;
     std::time_t m_tFoodTime = 0;
     bool m_bRunning = false;
 
@@ -57,4 +62,5 @@ private:
 
     IGameHost& m_host;
     CBoard& m_board;
+    SnakeServices m_services;
 };

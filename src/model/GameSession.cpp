@@ -24,8 +24,9 @@ private:
 
 }  // namespace
 
-CGameSession::CGameSession(IGameHost& host, std::function<std::time_t()> clock)
-    : m_host(host), m_clock(std::move(clock)), m_game(*this, m_board)
+CGameSession::CGameSession(IGameHost& host, std::function<std::time_t()> clock,
+                           SnakeServices services)
+    : m_host(host), m_clock(std::move(clock)), m_game(*this, m_board, std::move(services))
 {}
 
 void CGameSession::Apply(GameInput input)
@@ -51,9 +52,10 @@ void CGameSession::Apply(GameInput input)
     case GameInput::Kind::Stop:
         if (m_game.m_bRunning)
             m_inputs.push_back(input);
+        // A game stopped while paused stays marked paused until the next
+        // start, as the pause command's check mark shows.
         m_host.KillTickTimer();
         m_game.m_bRunning = false;
-        m_bPaused = false;
         return;
     case GameInput::Kind::Pause:
         if (!m_game.m_bRunning || m_bPaused)

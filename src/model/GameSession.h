@@ -25,8 +25,9 @@ struct ClockChange {
 class CGameSession : private IGameHost {
 public:
     // host: drawing, texts, the timer and the waits; clock: the time of day,
-    // read once per tick and at a start (a replay gives the recorded one).
-    CGameSession(IGameHost& host, std::function<std::time_t()> clock);
+    // read once per tick and at a start (a replay gives the recorded one);
+    // services: the snakes' cue output and message box.
+    CGameSession(IGameHost& host, std::function<std::time_t()> clock, SnakeServices services = {});
     CGameSession(const CGameSession&) = delete;
     CGameSession& operator=(const CGameSession&) = delete;
 

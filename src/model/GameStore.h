@@ -1,6 +1,6 @@
 // Where the game window keeps its settings and the player profiles between
-// runs. The application installs a store at start; without one nothing is
-// read (the defaults stay) and nothing is written.
+// runs. The application hands its store to the window; without one nothing
+// is read (the defaults stay) and nothing is written.
 #pragma once
 
 #include "GameSettings.h"
@@ -26,11 +26,8 @@ public:
     virtual std::vector<std::string> TakeNotices() { return {}; }
 };
 
-void SetGameStore(IGameStore* store);
-IGameStore* GetGameStore();
-
-// A player's profile through the installed store; without one, nothing
-// happens. Loading empties the six texts first, so a profile that cannot be
-// read leaves them empty.
-void LoadPlayerProfile(int player, CPlayerInfo& info);
-void SavePlayerProfile(int player, const CPlayerInfo& info);
+// A player's profile through `store`; without one, nothing happens. Loading
+// empties the six texts first, so a profile that cannot be read leaves them
+// empty.
+void LoadPlayerProfile(IGameStore* store, int player, CPlayerInfo& info);
+void SavePlayerProfile(IGameStore* store, int player, const CPlayerInfo& info);

@@ -20,8 +20,23 @@ public:
     virtual std::unique_ptr<IMidiOutput> Open(int device) = 0;
 };
 
-// The driver every snake's cues open their output through; null plays nothing.
-void SetMidiDriver(IMidiDriver* driver);
-IMidiDriver* GetMidiDriver();
-// Closes the process-wide output, so the next cue opens it afresh.
-void CloseMidiOutput();
+// The program's one MIDI output, shared by every snake's cues: opened through
+// the driver on the first cue and again when a cue asks for another device.
+class CCueOutput {
+public:
+    // A null driver plays nothing.
+    explicit CCueOutput(IMidiDriver* pDriver = nullptr) : m_pDriver(pDriver) {}
+    CCueOutput(const CCueOutput&) = delete;
+    CCueOutput& operator=(const CCueOutput&) = delete;
+
+    // The output open on `device`, opened first when needed; null when it
+    // cannot be opened (the next call tries again).
+    IMidiOutput* OutputFor(int device);
+    // Closes the output, so the next cue opens it afresh.
+    void Close();
+
+private:
+    IMidiDriver* m_pDriver;
+    std::unique_ptr<IMidiOutput> m_pOutput;
+    int m_nDevice = 0;
+};

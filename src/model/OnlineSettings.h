@@ -17,3 +17,9 @@ struct OnlineSettings {
     int nConnectTimeoutMs = 5000;
     int nRequestTimeoutMs = 15000;
 };
+
+// The home page as the link field and the browser get it.
+inline std::string HomePageAddress(const OnlineSettings& online)
+{
+    return res::PageOf(online.strHomePageAddress);
+}

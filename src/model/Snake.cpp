@@ -1,20 +1,5 @@
 #include "Snake.h"
 
-#include <utility>
-
-namespace {
-MessageBoxHandler& TheMessageBoxHandler()
-{
-    static MessageBoxHandler handler;
-    return handler;
-}
-}  // namespace
-
-void SetMessageBoxHandler(MessageBoxHandler handler)
-{
-    TheMessageBoxHandler() = std::move(handler);
-}
-
 bool CSnakeBase::TryOccupy(int x, int y, const CBoardCell& cell)
 {
     if (!board.IsInside(x, y))
@@ -30,8 +15,8 @@ bool CSnakeBase::Turn(int direction)
     if (head.entryDir >= DirLeft && head.entryDir <= DirDown) {
         forbidden = Opposite(head.entryDir);
     } else {
-        if (const auto& show = TheMessageBoxHandler())
-            show("out of direction!!!");
+        if (pServices && pServices->showMessageBox)
+            pServices->showMessageBox("out of direction!!!");
         forbidden = direction;
     }
     if (direction == forbidden)
@@ -40,14 +25,14 @@ bool CSnakeBase::Turn(int direction)
     return true;
 }
 
-bool CSnake::GetTail(int& x, int& y, CBoardCell& cell)
+bool CSnake::GetTail(int& x, int& y, CBoardCell& cell) const
 {
     x = tailX;
     y = tailY;
     return board.GetCell(tailX, tailY, &cell);
 }
 
-bool CSnake::GetHead(int& x, int& y, CBoardCell& cell)
+bool CSnake::GetHead(int& x, int& y, CBoardCell& cell) const
 {
     x = headX;
     y = headY;

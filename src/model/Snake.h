@@ -25,17 +25,33 @@ struct CFloodScratch {
     std::vector<Frame> stack;
 };
 
+class CCueOutput;
+
+// The modal "out of direction!!!" message of Turn; the window shows a real
+// message box, tests record the text.
+using MessageBoxHandler = std::function<void(const std::string& text)>;
+
+// What a snake reaches beyond its board: the program's MIDI output for its
+// cues and the message box of Turn. Either may be missing: then the cue is
+// not heard, the message not shown.
+struct SnakeServices {
+    CCueOutput* pCueOutput = nullptr;
+    MessageBoxHandler showMessageBox;
+};
+
 class CSnakeBase {
 public:
-    CSnakeBase(CBoard& onBoard, int nStrategy) : board(onBoard), strategy(nStrategy) {}
+    CSnakeBase(CBoard& onBoard, int nStrategy, const SnakeServices* pWith = nullptr)
+        : board(onBoard), pServices(pWith), strategy(nStrategy)
+    {}
     virtual ~CSnakeBase() = default;
     CSnakeBase(const CSnakeBase&) = delete;
     CSnakeBase& operator=(const CSnakeBase&) = delete;
 
-    virtual bool GetTail(int& x, int& y, CBoardCell& cell) = 0;
+    virtual bool GetTail(int& x, int& y, CBoardCell& cell) const = 0;
     virtual bool Place(int x, int y, const CBoardCell& cell) = 0;
     virtual bool MoveTail() = 0;
-    virtual bool GetHead(int& x, int& y, CBoardCell& cell) = 0;
+    virtual bool GetHead(int& x, int& y, CBoardCell& cell) const = 0;
     virtual bool MoveHead(int direction) = 0;
     virtual int ChooseDirection(int foodX, int foodY, int playgroundSize) = 0;
 
@@ -48,6 +64,7 @@ public:
 
     CPlayerInfo playerInfo;
     CBoard& board;
+    const SnakeServices* pServices;  // or null: no sound, no message
     CFloodScratch visited;
     // A snake never placed sits on the frame's corner, a wall position that
     // always reads as free, so a turn asked for it takes the message path.
@@ -65,20 +82,17 @@ public:
 
 class CSnake : public CSnakeBase {
 public:
-    explicit CSnake(int nStrategy, CBoard& onBoard = TheBoard()) : CSnakeBase(onBoard, nStrategy) {}
+    CSnake(int nStrategy, CBoard& onBoard, const SnakeServices* pWith = nullptr)
+        : CSnakeBase(onBoard, nStrategy, pWith)
+    {}
 
-    bool GetTail(int& x, int& y, CBoardCell& cell) override;
+    bool GetTail(int& x, int& y, CBoardCell& cell) const override;
     bool Place(int x, int y, const CBoardCell& cell) override;
     bool MoveTail() override;
-    bool GetHead(int& x, int& y, CBoardCell& cell) override;
+    bool GetHead(int& x, int& y, CBoardCell& cell) const override;
     bool MoveHead(int direction) override;
     int ChooseDirection(int foodX, int foodY, int playgroundSize) override;
 };
-
-// The modal "out of direction!!!" message of Turn; the window installs a real
-// message box, tests a recorder. Without a handler the message is dropped.
-using MessageBoxHandler = std::function<void(const std::string& text)>;
-void SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The computer opponent's decision and its bounded flood count.
 int ChooseOpponentDirection(CSnakeBase& snake, int foodX, int foodY, int playgroundSize);

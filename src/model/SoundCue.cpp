@@ -1,13 +1,9 @@
-// The two-note cues, sent as short messages to the process-wide MIDI output.
+// The two-note cues, sent as short messages to the program's MIDI output.
 #include "MidiOutput.h"
 #include "Snake.h"
 #include "SoundCue.h"
 
 namespace {
-
-IMidiDriver* g_midiDriver = nullptr;
-std::unique_ptr<IMidiOutput> g_midiOut;
-int g_midiOutDevice = 0;
 
 struct Note {
     int program;
@@ -30,29 +26,36 @@ constexpr Cue kCues[] = {
 
 }  // namespace
 
-void SetMidiDriver(IMidiDriver* driver) { g_midiDriver = driver; }
-IMidiDriver* GetMidiDriver() { return g_midiDriver; }
-void CloseMidiOutput()
+IMidiOutput* CCueOutput::OutputFor(int device)
 {
-    g_midiOut.reset();
-    g_midiOutDevice = 0;
+    if (m_nDevice != device && m_pOutput)
+        m_pOutput.reset();
+    if (m_nDevice != device || !m_pOutput) {
+        m_pOutput = m_pDriver ? m_pDriver->Open(device) : nullptr;
+        if (!m_pOutput)
+            return nullptr;
+        m_nDevice = device;
+    }
+    return m_pOutput.get();
+}
+
+void CCueOutput::Close()
+{
+    m_pOutput.reset();
+    m_nDevice = 0;
 }
 
 void CSnakeBase::PlayCue(int kind, int soundOn)
 {
     if (!soundOn || kind < CueComputerAte || kind > CueNextLevel)
         return;
-    if (g_midiOutDevice != midiDevice && g_midiOut)
-        g_midiOut.reset();
-    if (g_midiOutDevice != midiDevice || !g_midiOut) {
-        g_midiOut = g_midiDriver ? g_midiDriver->Open(midiDevice) : nullptr;
-        if (!g_midiOut)
-            return;  // dropped silently; the next cue tries again
-        g_midiOutDevice = midiDevice;
-    }
-    g_midiOut->Reset();
+    IMidiOutput* output =
+        pServices && pServices->pCueOutput ? pServices->pCueOutput->OutputFor(midiDevice) : nullptr;
+    if (!output)
+        return;  // dropped silently; the next cue tries again
+    output->Reset();
 
-    auto send = [this](const Note& n) {
+    auto send = [this, output](const Note& n) {
         midiProgram = n.program;
         midiNote = n.note;
         midiVelocity = static_cast<std::uint8_t>(n.velocity);
@@ -60,8 +63,8 @@ void CSnakeBase::PlayCue(int kind, int soundOn)
             ((midiChannel + 0xC0) & 0xFF) | ((midiProgram & 0xFF) << 8);
         const std::uint32_t noteOn = ((midiChannel + 0x90) & 0xFF) | ((midiNote & 0xFF) << 8) |
                                      (std::uint32_t{midiVelocity} << 16);
-        g_midiOut->ShortMsg(programChange);
-        g_midiOut->ShortMsg(noteOn);
+        output->ShortMsg(programChange);
+        output->ShortMsg(noteOn);
     };
     send(kCues[kind].first);
     send(kCues[kind].second);

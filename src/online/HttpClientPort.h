@@ -1,6 +1,6 @@
 // The one HTTP request the game makes: a GET whose reply body is kept up to
-// kReplyLimit bytes. The application installs the real client at start;
-// tests install a fake or the real one with short timeouts.
+// kReplyLimit bytes. The application hands the real client to the game
+// window; tests a fake or the real one with short timeouts.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +29,3 @@ public:
     // from a worker thread.
     virtual HttpReply Get(const std::string& url) = 0;
 };
-
-void SetHttpClient(IHttpClient* client);
-IHttpClient* GetHttpClient();

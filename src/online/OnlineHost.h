@@ -1,9 +1,11 @@
 // What the online commands need from the game window: its cursor, its
-// message box, its link field, and a wait for the request that keeps the
-// window painting.
+// message box, its link field, a wait for the request that keeps the window
+// painting, and the ports and addresses it was given.
 #pragma once
 
 #include "HttpClientPort.h"
+#include "OnlineSettings.h"
+#include "UrlOpener.h"
 
 #include <string>
 
@@ -19,4 +21,9 @@ public:
     virtual HttpReply Fetch(IHttpClient& client, const std::string& url) = 0;
     // Draws the link field of the status strip.
     virtual void ShowLink(const std::string& text, bool highlighted) = 0;
+    // The request's client and the browser's opener; null when there is none.
+    virtual IHttpClient* HttpClient() = 0;
+    virtual IUrlOpener* UrlOpener() = 0;
+    // The table's and the home page's addresses.
+    virtual const OnlineSettings& Online() const = 0;
 };

@@ -1,23 +1,11 @@
-#include "HttpClientPort.h"
 #include "UrlOpener.h"
 
-namespace {
-IHttpClient* g_http = nullptr;
-IUrlOpener* g_opener = nullptr;
-}  // namespace
-
-void SetHttpClient(IHttpClient* client) { g_http = client; }
-IHttpClient* GetHttpClient() { return g_http; }
-
-void SetUrlOpener(IUrlOpener* opener) { g_opener = opener; }
-IUrlOpener* GetUrlOpener() { return g_opener; }
-
-bool OpenUrl(const std::string& target)
+bool OpenUrl(IUrlOpener* opener, const std::string& target)
 {
-    return g_opener != nullptr && !target.empty() && g_opener->Open(target);
+    return opener != nullptr && !target.empty() && opener->Open(target);
 }
 
-bool OpenUrl(const std::string& target, const std::function<void(bool)>& onExit)
+bool OpenUrl(IUrlOpener* opener, const std::string& target, const std::function<void(bool)>& onExit)
 {
-    return g_opener != nullptr && !target.empty() && g_opener->OpenAndReport(target, onExit);
+    return opener != nullptr && !target.empty() && opener->OpenAndReport(target, onExit);
 }

@@ -32,19 +32,23 @@ std::string SubmissionQuery(const CPlayerInfo& info, const GameSettings& setting
                              std::to_string(settings.nNumberOfUsers)});
 }
 
-std::string ResultPageAddress(const CPlayerInfo& info, const GameSettings& settings)
+std::string SubmitPageAddress(const OnlineSettings& online)
+{
+    return res::TableSite(online.strTopScoreAddress) + res::kSubmitPath;
+}
+
+std::string ResultPageAddress(const CPlayerInfo& info, const GameSettings& settings,
+                              const OnlineSettings& online)
 {
     return SpacesEscaped(
-        FillPlaceholders(res::LoadString(res::IDS_TOPSCORE_TODAY_ENTRY),
+        FillPlaceholders(res::TableSite(online.strTopScoreAddress) + res::kTableTodayEntryPath,
                          {std::to_string(settings.nPlaygroundSize), EscapeQueryValue(info.name),
                           std::to_string(info.score), EscapeQueryValue(info.eMail)}));
 }
 
-std::string TablePageAddress(bool today, int playground)
+std::string TablePageAddress(bool today, int playground, const OnlineSettings& online)
 {
-    return FillPlaceholders(
-        res::LoadString(today ? res::IDS_TOPSCORE_TODAY : res::IDS_TOPSCORE_ALL),
-        {std::to_string(playground)});
+    return FillPlaceholders(res::TableSite(online.strTopScoreAddress) +
+                                (today ? res::kTableTodayPath : res::kTableAllPath),
+                            {std::to_string(playground)});
 }
-
-std::string HomePageAddress() { return res::LoadString(res::IDS_HOMEPAGE); }

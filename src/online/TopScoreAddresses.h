@@ -1,9 +1,11 @@
 // The addresses of the top-score table: the submission with its query, the
 // result page with the player's entry, the two table pages and the home page.
-// The bases come from the string table (144, 145, 148, 150, 151).
+// The pages are the fixed paths of the string table below the table's
+// address in the online settings.
 #pragma once
 
 #include "GameSettings.h"
+#include "OnlineSettings.h"
 #include "PlayerInfo.h"
 
 #include <string>
@@ -16,9 +18,10 @@ std::string FillPlaceholders(const std::string& pattern, const std::vector<std::
 // The query of one player's submission: "?name=...&score=...&...&usersnr=n",
 // every text value percent-encoded.
 std::string SubmissionQuery(const CPlayerInfo& info, const GameSettings& settings);
-// Today's table for the playground size with the player's entry (string 151).
-std::string ResultPageAddress(const CPlayerInfo& info, const GameSettings& settings);
-// The overall (string 148) or today's (string 150) table of a playground size.
-std::string TablePageAddress(bool today, int playground);
-// The home page (string 144).
-std::string HomePageAddress();
+// The page the submission goes to, before its query (string 145's role).
+std::string SubmitPageAddress(const OnlineSettings& online);
+// Today's table for the playground size with the player's entry (151).
+std::string ResultPageAddress(const CPlayerInfo& info, const GameSettings& settings,
+                              const OnlineSettings& online);
+// The overall (148) or today's (150) table of a playground size.
+std::string TablePageAddress(bool today, int playground, const OnlineSettings& online);

@@ -11,8 +11,9 @@ void SendTopScore(CGamePlay& game, IOnlineHost& host)
 {
     host.ShowBusyCursor();
     bool bKeepOffer = false;
-    if (IHttpClient* client = GetHttpClient()) {
-        std::string address = res::LoadString(res::IDS_SUBMIT_PAGE);
+    const OnlineSettings& online = host.Online();
+    if (IHttpClient* client = host.HttpClient()) {
+        std::string address = SubmitPageAddress(online);
         std::string resultPage;
         const GameSettings& settings = game.m_settings;
         for (int player = 1; player <= settings.nNumberOfUsers && player <= kMaxPlayers; ++player) {
@@ -22,7 +23,7 @@ void SendTopScore(CGamePlay& game, IOnlineHost& host)
             RemoveQueryBreakers(info);
             address += SubmissionQuery(info, settings);
             address = SpacesEscaped(address);
-            resultPage = ResultPageAddress(info, settings);
+            resultPage = ResultPageAddress(info, settings, online);
         }
 
         switch (JudgeReply(host.Fetch(*client, address))) {
@@ -35,14 +36,14 @@ void SendTopScore(CGamePlay& game, IOnlineHost& host)
         case ReplyVerdict::Unread: break;
         case ReplyVerdict::NotRecorded:
             host.ShowMessage(res::IDS_SUBMIT_FAILED);
-            OpenUrl(resultPage);
+            OpenUrl(host.UrlOpener(), resultPage);
             break;
-        case ReplyVerdict::Recorded: OpenUrl(resultPage); break;
+        case ReplyVerdict::Recorded: OpenUrl(host.UrlOpener(), resultPage); break;
         }
     }
     host.ShowArrowCursor();
     if (!bKeepOffer)
-        game.m_strLink = res::LoadString(res::IDS_HOMEPAGE);
+        game.m_strLink = HomePageAddress(online);
     host.ShowLink(std::string(), false);
     host.ShowLink(game.m_strLink, false);
 }

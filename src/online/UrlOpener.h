@@ -1,5 +1,5 @@
 // Hands a web address or a "mailto:" target to the desktop's browser or mail
-// program. The application installs the real opener at start.
+// program. The application hands the real opener to the windows that open.
 #pragma once
 
 #include <functional>
@@ -22,10 +22,8 @@ public:
     }
 };
 
-void SetUrlOpener(IUrlOpener* opener);
-IUrlOpener* GetUrlOpener();
-
-// Opens `target` through the installed opener; false without one or without a target.
-bool OpenUrl(const std::string& target);
-// The same, with onExit as IUrlOpener::Open takes it.
-bool OpenUrl(const std::string& target, const std::function<void(bool)>& onExit);
+// Opens `target` through `opener`; false without one or without a target.
+bool OpenUrl(IUrlOpener* opener, const std::string& target);
+// The same, with onExit as IUrlOpener::OpenAndReport takes it.
+bool OpenUrl(IUrlOpener* opener, const std::string& target,
+             const std::function<void(bool)>& onExit);

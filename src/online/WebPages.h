@@ -7,6 +7,6 @@
 enum class WebPage { Home, TableAll, TableToday };
 
 // The address the command opens for this playground size.
-std::string WebPageAddress(WebPage page, int playground);
-// Busy cursor, the page handed to the browser, arrow cursor.
+std::string WebPageAddress(WebPage page, int playground, const OnlineSettings& online);
+// Busy cursor, the page handed to the host's browser, arrow cursor.
 void OpenWebPage(WebPage page, int playground, IOnlineHost& host);

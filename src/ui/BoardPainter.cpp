@@ -2,7 +2,6 @@
 
 #include "GamePlay.h"
 #include "StatusStrip.h"
-#include "StringTable.h"
 #include "Texture.h"
 
 #include <wx/brush.h>
@@ -102,15 +101,15 @@ void CBoardPainter::LineTo(int x, int y)
     }
 }
 
-void CBoardPainter::PaintAll(CGamePlay& game, const wxFont& font, const wxSize& client)
+void CBoardPainter::PaintAll(const CGamePlay& game, const wxFont& font, const wxSize& client)
 {
-    CBoard& board = game.Board();
+    const CBoard& board = game.Board();
     PaintBoard(board, client);
     DrawFood(game.m_nFoodX, game.m_nFoodY);
 
     const int players = std::min(game.m_settings.nNumberOfUsers, kMaxPlayers);
     for (int i = 0; i < players; ++i) {
-        CSnake& snake = *game.m_snakes[i];
+        const CSnake& snake = game.Snake(i + 1);
         int x = 0;
         int y = 0;
         CBoardCell cell;
@@ -119,8 +118,6 @@ void CBoardPainter::PaintAll(CGamePlay& game, const wxFont& font, const wxSize& 
         if (snake.GetTail(x, y, cell)) {
             CStatusStrip strip(m_dc, font);
             strip.DrawScorePanel(i + 1, cell, snake.playerInfo.score);
-            if (snake.playerInfo.playerType == ComputerPlayer)
-                snake.playerInfo.name = res::LoadString(res::IDS_COMPUTER);
             strip.DrawNamePanel(i + 1, cell, snake.playerInfo.name);
         }
     }
@@ -130,7 +127,7 @@ void CBoardPainter::PaintAll(CGamePlay& game, const wxFont& font, const wxSize& 
     strip.ShowLink(game.m_strLink, false);
 }
 
-void CBoardPainter::PaintBoard(CBoard& board, const wxSize& client)
+void CBoardPainter::PaintBoard(const CBoard& board, const wxSize& client)
 {
     const int L = board.Left();
     const int R = board.Right();
@@ -183,7 +180,7 @@ wxRect CBoardPainter::DrawCell(int x, int y, const CBoardCell& cell)
     return S > 0 ? wxRect(px, py, S + 1, S) : r;
 }
 
-wxRect CBoardPainter::DrawHead(CBoard& board, int x, int y, const CBoardCell& cell)
+wxRect CBoardPainter::DrawHead(const CBoard& board, int x, int y, const CBoardCell& cell)
 {
     wxRect changed = DrawCell(x, y, cell);
     int bx = x;

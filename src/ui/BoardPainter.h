@@ -36,18 +36,18 @@ public:
     wxRect CellRect(int x, int y) const;
 
     // The whole client area: background, texture, outlines, every occupied
-    // cell, the food, the living snakes' heads, the players' fields (the
-    // computer players named "Počítač" first), the state text and the link.
-    void PaintAll(CGamePlay& game, const wxFont& font, const wxSize& client);
+    // cell, the food, the living snakes' heads, the players' fields, the
+    // state text and the link.
+    void PaintAll(const CGamePlay& game, const wxFont& font, const wxSize& client);
     // Background, texture, the two outlines and every occupied inside cell.
-    void PaintBoard(CBoard& board, const wxSize& client);
+    void PaintBoard(const CBoard& board, const wxSize& client);
 
     // One occupied cell: its colour, then the segment shape that its entry
     // and exit directions pick. The rectangle includes the column right of
     // the cell, where the shapes starting at the right edge put a pixel.
     wxRect DrawCell(int x, int y, const CBoardCell& cell);
     // The head, then the cell behind it (which may have become a corner).
-    wxRect DrawHead(CBoard& board, int x, int y, const CBoardCell& cell);
+    wxRect DrawHead(const CBoard& board, int x, int y, const CBoardCell& cell);
     // White cell with a centred square dot.
     wxRect DrawFood(int x, int y);
     // The texture over the cell, so that it looks empty.

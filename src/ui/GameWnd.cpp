@@ -6,7 +6,6 @@
 #include "WebAddress.h"
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -58,15 +57,24 @@ wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
     EVT_MENU(ID_HOW_TO_PLAY, CGameWnd::OnHowToPlay)
 wxEND_EVENT_TABLE()
 
-CGameWnd::CGameWnd() : CGamePlay(static_cast<IGameHost&>(*this)), m_timer(this, ID_TICK_TIMER)
+CGameWnd::CGameWnd(const GameServices& services)
+    : m_services(services),
+      m_session(
+          *this, [] { return std::time(nullptr); },
+          SnakeServices{services.pCueOutput,
+                        [](const std::string& text) {
+                            wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK);
+                        }}),
+      m_game(m_session.Game()),
+      m_timer(this, ID_TICK_TIMER)
 {
     // The settings start at their defaults (GameSettings), the cursor mode
     // as the arrow (CURSOR_ARROW).
-    m_strStatus = Text(res::IDS_START_HINT);
+    m_game.m_strStatus = Text(res::IDS_START_HINT);
     // The game play made the four snakes: player 1 a person, 2 to 4 computers.
     LoadProfile(1);
     LoadSettings();
-    m_settings.ClampNumberOfUsers();
+    m_game.m_settings.ClampNumberOfUsers();
     LoadOnlineSettings();
 }
 
@@ -75,8 +83,6 @@ CGameWnd::~CGameWnd()
     m_timer.Stop();
     if (HasCapture())
         ReleaseMouse();
-    for (auto& snake : m_snakes)
-        snake.reset();
     SaveSettings();
 }
 
@@ -91,26 +97,25 @@ bool CGameWnd::Create(wxWindow* parent, wxWindowID id)
 
 void CGameWnd::LoadSettings()
 {
-    if (IGameStore* store = GetGameStore())
-        store->LoadSettings(m_settings);
+    if (IGameStore* store = m_services.pStore)
+        store->LoadSettings(m_game.m_settings);
 }
 
 void CGameWnd::SaveSettings()
 {
-    if (IGameStore* store = GetGameStore())
-        store->SaveSettings(m_settings);
+    if (IGameStore* store = m_services.pStore)
+        store->SaveSettings(m_game.m_settings);
 }
 
 void CGameWnd::LoadOnlineSettings()
 {
-    if (IGameStore* store = GetGameStore())
+    if (IGameStore* store = m_services.pStore)
         store->LoadOnlineSettings(m_online);
     // A "#" or "?" in the table's address would turn its pages into others.
     // The note goes to standard error: at start no window should stop the game.
     for (const std::string& note : ValidateOnlineSettings(m_online))
         std::fprintf(stderr, "glidex: %s\n", note.c_str());
-    res::SetOnlineAddresses(m_online.strTopScoreAddress, m_online.strHomePageAddress,
-                            m_online.strContactEMail);
+    m_game.m_strHomePage = HomePageAddress(m_online);
 }
 
 void CGameWnd::UseTableForThisRun(const std::string& address)
@@ -118,13 +123,12 @@ void CGameWnd::UseTableForThisRun(const std::string& address)
     if (m_online.strHomePageAddress == m_online.strTopScoreAddress)
         m_online.strHomePageAddress = address;
     m_online.strTopScoreAddress = address;
-    res::SetOnlineAddresses(m_online.strTopScoreAddress, m_online.strHomePageAddress,
-                            m_online.strContactEMail);
+    m_game.m_strHomePage = HomePageAddress(m_online);
 }
 
 void CGameWnd::ShowStoreNotices()
 {
-    IGameStore* store = GetGameStore();
+    IGameStore* store = m_services.pStore;
     if (!store)
         return;
     for (const std::string& notice : store->TakeNotices())
@@ -132,42 +136,51 @@ void CGameWnd::ShowStoreNotices()
                      wxGetTopLevelParent(this));
 }
 
-void CGameWnd::LoadProfile(int player) { LoadPlayerProfile(player, Snake(player).playerInfo); }
+void CGameWnd::LoadProfile(int player)
+{
+    LoadPlayerProfile(m_services.pStore, player, PlayerInfo(player));
+}
 
-void CGameWnd::SaveProfile(int player) { SavePlayerProfile(player, Snake(player).playerInfo); }
+void CGameWnd::SaveProfile(int player)
+{
+    SavePlayerProfile(m_services.pStore, player, PlayerInfo(player));
+}
 
 // --- game states -----------------------------------------------------------
 
 void CGameWnd::ClearLink()
 {
-    m_strLink.clear();
-    ShowLink(m_strLink, false);
+    m_game.m_strLink.clear();
+    ShowLink(m_game.m_strLink, false);
+}
+
+void CGameWnd::NewGame()
+{
+    m_game.NewGame();
+    m_ptLastMouse = {0, 0};
 }
 
 void CGameWnd::OnGameStart()
 {
     ClearLink();
-    if (m_bRunning) {
-        KillTickTimer();
-        m_bRunning = false;
-        m_strStatus = Text(res::IDS_START_HINT);
-        ShowStatus(m_strStatus);
+    if (m_game.m_bRunning) {
+        m_session.Apply({GameInput::Kind::Stop});
+        m_game.m_strStatus = Text(res::IDS_START_HINT);
+        ShowStatus(m_game.m_strStatus);
         return;
     }
     // Player 1 without a nickname is asked for one first; the game starts
     // whatever the answer.
-    if (Snake(1).playerInfo.name.empty() && m_dialogs.playerSettings) {
-        if (m_dialogs.playerSettings(Snake(1).playerInfo, m_keyMap, 1)) {
+    if (PlayerInfo(1).name.empty() && m_dialogs.playerSettings) {
+        if (m_dialogs.playerSettings(PlayerInfo(1), m_keyMap, 1)) {
             SaveProfile(1);
             ShowStoreNotices();
         }
     }
-    m_nCurInterval = m_settings.nSnakeSpeed;
-    NewGame();
-    SetTickTimer(m_nCurInterval);
+    m_session.Apply({GameInput::Kind::Start});
+    // Each game's drags start from the corner until the button goes down.
+    m_ptLastMouse = {0, 0};
     SetFocus();
-    m_bRunning = true;
-    m_tFoodTime = Now();
     UpdateLayout();
     InvalidatePicture();
     Update();
@@ -177,21 +190,19 @@ void CGameWnd::OnGameStart()
 
 void CGameWnd::SetPaused(bool paused)
 {
-    m_bPaused = paused;
-    m_strStatus = paused ? Text(res::IDS_PAUSED) : std::string();
-    ShowStatus(m_strStatus);
+    m_session.Apply({paused ? GameInput::Kind::Pause : GameInput::Kind::Resume});
+    m_game.m_strStatus = paused ? Text(res::IDS_PAUSED) : std::string();
+    ShowStatus(m_game.m_strStatus);
 }
 
 void CGameWnd::OnGamePause()
 {
     ClearLink();
-    if (m_bPaused) {
+    if (IsPaused()) {
         SetPaused(false);
-        SetTickTimer(m_nCurInterval);
         SetCursorMode(CURSOR_GAME);
     } else {
         SetPaused(true);
-        KillTickTimer();
     }
 }
 
@@ -207,30 +218,31 @@ void CGameWnd::Wait(int ms)
     wxMilliSleep(ms);
 }
 
+// The session keeps the clock and the random numbers of its game.
 std::time_t CGameWnd::Now() { return std::time(nullptr); }
 
-int CGameWnd::Rand() { return m_random.Next(); }
+int CGameWnd::Rand() { return 0; }
 
 void CGameWnd::OnTimer(wxTimerEvent&)
 {
     // The cells the tick changes reach the screen in one repaint.
     m_bInTick = true;
-    Tick();
+    m_session.Tick();
     m_bInTick = false;
     RefreshChanges();
 }
 
 void CGameWnd::OnSetFocus(wxFocusEvent& event)
 {
-    if (m_bRunning && !m_bPaused)
-        SetTickTimer(m_nCurInterval);
+    if (m_game.m_bRunning && !IsPaused())
+        SetTickTimer(m_game.m_nCurInterval);
     event.Skip();
 }
 
 void CGameWnd::OnKillFocus(wxFocusEvent& event)
 {
     event.Skip();
-    if (m_bRunning) {
+    if (m_game.m_bRunning) {
         SetPaused(true);
         KillTickTimer();
     }
@@ -240,11 +252,10 @@ void CGameWnd::OnKillFocus(wxFocusEvent& event)
 
 void CGameWnd::SteerBy(int kind, int code)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
     int player = 0;
     int direction = 0;
     if (m_keyMap.Lookup(kind, code, player, direction) && player >= 1 && player <= kMaxPlayers)
-        Snake(player).Turn(direction);
+        m_session.Apply({GameInput::Kind::Turn, 0, player, direction});
 }
 
 bool CGameWnd::HandleKeyDown(int nVirtKey)
@@ -254,7 +265,7 @@ bool CGameWnd::HandleKeyDown(int nVirtKey)
         OnGameStart();
         handled = true;
     }
-    if (m_bRunning && nVirtKey == VK_F5) {
+    if (m_game.m_bRunning && nVirtKey == VK_F5) {
         OnGamePause();
         return true;
     }
@@ -295,7 +306,7 @@ void CGameWnd::OnChar(wxKeyEvent& event)
 void CGameWnd::OnMouseMove(wxMouseEvent& event)
 {
     const wxPoint pt = event.GetPosition();
-    if (m_bRunning) {
+    if (m_game.m_bRunning) {
         const bool onlyLeft = event.LeftIsDown() && !event.MiddleIsDown() && !event.RightIsDown() &&
                               !event.Aux1IsDown() && !event.Aux2IsDown() && !event.ShiftDown() &&
                               !event.ControlDown();
@@ -304,9 +315,9 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
             SteerBy(INPUT_MOUSE, code);
         }
         SetCursorMode(CURSOR_ARROW);
-    } else if (!m_strLink.empty()) {
+    } else if (!m_game.m_strLink.empty()) {
         const bool hit = HitTestLink(pt.x, pt.y);
-        ShowLink(m_strLink, hit);
+        ShowLink(m_game.m_strLink, hit);
         SetCursorMode(hit ? CURSOR_HAND : CURSOR_ARROW);
     }
     event.Skip();
@@ -315,15 +326,15 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
 void CGameWnd::OnLButtonDown(wxMouseEvent& event)
 {
     const wxPoint pt = event.GetPosition();
-    if (m_bRunning) {
+    if (m_game.m_bRunning) {
         // Drags steer even when they leave the window.
         if (!HasCapture())
             CaptureMouse();
         m_ptLastMouse = {pt.x, pt.y};
     } else if (HitTestLink(pt.x, pt.y)) {
-        if (m_strLink == Text(res::IDS_HOMEPAGE))
+        if (m_game.m_strLink == m_game.m_strHomePage)
             RunCommand(ID_HOMEPAGE);
-        if (m_strLink == Text(res::IDS_TOPSCORE_LINK))
+        if (m_game.m_strLink == Text(res::IDS_TOPSCORE_LINK))
             RunCommand(ID_TOPSCORE_ENTRY);
     }
     event.Skip();
@@ -355,16 +366,17 @@ void CGameWnd::OnPlayersSettings(wxCommandEvent&)
 {
     ClearLink();
     if (m_dialogs.choosePlayers)
-        m_dialogs.choosePlayers(m_snakes, m_keyMap, m_settings.nNumberOfUsers);
+        m_dialogs.choosePlayers(m_game.m_snakes, m_keyMap, m_game.m_settings.nNumberOfUsers);
     ShowStoreNotices();
 }
 
 void CGameWnd::OnGameSettings(wxCommandEvent&)
 {
     ClearLink();
+    GameSettings& settings = m_game.m_settings;
     if (m_dialogs.gameSettings)
-        m_dialogs.gameSettings(m_settings.nSnakeSpeed, m_settings.nPlaygroundSize,
-                               m_settings.nSnakeSound, m_settings.nGraphics);
+        m_dialogs.gameSettings(settings.nSnakeSpeed, settings.nPlaygroundSize, settings.nSnakeSound,
+                               settings.nGraphics);
 }
 
 // The web commands and the cursor modes are in GameWndWeb.cpp.
@@ -375,21 +387,22 @@ void CGameWnd::OnHowToPlay(wxCommandEvent&)
                  wxOK | wxICON_INFORMATION);
 }
 
-void CGameWnd::OnUpdateSettings(wxUpdateUIEvent& event) { event.Enable(!m_bRunning); }
+void CGameWnd::OnUpdateSettings(wxUpdateUIEvent& event) { event.Enable(!m_game.m_bRunning); }
 
 void CGameWnd::OnUpdateGameStart(wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    event.SetText(wxString::FromUTF8(Text(m_bRunning ? res::IDS_MENU_STOP : res::IDS_MENU_START)));
+    event.SetText(
+        wxString::FromUTF8(Text(m_game.m_bRunning ? res::IDS_MENU_STOP : res::IDS_MENU_START)));
 }
 
 void CGameWnd::OnUpdateGamePause(wxUpdateUIEvent& event)
 {
-    event.Enable(m_bRunning);
-    event.Check(m_bPaused);
+    event.Enable(m_game.m_bRunning);
+    event.Check(IsPaused());
 }
 
 void CGameWnd::OnUpdateTopScoreEntry(wxUpdateUIEvent& event)
 {
-    event.Enable(m_strLink == Text(res::IDS_TOPSCORE_LINK));
+    event.Enable(m_game.m_strLink == Text(res::IDS_TOPSCORE_LINK));
 }

@@ -1,24 +1,25 @@
-// The game window: fills the frame's client area, owns the game and drives it
-// with the tick timer, the keys, the mouse and the menu commands.
+// The game window: fills the frame's client area and shows the game its
+// session runs; the tick timer, the keys, the mouse and the menu commands
+// drive the session, whose game draws, times and waits through this window.
 //
-// States: Idle (no game, "Start ( F2 )"), Running, Paused (m_bPaused, timer
-// off) and Over (no game, result text and link). Idle and Over differ only in
-// their texts; every handler tells them apart from a game by m_bRunning.
+// States: Idle (no game, "Start ( F2 )"), Running, Paused (timer off) and
+// Over (no game, result text and link). Idle and Over differ only in their
+// texts; every handler tells them apart from a game by the game's m_bRunning.
 #pragma once
 
+#include "BackBuffer.h"
 #include "CommandIds.h"
 #include "FontFitWnd.h"
 #include "GameDialogs.h"
 #include "GameHost.h"
-#include "GamePlay.h"
+#include "GameServices.h"
+#include "GameSession.h"
 #include "KeyMap.h"
 #include "OnlineHost.h"
 #include "OnlineSettings.h"
-#include "Random.h"
 #include "Texture.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,19 +28,20 @@
 #include <wx/timer.h>
 
 class wxDC;
-class wxMemoryDC;
 
-class CGameWnd : public CFontFitWnd, public CGamePlay, public IGameHost, public IOnlineHost {
+class CGameWnd : public CFontFitWnd, public IGameHost, public IOnlineHost {
 public:
-    // Builds the game (snakes, key map, settings, player 1's profile); the
-    // window itself comes with Create.
-    CGameWnd();
-    // Deletes the snakes, then saves the settings.
+    // Builds the game (snakes, key map, settings, player 1's profile) on the
+    // given services; the window itself comes with Create.
+    explicit CGameWnd(const GameServices& services = {});
+    // Saves the settings.
     ~CGameWnd() override;
 
     // Creates the window as the frame's child, with a sunken edge.
     bool Create(wxWindow* parent, wxWindowID id = AFX_IDW_PANE_FIRST);
 
+    // Sets up a game without starting it, so that the board can be painted.
+    void NewGame();
     // Start (Idle, Over) or stop (Running, Paused): the command and F2.
     void OnGameStart();
     // Pause or resume a running game: the command and F5 during a game.
@@ -49,13 +51,26 @@ public:
     // during a game and the arrow keys. True when the key was one of them.
     bool HandleKeyDown(int nVirtKey);
 
+    // The game as it stands, for the painter, the dialogs and the tests.
+    const CGamePlay& Game() const { return m_session.Game(); }
+    const CSnake& Snake(int player) const { return *Game().m_snakes[player - 1]; }
+    bool IsRunning() const { return Game().m_bRunning; }
+    bool IsPaused() const { return m_session.IsPaused(); }
+    // What the settings dialogs change.
+    GameSettings& Settings() { return m_session.Game().m_settings; }
+    CPlayerInfo& PlayerInfo(int player) { return m_session.Game().Snake(player).playerInfo; }
+    CKeyMap& KeyMap() { return m_keyMap; }
+
     // Sizes the font, the status strip and the cells to the client area;
     // returns the new cell size.
     int UpdateLayout();
+    int CellSize() const { return m_nCellSize; }
+    int BoardTop() const { return m_nBoardTop; }
     // Whether the client point lies in the link field of the status strip.
     bool HitTestLink(int x, int y) const;
     // The cursor modes (CommandIds.h): hand over the link, arrow, game, busy.
     void SetCursorMode(int mode);
+    int CursorMode() const { return m_nCursorMode; }
 
     void LoadSettings();
     void SaveSettings();
@@ -92,41 +107,34 @@ public:
     // The request runs on a worker thread; meanwhile this thread keeps the
     // windows painting and takes no input.
     HttpReply Fetch(IHttpClient& client, const std::string& url) override;
+    IHttpClient* HttpClient() override { return m_services.pHttp; }
+    IUrlOpener* UrlOpener() override { return m_services.pOpener; }
+    const OnlineSettings& Online() const override { return m_online; }
     // A request of Fetch is under way (the window must not go meanwhile).
     bool IsFetching() const { return m_bFetching; }
 
     const wxTimer& TickTimer() const { return m_timer; }
-    // The picture as it stands, the size of the client area. Ends the
-    // buffer's DC first: the bitmap keeps a converted copy of its pixels for
-    // readers such as ConvertToImage, and only selecting it into a new DC
-    // tells it that the pixels changed.
-    const wxBitmap& BackBuffer() const;
-
-    CKeyMap m_keyMap;
-    OnlineSettings m_online;
-    int m_nCellSize = 20;
-    bool m_bPaused = false;
-    int m_nBoardTop = 10;
-    int m_nCursorMode = CURSOR_ARROW;
+    // The picture as it stands, the size of the client area.
+    const wxBitmap& BackBuffer() const { return m_buffer.Bitmap(); }
 
 private:
-    // Input: the key map's answer turns that player's snake, under the lock.
+    friend struct CGameWndTestAccess;
+
+    // Input: the key map's answer turns that player's snake.
     void SteerBy(int kind, int code);
     void ClearLink();
     void RunCommand(int id);
+    // Every computer taking part bears the name "Počítač" from the first
+    // full picture on, whatever its profile held.
+    void NameComputerPlayers();
 
     // The back buffer: sized to the client area, rebuilt from the game on the
     // next paint when stale, changed cell by cell in between.
     wxSize PictureSize();
-    bool EnsureBuffer();
     void InvalidatePicture();
     void PaintPicture(wxDC& dc);
     template <class Draw>
     void DrawOnBuffer(Draw draw);
-    // The DC on the back buffer, kept from one drawing to the next; made on
-    // first use after the buffer was (re)made or released.
-    wxMemoryDC& BufferDC();
-    void ReleaseBufferDC() const;
     // The board texture ready to be copied; selected on first use.
     CTextureSource* Texture();
     // The screen areas a tick changed are refreshed together when it ends
@@ -162,20 +170,22 @@ private:
     void OnSetCursor(wxSetCursorEvent& event);
     void OnHowToPlay(wxCommandEvent& event);
 
+    GameServices m_services;
+    CGameSession m_session;
+    CGamePlay& m_game;  // the session's
+    CKeyMap m_keyMap;
+    OnlineSettings m_online;
     GameDialogs m_dialogs;
-    std::recursive_mutex m_lock;  // the input handlers' lock; re-entered by a message box's loop
+    int m_nCellSize = 20;
+    int m_nBoardTop = 10;
+    int m_nCursorMode = CURSOR_ARROW;
+    CPoint m_ptLastMouse;  // where the left button went down: drags steer from there
     wxTimer m_timer;
-    CRandom m_random;
-    wxBitmap m_buffer;
-    bool m_bPictureStale = true;
-    mutable std::unique_ptr<wxMemoryDC> m_pBufferDC;  // on m_buffer, or null
-    wxFont m_stripFont;                               // the font m_stripCharA was measured in,
-    wxSize m_stripCharA;                              // on m_pBufferDC
-    std::unique_ptr<CTextureSource> m_pTexture;       // made on the first textured drawing
+    CBackBuffer m_buffer;
+    std::unique_ptr<CTextureSource> m_pTexture;  // made on the first textured drawing
     bool m_bInTick = false;
     bool m_bFetching = false;
-    std::vector<wxRect> m_changes;  // the running tick's changed areas
-    wxRegion m_refreshed;           // asked to repaint since the last paint
+    wxRegion m_refreshed;  // asked to repaint since the last paint
 
     wxDECLARE_EVENT_TABLE();
 };

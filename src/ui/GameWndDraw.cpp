@@ -7,6 +7,7 @@
 #include "BoardPainter.h"
 #include "GameWnd.h"
 #include "StatusStrip.h"
+#include "StringTable.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -19,9 +20,9 @@ int CGameWnd::UpdateLayout()
     FitFont("Courier New", 12, 70);
     const wxSize a = MeasureCharA();
     const StripLayout layout =
-        CStatusStrip::ComputeLayout(GetClientSize(), a.x, a.y, Board().Bounds());
+        CStatusStrip::ComputeLayout(GetClientSize(), a.x, a.y, Game().Board().Bounds());
     if (layout.nCellSize != m_nCellSize || layout.nBoardTop != m_nBoardTop)
-        m_bPictureStale = true;
+        m_buffer.MarkStale();
     m_nBoardTop = layout.nBoardTop;
     m_nCellSize = layout.nCellSize;
     return m_nCellSize;
@@ -38,7 +39,7 @@ wxSize CGameWnd::PictureSize()
     const wxSize client = GetClientSize();
     // Right of and below the board's outlines and the strip's last field
     // there is only the background.
-    const BoardBounds bounds = Board().Bounds();
+    const BoardBounds bounds = Game().Board().Bounds();
     const int cx = MeasureCharA().x;
     const int drawnWidth =
         std::max((bounds.right + 2) * m_nCellSize, (kStateColumn + kStateWidth + 2) * cx);
@@ -52,51 +53,10 @@ wxSize CGameWnd::PictureSize()
                   std::min({client.y, drawnHeight, farEdge.y}));
 }
 
-bool CGameWnd::EnsureBuffer()
-{
-    const wxSize size = PictureSize();
-    if (size.x <= 0 || size.y <= 0)
-        return false;
-    if (!m_buffer.IsOk() || m_buffer.GetSize() != size) {
-        ReleaseBufferDC();
-        m_buffer = wxBitmap(size, 24);
-        m_bPictureStale = true;
-    }
-    return m_buffer.IsOk();
-}
-
-wxMemoryDC& CGameWnd::BufferDC()
-{
-    if (!m_pBufferDC) {
-        m_pBufferDC = std::make_unique<wxMemoryDC>(m_buffer);
-        m_stripFont = wxFont();
-    }
-    if (!Font().IsSameAs(m_stripFont)) {
-        m_stripFont = Font();
-        m_stripCharA = wxSize();
-        if (m_stripFont.IsOk()) {
-            m_pBufferDC->SetFont(m_stripFont);
-            wxCoord cx = 0;
-            wxCoord cy = 0;
-            m_pBufferDC->GetTextExtent("A", &cx, &cy);
-            m_stripCharA = wxSize(cx, cy);
-        }
-    }
-    return *m_pBufferDC;
-}
-
-void CGameWnd::ReleaseBufferDC() const { m_pBufferDC.reset(); }
-
-const wxBitmap& CGameWnd::BackBuffer() const
-{
-    ReleaseBufferDC();
-    return m_buffer;
-}
-
 void CGameWnd::InvalidatePicture()
 {
-    m_bPictureStale = true;
-    m_changes.clear();
+    m_buffer.MarkStale();
+    m_buffer.DropChanges();
     Refresh(false);
 }
 
@@ -107,11 +67,25 @@ CTextureSource* CGameWnd::Texture()
     return m_pTexture.get();
 }
 
+void CGameWnd::NameComputerPlayers()
+{
+    const int players = std::min(m_game.m_settings.nNumberOfUsers, kMaxPlayers);
+    for (int player = 1; player <= players; ++player) {
+        CSnake& snake = m_game.Snake(player);
+        int x = 0;
+        int y = 0;
+        CBoardCell cell;
+        if (snake.playerInfo.playerType == ComputerPlayer && snake.GetTail(x, y, cell))
+            snake.playerInfo.name = res::LoadString(res::IDS_COMPUTER);
+    }
+}
+
 void CGameWnd::PaintPicture(wxDC& dc)
 {
-
+    // The names first: the painter shows the game as it is.
+    NameComputerPlayers();
     CBoardPainter painter(dc, m_nCellSize, m_nBoardTop, Texture());
-    painter.PaintAll(*this, Font(), m_buffer.GetSize());
+    painter.PaintAll(Game(), Font(), m_buffer.Size());
 }
 
 template <class Draw>
@@ -119,9 +93,9 @@ void CGameWnd::DrawOnBuffer(Draw draw)
 {
     // A stale picture is rebuilt from the game at the next paint, which
     // shows this change too.
-    if (!m_buffer.IsOk() || m_bPictureStale)
+    if (m_buffer.IsStale())
         return;
-    AddChange(draw(BufferDC()));
+    AddChange(draw(m_buffer.DC(Font())));
 }
 
 void CGameWnd::AddChange(const wxRect& changed)
@@ -132,25 +106,13 @@ void CGameWnd::AddChange(const wxRect& changed)
         RefreshPart(changed);
         return;
     }
-    // Areas that overlap or touch become one.
-    wxRect merged = changed;
-    for (auto it = m_changes.begin(); it != m_changes.end();) {
-        if (wxRect(*it).Inflate(1, 1).Intersects(merged)) {
-            merged.Union(*it);
-            m_changes.erase(it);
-            it = m_changes.begin();
-        } else {
-            ++it;
-        }
-    }
-    m_changes.push_back(merged);
+    m_buffer.AddChange(changed);
 }
 
 void CGameWnd::RefreshChanges()
 {
-    for (const wxRect& changed : m_changes)
+    for (const wxRect& changed : m_buffer.TakeChanges())
         RefreshPart(changed);
-    m_changes.clear();
 }
 
 void CGameWnd::RefreshPart(const wxRect& changed)
@@ -171,20 +133,20 @@ void CGameWnd::OnPaint(wxPaintEvent&)
     uncovered.Subtract(m_refreshed.GetBox());
     m_refreshed.Clear();
     if (!uncovered.IsEmpty())
-        m_bPictureStale = true;
+        m_buffer.MarkStale();
 
     // The picture's size (screens and window position included) is worked
     // out again only when the picture is rebuilt: a resize or an uncovered
     // area makes it stale, and a tick's repaint needs neither.
-    if (m_bPictureStale || !m_buffer.IsOk()) {
-        if (!EnsureBuffer())
+    if (m_buffer.IsStale()) {
+        if (!m_buffer.Fit(PictureSize()))
             return;
-        PaintPicture(BufferDC());
-        m_bPictureStale = false;
+        PaintPicture(m_buffer.DC(Font()));
+        m_buffer.MarkFresh();
     }
     // Only the asked-for parts are copied; beyond the picture is background.
-    wxMemoryDC& source = BufferDC();
-    const wxRect picture(m_buffer.GetSize());
+    wxMemoryDC& source = m_buffer.DC(Font());
+    const wxRect picture(m_buffer.Size());
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(wxColour(GetRValue(kBackgroundGrey), GetGValue(kBackgroundGrey),
                                  GetBValue(kBackgroundGrey))));
@@ -209,7 +171,8 @@ void CGameWnd::OnSize(wxSizeEvent& event)
 void CGameWnd::DrawHead(int x, int y, const CBoardCell& cell)
 {
     DrawOnBuffer([&](wxDC& dc) {
-        return CBoardPainter(dc, m_nCellSize, m_nBoardTop, Texture()).DrawHead(Board(), x, y, cell);
+        return CBoardPainter(dc, m_nCellSize, m_nBoardTop, Texture())
+            .DrawHead(Game().Board(), x, y, cell);
     });
 }
 
@@ -229,18 +192,19 @@ void CGameWnd::DrawFood(int x, int y)
 void CGameWnd::DrawScorePanel(int player, const CBoardCell& cell, int score)
 {
     DrawOnBuffer([&](wxDC& dc) {
-        return CStatusStrip(dc, Font(), m_stripCharA).DrawScorePanel(player, cell, score);
+        return CStatusStrip(dc, Font(), m_buffer.CharA()).DrawScorePanel(player, cell, score);
     });
 }
 
 void CGameWnd::ShowStatus(const std::string& text)
 {
-    DrawOnBuffer([&](wxDC& dc) { return CStatusStrip(dc, Font(), m_stripCharA).ShowStatus(text); });
+    DrawOnBuffer(
+        [&](wxDC& dc) { return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowStatus(text); });
 }
 
 void CGameWnd::ShowLink(const std::string& text, bool highlighted)
 {
     DrawOnBuffer([&](wxDC& dc) {
-        return CStatusStrip(dc, Font(), m_stripCharA).ShowLink(text, highlighted);
+        return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(text, highlighted);
     });
 }

@@ -2,6 +2,7 @@
 // tables) and its cursor modes.
 #include "GameWnd.h"
 
+#include "HandCursor.h"
 #include "StringTable.h"
 #include "TopScoreEntry.h"
 #include "WebPages.h"
@@ -18,19 +19,6 @@
 
 namespace {
 
-// The hand cursor, made at most once per run and shared by every game window;
-// `tried` records that making it was attempted.
-struct HandCursor {
-    std::unique_ptr<wxCursor> cursor;
-    bool tried = false;
-};
-
-HandCursor& TheHandCursor()
-{
-    static HandCursor hand;
-    return hand;
-}
-
 wxCursor StockCursorOf(int mode)
 {
     switch (mode) {
@@ -45,16 +33,9 @@ wxCursor StockCursorOf(int mode)
 void CGameWnd::SetCursorMode(int mode)
 {
     if (mode == CURSOR_HAND) {
-        HandCursor& hand = TheHandCursor();
-        if (!hand.cursor && !hand.tried) {
-            auto cursor = std::make_unique<wxCursor>(wxCURSOR_HAND);
-            if (cursor->IsOk())
-                hand.cursor = std::move(cursor);
-            hand.tried = true;
-        }
         if (m_nCursorMode != CURSOR_HAND) {
-            if (hand.cursor)
-                SetCursor(*hand.cursor);
+            if (const wxCursor* hand = HandCursor())
+                SetCursor(*hand);
             m_nCursorMode = CURSOR_HAND;
         }
         return;
@@ -130,19 +111,19 @@ HttpReply CGameWnd::Fetch(IHttpClient& client, const std::string& url)
     return reply;
 }
 
-void CGameWnd::OnTopScoreEntry(wxCommandEvent&) { SendTopScore(*this, *this); }
+void CGameWnd::OnTopScoreEntry(wxCommandEvent&) { SendTopScore(m_game, *this); }
 
 void CGameWnd::OnHomePage(wxCommandEvent&)
 {
-    OpenWebPage(WebPage::Home, m_settings.nPlaygroundSize, *this);
+    OpenWebPage(WebPage::Home, m_game.m_settings.nPlaygroundSize, *this);
 }
 
 void CGameWnd::OnTopScoreAll(wxCommandEvent&)
 {
-    OpenWebPage(WebPage::TableAll, m_settings.nPlaygroundSize, *this);
+    OpenWebPage(WebPage::TableAll, m_game.m_settings.nPlaygroundSize, *this);
 }
 
 void CGameWnd::OnTopScoreToday(wxCommandEvent&)
 {
-    OpenWebPage(WebPage::TableToday, m_settings.nPlaygroundSize, *this);
+    OpenWebPage(WebPage::TableToday, m_game.m_settings.nPlaygroundSize, *this);
 }

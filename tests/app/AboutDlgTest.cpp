@@ -36,23 +36,28 @@ class AboutDlgTest : public testing::Test {
 protected:
     void SetUp() override { Open("http://klub.example/glidex/", "hraci@glidex.example"); }
 
-    void Open(const std::string& homePage, const std::string& mail)
+    // The About box of these addresses, its links opening through `opener`
+    // (the recording one when null).
+    void Open(const std::string& homePage, const std::string& mail, IUrlOpener* opener = nullptr)
     {
         if (m_dlg)
             m_dlg->Destroy();
-        res::SetOnlineAddresses("http://127.0.0.1:8735/", homePage, mail);
-        SetUrlOpener(&m_opener);
+        OnlineSettings online;
+        online.strHomePageAddress = homePage;
+        online.strContactEMail = mail;
         CHyperLink::SetBeepHandler([this] { ++m_nBeeps; });
-        m_dlg = new CAboutDlg(nullptr);
+        m_dlg = new CAboutDlg(nullptr, online, opener ? opener : &m_opener);
+    }
+    // The default About box, its links opening through `opener`.
+    void OpenWith(IUrlOpener& opener)
+    {
+        Open("http://klub.example/glidex/", "hraci@glidex.example", &opener);
     }
     void TearDown() override
     {
         m_dlg->Destroy();
         wxTheApp->ProcessIdle();
-        SetUrlOpener(nullptr);
         CHyperLink::SetBeepHandler(nullptr);
-        res::SetOnlineAddresses("http://127.0.0.1:8735/", "http://127.0.0.1:8735/",
-                                "hraci@glidex.example");
     }
 
     static void Click(wxWindow* link)
@@ -143,7 +148,7 @@ TEST_F(AboutDlgTest, AClickOpensTheTargetAndTurnsTheLinkPurple)
 TEST_F(AboutDlgTest, WhenXdgOpenCannotStartTheLinkBeepsAndKeepsItsColour)
 {
     CXdgUrlOpener xdg;
-    SetUrlOpener(&xdg);
+    OpenWith(xdg);
     const std::string path = std::getenv("PATH");
     setenv("PATH", "/nonexistent-glidex-dir", 1);
     Click(&m_dlg->HomePageLink());
@@ -172,7 +177,7 @@ TEST_F(AboutDlgTest, AnOpenerThatEndsWithAFailureBeepsAndKeepsTheColour)
     const fs::path bin = fs::temp_directory_path() / ("glidex-about-" + std::to_string(getpid()));
     fs::create_directories(bin);
     CXdgUrlOpener xdg;
-    SetUrlOpener(&xdg);
+    OpenWith(xdg);
     const std::string path = std::getenv("PATH");
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
     for (int status : {3, 0}) {

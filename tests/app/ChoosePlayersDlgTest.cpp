@@ -32,7 +32,7 @@ std::vector<int> Owners(const CKeyMap& keyMap)
 
 class ChoosePlayersDlgTest : public testing::Test {
 protected:
-    ChoosePlayersDlgTest() : m_game(m_host) { m_game.m_settings.nNumberOfUsers = 2; }
+    ChoosePlayersDlgTest() { m_game.m_settings.nNumberOfUsers = 2; }
 
     void TearDown() override
     {
@@ -43,8 +43,8 @@ protected:
     // The dialog as it opens.
     CChoosePlayersDlg& Open()
     {
-        m_dlg =
-            new CChoosePlayersDlg(m_game.m_snakes, &m_keyMap, &m_game.m_settings.nNumberOfUsers);
+        m_dlg = new CChoosePlayersDlg(m_game.m_snakes, &m_keyMap, &m_game.m_settings.nNumberOfUsers,
+                                      &m_store);
         m_dlg->InitDialog();
         return *m_dlg;
     }
@@ -69,7 +69,8 @@ protected:
 
     RecordingStore m_store;
     CNullGameHost m_host;
-    CGamePlay m_game;
+    CBoard m_board;
+    CGamePlay m_game{m_host, m_board};
     CKeyMap m_keyMap;
     CChoosePlayersDlg* m_dlg = nullptr;
 };

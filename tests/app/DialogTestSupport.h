@@ -126,9 +126,6 @@ private:
 // ("load 2", "save 1").
 class RecordingStore : public IGameStore {
 public:
-    RecordingStore() { SetGameStore(this); }
-    ~RecordingStore() override { SetGameStore(nullptr); }
-
     void LoadSettings(GameSettings&) override {}
     void SaveSettings(const GameSettings&) override {}
     void LoadProfile(int player, CPlayerInfo& info) override

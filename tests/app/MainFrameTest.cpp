@@ -2,6 +2,7 @@
 // game window, the first game, the layout on resize, the minimum size and the
 // window icon.
 #include "GameStore.h"
+#include "GameWndTestAccess.h"
 #include "GameWnd.h"
 #include "MainFrame.h"
 #include "StatusStrip.h"
@@ -110,10 +111,10 @@ TEST_F(MainFrameTest, MenuUpdatesAndCommandsReachTheGameWindow)
     EXPECT_FALSE(Item(ID_GAME_PAUSE)->IsEnabled());
     EXPECT_TRUE(Item(ID_GAME_SETTINGS)->IsEnabled());
 
-    View().Snake(1).playerInfo.name = "Tester";  // Start asks for no nickname
+    View().PlayerInfo(1).name = "Tester";  // Start asks for no nickname
     wxCommandEvent start(wxEVT_MENU, ID_GAME_START);
     Send(start);
-    EXPECT_TRUE(View().m_bRunning);
+    EXPECT_TRUE(View().Game().m_bRunning);
     bar->UpdateMenus();
     EXPECT_EQ(Item(ID_GAME_START)->GetItemLabel().utf8_string(), "&Stop\tF2");
     EXPECT_TRUE(Item(ID_GAME_PAUSE)->IsEnabled());
@@ -122,7 +123,7 @@ TEST_F(MainFrameTest, MenuUpdatesAndCommandsReachTheGameWindow)
 
     wxCommandEvent pause(wxEVT_MENU, ID_GAME_PAUSE);
     Send(pause);
-    EXPECT_TRUE(View().m_bPaused);
+    EXPECT_TRUE(View().IsPaused());
     bar->UpdateMenus();
     EXPECT_TRUE(Item(ID_GAME_PAUSE)->IsChecked());
 
@@ -133,14 +134,14 @@ TEST_F(MainFrameTest, MenuUpdatesAndCommandsReachTheGameWindow)
 
 TEST_F(MainFrameTest, SetsUpAFirstGameAndStaysIdle)
 {
-    const BoardBounds& b = View().Board().Bounds();
+    const BoardBounds& b = View().Game().Board().Bounds();
     EXPECT_EQ(b.right, 35) << "the standard playground";
     EXPECT_EQ(b.bottom, 22);
     int x, y;
     CBoardCell cell;
-    EXPECT_TRUE(View().Snake(1).GetHead(x, y, cell));
-    EXPECT_TRUE(View().Snake(2).GetHead(x, y, cell));
-    EXPECT_FALSE(View().m_bRunning);
+    EXPECT_TRUE(View().Game().Snake(1).GetHead(x, y, cell));
+    EXPECT_TRUE(View().Game().Snake(2).GetHead(x, y, cell));
+    EXPECT_FALSE(View().Game().m_bRunning);
     EXPECT_EQ(View().GetId(), AFX_IDW_PANE_FIRST);
     EXPECT_EQ(View().GetParent(), m_frame.get());
 }
@@ -150,15 +151,15 @@ TEST_F(MainFrameTest, ResizingFillsTheClientAreaAndLaysTheWindowOut)
     m_frame->SetClientSize(900, 700);
     ASSERT_TRUE(PumpUntil([&] { return View().GetSize() == m_frame->GetClientSize(); }));
     const wxSize a = View().MeasureCharA();
-    const StripLayout layout =
-        CStatusStrip::ComputeLayout(View().GetClientSize(), a.x, a.y, View().Board().Bounds());
+    const StripLayout layout = CStatusStrip::ComputeLayout(View().GetClientSize(), a.x, a.y,
+                                                           View().Game().Board().Bounds());
     EXPECT_GT(layout.nCellSize, 0);
-    EXPECT_EQ(View().m_nCellSize, layout.nCellSize);
-    EXPECT_EQ(View().m_nBoardTop, layout.nBoardTop);
+    EXPECT_EQ(View().CellSize(), layout.nCellSize);
+    EXPECT_EQ(View().BoardTop(), layout.nBoardTop);
 
     m_frame->SetClientSize(1000, 800);
     ASSERT_TRUE(PumpUntil([&] { return View().GetSize() == m_frame->GetClientSize(); }));
-    EXPECT_GT(View().m_nCellSize, layout.nCellSize);
+    EXPECT_GT(View().CellSize(), layout.nCellSize);
 }
 
 TEST_F(MainFrameTest, CannotBeMadeSmallerThanTheMinimum)
@@ -229,7 +230,7 @@ TEST_F(MainFrameTest, OpensAtItsInitialSizeInTheMiddleOfTheDisplay)
     EXPECT_NEAR(frame.x - work.x, work.GetRight() - frame.GetRight(), 1);
     EXPECT_NEAR(frame.y - work.y, work.GetBottom() - frame.GetBottom(), 1);
     ASSERT_TRUE(PumpUntil([&] { return View().GetSize() == m_frame->GetClientSize(); }));
-    EXPECT_GT(View().m_nCellSize, 20) << "larger cells than the smallest frame gives";
+    EXPECT_GT(View().CellSize(), 20) << "larger cells than the smallest frame gives";
 }
 
 TEST_F(MainFrameTest, ExitClosesTheFrame)
@@ -254,17 +255,15 @@ public:
 TEST(MainFrameLifecycle, DestroyingTheFrameDestroysTheGameWindowOnce)
 {
     CountingStore store;
-    SetGameStore(&store);
-    wxWeakRef<CMainFrame> frame = new CMainFrame;
+    wxWeakRef<CMainFrame> frame = new CMainFrame(GameServices{&store});
     EXPECT_EQ(store.loads, 1) << "the game window is built with the frame object";
     ASSERT_TRUE(frame->Create());
     frame->Show();
-    frame->View().Snake(1).playerInfo.name = "Tester";
+    frame->View().PlayerInfo(1).name = "Tester";
     wxCommandEvent start(wxEVT_MENU, ID_GAME_START);
     frame->ProcessWindowEvent(start);
     frame->Destroy();
     wxTheApp->ProcessIdle();
-    SetGameStore(nullptr);
     EXPECT_FALSE(frame);
     EXPECT_EQ(store.saves, 1);
 }

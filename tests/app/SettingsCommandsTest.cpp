@@ -3,6 +3,7 @@
 // new settings apply at the next start, Start asks for a missing nickname,
 // and turning the sound on starts the synthesizer loading.
 #include "ChoosePlayersDlg.h"
+#include "GameWndTestAccess.h"
 #include "DialogTestSupport.h"
 #include "GameSettingsDlg.h"
 #include "GameWnd.h"
@@ -20,7 +21,7 @@ class SettingsCommandsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_frame = new CMainFrame;
+        m_frame = new CMainFrame(GameServices{&m_store});
         ASSERT_TRUE(m_frame->Create());
         m_frame->SetSoundSwitchedOn([this] { ++m_soundOn; });
         m_frame->Show();
@@ -29,7 +30,7 @@ protected:
 
     void TearDown() override
     {
-        View().m_bRunning = false;
+        TestGame(View()).m_bRunning = false;
         m_frame->Destroy();
         wxTheApp->ProcessIdle();
     }
@@ -50,38 +51,38 @@ protected:
 
 TEST_F(SettingsCommandsTest, GameSettingsEmptyTheLinkAndApplyAtTheNextStart)
 {
-    View().Snake(1).playerInfo.name = "Tester";
-    View().m_strLink = res::LoadString(res::IDS_TOPSCORE_LINK);
+    View().PlayerInfo(1).name = "Tester";
+    TestGame(View()).m_strLink = res::LoadString(res::IDS_TOPSCORE_LINK);
     wxTEST_DIALOG(Command(ID_GAME_SETTINGS),
                   ExpectDialog<CGameSettingsDlg>([this](CGameSettingsDlg& dlg) {
-                      EXPECT_EQ(View().m_strLink, "") << "emptied before the dialog opens";
+                      EXPECT_EQ(View().Game().m_strLink, "") << "emptied before the dialog opens";
                       EXPECT_EQ(Shown(dlg, IDC_SPEED_LEVEL), "pomalý");
                       Choose(dlg, IDC_PLAYGROUND_SIZE, 2);
                       Choose(dlg, IDC_SPEED_LEVEL, 5);
                       Click(dlg, wxID_OK);
                       return dlg.GetReturnCode();
                   }));
-    EXPECT_EQ(View().m_settings.nSnakeSpeed, 60);
-    EXPECT_EQ(View().m_settings.nPlaygroundSize, 2);
-    EXPECT_EQ(View().Board().Bounds().right, 35) << "the board changes at the next start";
+    EXPECT_EQ(View().Game().m_settings.nSnakeSpeed, 60);
+    EXPECT_EQ(View().Game().m_settings.nPlaygroundSize, 2);
+    EXPECT_EQ(View().Game().Board().Bounds().right, 35) << "the board changes at the next start";
 
     Command(ID_GAME_START);
-    EXPECT_TRUE(View().m_bRunning);
+    EXPECT_TRUE(View().Game().m_bRunning);
     EXPECT_EQ(View().TickTimer().GetInterval(), 60);
-    EXPECT_GT(View().Board().Bounds().right, 35) << "the large playground";
+    EXPECT_GT(View().Game().Board().Bounds().right, 35) << "the large playground";
 }
 
 TEST_F(SettingsCommandsTest, A333MsSpeedShowsNoLevelAndOkKeepsIt)
 {
-    View().Snake(1).playerInfo.name = "Tester";
-    View().m_settings.nSnakeSpeed = 333;
+    View().PlayerInfo(1).name = "Tester";
+    View().Settings().nSnakeSpeed = 333;
     wxTEST_DIALOG(Command(ID_GAME_SETTINGS),
                   ExpectDialog<CGameSettingsDlg>([](CGameSettingsDlg& dlg) {
                       EXPECT_EQ(Shown(dlg, IDC_SPEED_LEVEL), "");
                       Click(dlg, wxID_OK);
                       return dlg.GetReturnCode();
                   }));
-    EXPECT_EQ(View().m_settings.nSnakeSpeed, 333);
+    EXPECT_EQ(View().Game().m_settings.nSnakeSpeed, 333);
     Command(ID_GAME_START);
     EXPECT_EQ(View().TickTimer().GetInterval(), 333);
 }
@@ -99,7 +100,7 @@ TEST_F(SettingsCommandsTest, TurningTheSoundOnStartsTheSynthesizerLoading)
     };
     for (const auto& c : cases) {
         m_soundOn = 0;
-        View().m_settings.nSnakeSound = c.before;
+        View().Settings().nSnakeSound = c.before;
         wxTEST_DIALOG(Command(ID_GAME_SETTINGS),
                       ExpectDialog<CGameSettingsDlg>([&](CGameSettingsDlg& dlg) {
                           Choose(dlg, IDC_SNAKE_SOUND, c.chosen);
@@ -112,18 +113,18 @@ TEST_F(SettingsCommandsTest, TurningTheSoundOnStartsTheSynthesizerLoading)
 
 TEST_F(SettingsCommandsTest, PlayersSettingsEmptyTheLinkAndSetTheCount)
 {
-    View().m_strLink = res::LoadString(res::IDS_HOMEPAGE);
+    TestGame(View()).m_strLink = res::LoadString(res::IDS_HOMEPAGE);
     wxTEST_DIALOG(Command(ID_PLAYERS_SETTINGS),
                   ExpectDialog<CChoosePlayersDlg>([this](CChoosePlayersDlg& dlg) {
-                      EXPECT_EQ(View().m_strLink, "");
+                      EXPECT_EQ(View().Game().m_strLink, "");
                       EXPECT_EQ(Shown(dlg, IDC_PLAYER_COUNT), "2");
                       Choose(dlg, IDC_PLAYER_COUNT, 3);
                       Choose(dlg, IDC_TYPE_1 + 1, PersonPlayer);
                       Click(dlg, wxID_OK);
                       return dlg.GetReturnCode();
                   }));
-    EXPECT_EQ(View().m_settings.nNumberOfUsers, 4);
-    EXPECT_EQ(View().Snake(2).playerInfo.playerType, PersonPlayer);
+    EXPECT_EQ(View().Game().m_settings.nNumberOfUsers, 4);
+    EXPECT_EQ(View().Game().Snake(2).playerInfo.playerType, PersonPlayer);
     EXPECT_EQ(m_store.calls, (std::vector<std::string>{"load 2"}));
 }
 
@@ -141,33 +142,33 @@ TEST_F(SettingsCommandsTest, StartAsksForAMissingNicknameAndStartsWhateverTheAns
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        View().Snake(1).playerInfo.name.clear();
+        View().PlayerInfo(1).name.clear();
         m_store.calls.clear();
         m_store.profiles.clear();
         wxTEST_DIALOG(Command(ID_GAME_START),
                       ExpectDialog<CPlayerSettingsDlg>([&](CPlayerSettingsDlg& dlg) {
                           EXPECT_EQ(dlg.m_nPlayer, 1);
-                          EXPECT_FALSE(View().m_bRunning);
+                          EXPECT_FALSE(View().Game().m_bRunning);
                           Type(dlg, IDC_NICKNAME, c.typed);
                           Type(dlg, IDC_CITY, "Ostrava");
                           Click(dlg, c.result);
                           return dlg.GetReturnCode();
                       }));
-        EXPECT_TRUE(View().m_bRunning) << "the game starts";
+        EXPECT_TRUE(View().Game().m_bRunning) << "the game starts";
         EXPECT_EQ(m_store.calls, c.calls);
         if (c.result == wxID_OK) {
             EXPECT_EQ(m_store.profiles[1].name, c.typed);
             EXPECT_EQ(m_store.profiles[1].city, "Ostrava");
         } else {
-            EXPECT_EQ(View().Snake(1).playerInfo.name, "");
+            EXPECT_EQ(View().Game().Snake(1).playerInfo.name, "");
         }
         Command(ID_GAME_START);  // stop
-        EXPECT_FALSE(View().m_bRunning);
+        EXPECT_FALSE(View().Game().m_bRunning);
     }
     // With a nickname, Start asks nothing (an unexpected dialog fails the test).
-    View().Snake(1).playerInfo.name = "Ann";
+    View().PlayerInfo(1).name = "Ann";
     Command(ID_GAME_START);
-    EXPECT_TRUE(View().m_bRunning);
+    EXPECT_TRUE(View().Game().m_bRunning);
 }
 
 }  // namespace

@@ -47,14 +47,8 @@ class GamePlayTest : public testing::Test {
 protected:
     GamePlayTest() : cues(host.calls)
     {
-        SetMidiDriver(&cues);
         for (int p = 1; p <= 4; ++p)
             game.Snake(p).midiDevice = p;  // "cue <player> <note>"
-    }
-    ~GamePlayTest() override
-    {
-        SetMidiDriver(nullptr);
-        CloseMidiOutput();
     }
 
     // Starts a game the way the Start command does.
@@ -86,7 +80,8 @@ protected:
     CBoard board;
     CRecordingHost host;
     CCueLog cues;
-    CGamePlay game{host, board};
+    CCueOutput output{&cues};
+    CGamePlay game{host, board, SnakeServices{&output, {}}};
 };
 
 TEST_F(GamePlayTest, StartLayoutsOnEveryBoard)

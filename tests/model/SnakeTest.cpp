@@ -7,12 +7,7 @@ namespace {
 
 class SnakeTest : public testing::Test {
 protected:
-    SnakeTest()
-    {
-        board.SetBounds(1, 19, 0, 12);
-        SetMessageBoxHandler([this](const std::string& text) { messages.push_back(text); });
-    }
-    ~SnakeTest() override { SetMessageBoxHandler(nullptr); }
+    SnakeTest() { board.SetBounds(1, 19, 0, 12); }
 
     // Places the snake at (x, y) heading `d` and moves it `moves` cells.
     void Lay(int x, int y, int d, int moves)
@@ -31,8 +26,9 @@ protected:
     }
 
     CBoard board;
-    CSnake snake{ColumnsFirst, board};
     std::vector<std::string> messages;
+    SnakeServices services{nullptr, [this](const std::string& text) { messages.push_back(text); }};
+    CSnake snake{ColumnsFirst, board, &services};
 };
 
 TEST_F(SnakeTest, SetupLaysAChainFromTailToHead)

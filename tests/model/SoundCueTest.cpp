@@ -51,19 +51,11 @@ private:
 
 class SoundCueTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CloseMidiOutput();
-        SetMidiDriver(&m_driver);
-    }
-    void TearDown() override
-    {
-        CloseMidiOutput();
-        SetMidiDriver(nullptr);
-    }
-
     CRecordingDriver m_driver;
-    CSnake m_snake{0};
+    CCueOutput m_output{&m_driver};
+    SnakeServices m_services{&m_output, {}};
+    CBoard m_board;
+    CSnake m_snake{0, m_board, &m_services};
 };
 
 using Log = std::vector<std::string>;
@@ -89,7 +81,7 @@ TEST_F(SoundCueTest, FirstCueOpensTheMapperResetsAndSendsItsFourWords)
 {
     for (const CueCase& c : kCueCases) {
         SCOPED_TRACE(c.kind);
-        CloseMidiOutput();
+        m_output.Close();
         m_driver.log.clear();
 
         m_snake.PlayCue(c.kind, 1);
@@ -105,7 +97,7 @@ TEST_F(SoundCueTest, FirstCueOpensTheMapperResetsAndSendsItsFourWords)
 
 TEST_F(SoundCueTest, OutputStaysOpenAndEveryCueStartsWithAReset)
 {
-    CSnake other(1);
+    CSnake other(1, m_board, &m_services);
     m_snake.PlayCue(CueComputerAte, 1);
     m_driver.log.clear();
 
@@ -157,7 +149,7 @@ TEST_F(SoundCueTest, FailedOpenDropsTheCueAndTheNextCueTriesAgain)
 
 TEST_F(SoundCueTest, SnakeOnAnotherDeviceClosesTheSharedOutputAndOpensItsOwn)
 {
-    CSnake other(1);
+    CSnake other(1, m_board, &m_services);
     other.midiDevice = 2;
     other.midiChannel = 3;
     m_snake.PlayCue(CueComputerAte, 1);
@@ -171,9 +163,13 @@ TEST_F(SoundCueTest, SnakeOnAnotherDeviceClosesTheSharedOutputAndOpensItsOwn)
 
 TEST_F(SoundCueTest, NoDriverPlaysNothing)
 {
-    SetMidiDriver(nullptr);
-    m_snake.PlayCue(CueNextLevel, 1);
-    SetMidiDriver(&m_driver);
+    CCueOutput silent;
+    SnakeServices noDriver{&silent, {}};
+    CSnake quiet(0, m_board, &noDriver);
+    quiet.PlayCue(CueNextLevel, 1);
+    CSnake noOutput(0, m_board);
+    noOutput.PlayCue(CueNextLevel, 1);
+    EXPECT_TRUE(m_driver.log.empty());
     m_snake.PlayCue(CueNextLevel, 1);
     EXPECT_EQ(m_driver.log.front(), "open -1") << "the missing driver left nothing open";
 }

@@ -4,6 +4,7 @@
 // painting, takes no input, and nothing is left running); the page commands;
 // the cursor modes of a submission.
 #include "CurlHttpClient.h"
+#include "GameWndTestAccess.h"
 #include "GameStore.h"
 #include "GameWnd.h"
 #include "OnlineFakes.h"
@@ -65,7 +66,7 @@ protected:
             return wxID_NONE;
         messages.push_back(box->GetMessage().utf8_string());
         styles.push_back(box->GetMessageDialogStyle());
-        cursorModes.push_back(m_wnd->m_nCursorMode);
+        cursorModes.push_back(m_wnd->CursorMode());
         return wxID_OK;
     }
     void Exit(wxDialog*) override {}
@@ -102,9 +103,8 @@ protected:
     // Builds the window; the store gives it the profile and addresses.
     void MakeWindow()
     {
-        SetGameStore(&m_store);
         m_frame = new wxFrame(nullptr, wxID_ANY, "game", wxDefaultPosition, wxSize(800, 600));
-        m_wnd = new CGameWnd;
+        m_wnd = new CGameWnd(GameServices{&m_store});
         ASSERT_TRUE(m_wnd->Create(m_frame));
         m_wnd->NewGame();
         m_frame->Show();
@@ -118,10 +118,6 @@ protected:
         if (m_frame != nullptr)
             m_frame->Destroy();
         wxTheApp->ProcessIdle();
-        SetGameStore(nullptr);
-        SetHttpClient(nullptr);
-        SetUrlOpener(nullptr);
-        res::SetOnlineAddresses("http://127.0.0.1:8735/", "http://127.0.0.1:8735/", kMail);
     }
 
     void Mouse(wxEventType type, wxPoint pt, bool left)
@@ -154,10 +150,10 @@ protected:
     {
         m_wnd->OnGameStart();
         m_wnd->KillTickTimer();
-        for (int i = 0; i < 2000 && m_wnd->m_bRunning; ++i)
-            m_wnd->Tick();
-        ASSERT_FALSE(m_wnd->m_bRunning);
-        ASSERT_EQ(m_wnd->m_strLink, Text(res::IDS_TOPSCORE_LINK));
+        for (int i = 0; i < 2000 && m_wnd->Game().m_bRunning; ++i)
+            CGameWndTestAccess::Session(*m_wnd).Tick();
+        ASSERT_FALSE(m_wnd->Game().m_bRunning);
+        ASSERT_EQ(m_wnd->Game().m_strLink, Text(res::IDS_TOPSCORE_LINK));
     }
 
     CProfileStore m_store;
@@ -234,12 +230,12 @@ TEST_F(GameWndWebTest, AFinishedGameReachesTheRealTableAndTodaysTableOpens)
     MakeWindow();
     CCurlHttpClient http;
     CXdgUrlOpener opener;
-    SetHttpClient(&http);
-    SetUrlOpener(&opener);
+    CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
+    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
     CRecordingXdgOpen xdg;
 
     PlayUntilTheCrash();
-    const int score = m_wnd->Snake(1).playerInfo.score;
+    const int score = m_wnd->Game().Snake(1).playerInfo.score;
     const auto start = Clock::now();
     ClickLink();
     ASSERT_TRUE(PumpUntil([&] { return !xdg.Recorded().empty(); }, 5000)) << "no page opened";
@@ -262,9 +258,9 @@ TEST_F(GameWndWebTest, AFinishedGameReachesTheRealTableAndTodaysTableOpens)
                              "&name=%C5%BD%C3%AD%C5%BEa%20ABC&score=" +
                              std::to_string(score) + "&email=zi%2Bza%40example.cz";
     EXPECT_EQ(xdg.Recorded(), page + "\n");
-    EXPECT_EQ(m_wnd->Snake(1).playerInfo.name, "Žíža ABC");
-    EXPECT_EQ(m_wnd->m_strLink, kHome);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
+    EXPECT_EQ(m_wnd->Game().Snake(1).playerInfo.name, "Žíža ABC");
+    EXPECT_EQ(m_wnd->Game().m_strLink, kHome);
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
 
     // The page the browser gets shows the entry highlighted.
     const HttpReply shown = http.Get(page);
@@ -337,8 +333,8 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
     CCurlHttpClient http(kShort);
     CallLog opened;
     CFakeUrlOpener opener(opened);
-    SetHttpClient(&http);
-    SetUrlOpener(&opener);
+    CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
+    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
 
     // Something to paint while the request runs.
     std::vector<Clock::time_point> paints;
@@ -353,8 +349,8 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
         SCOPED_TRACE(c.what);
         CScriptedServer server(c.mode, c.reply);
         const int threads = ThreadCount();
-        res::SetOnlineAddresses(server.Address("/"), kHome, kMail);
-        m_wnd->m_strLink = Text(res::IDS_TOPSCORE_LINK);
+        m_wnd->UseTableForThisRun(server.Address("/"));
+        TestGame(*m_wnd).m_strLink = Text(res::IDS_TOPSCORE_LINK);
         opened.calls.clear();
         paints.clear();
         CMessageRecorder recorder(m_wnd);
@@ -368,8 +364,8 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
         EXPECT_EQ(opened.calls.size(), c.pageOpens ? 1u : 0u);
         // A table that could not be reached leaves the score on offer.
         const bool bReached = c.messages != std::vector<std::string>{noConnection};
-        EXPECT_EQ(m_wnd->m_strLink, bReached ? kHome : Text(res::IDS_TOPSCORE_LINK));
-        EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
+        EXPECT_EQ(m_wnd->Game().m_strLink, bReached ? kHome : Text(res::IDS_TOPSCORE_LINK));
+        EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
         EXPECT_LT(took, std::chrono::milliseconds(kShort.totalMs + 1500));
         EXPECT_TRUE(m_frame->IsEnabled()) << "input comes back";
         EXPECT_TRUE(PumpUntil([&] { return ThreadCount() <= threads; }, 2000))
@@ -401,10 +397,10 @@ TEST_F(GameWndWebTest, AClosedPortShowsTheConnectionMessageAndKeepsTheScoreOnOff
     CCurlHttpClient http(kShort);
     CallLog opened;
     CFakeUrlOpener opener(opened);
-    SetHttpClient(&http);
-    SetUrlOpener(&opener);
-    res::SetOnlineAddresses("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", kHome, kMail);
-    m_wnd->m_strLink = Text(res::IDS_TOPSCORE_LINK);
+    CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
+    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
+    m_wnd->UseTableForThisRun("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+    TestGame(*m_wnd).m_strLink = Text(res::IDS_TOPSCORE_LINK);
     CMessageRecorder recorder(m_wnd);
     Command(ID_TOPSCORE_ENTRY);
     EXPECT_EQ(recorder.messages, std::vector<std::string>{Text(res::IDS_NO_CONNECTION)});
@@ -413,17 +409,17 @@ TEST_F(GameWndWebTest, AClosedPortShowsTheConnectionMessageAndKeepsTheScoreOnOff
     EXPECT_FALSE(recorder.styles[0] & (wxICON_INFORMATION | wxICON_WARNING | wxICON_ERROR));
     EXPECT_TRUE(opened.calls.empty());
     // The score is still on offer: sent again once the table is back, it arrives.
-    EXPECT_EQ(m_wnd->m_strLink, Text(res::IDS_TOPSCORE_LINK));
+    EXPECT_EQ(m_wnd->Game().m_strLink, Text(res::IDS_TOPSCORE_LINK));
     wxUpdateUIEvent update(ID_TOPSCORE_ENTRY);
     m_wnd->ProcessWindowEvent(update);
     EXPECT_TRUE(update.GetEnabled());
     CScriptedServer table(Mode::Reply, CScriptedServer::Response(200, "<p>@!@ready@!@</p>"));
-    res::SetOnlineAddresses(table.Address("/"), kHome, kMail);
+    m_wnd->UseTableForThisRun(table.Address("/"));
     Command(ID_TOPSCORE_ENTRY);
     EXPECT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(table.Requests().size(), 1u);
     EXPECT_EQ(opened.calls.size(), 1u);
-    EXPECT_EQ(m_wnd->m_strLink, kHome);
+    EXPECT_EQ(m_wnd->Game().m_strLink, kHome);
 }
 
 // Looks at the window from the worker thread while the request runs.
@@ -432,7 +428,7 @@ public:
     CWatchingHttpClient(const CGameWnd* wnd, const wxFrame* frame) : m_wnd(wnd), m_frame(frame) {}
     HttpReply Get(const std::string&) override
     {
-        cursorMode = m_wnd->m_nCursorMode;
+        cursorMode = m_wnd->CursorMode();
         frameEnabled = m_frame->IsEnabled();
         return {true, true, "no marker in this reply"};
     }
@@ -450,16 +446,16 @@ TEST_F(GameWndWebTest, ASubmissionShowsTheBusyCursorAndTakesNoInputUntilItEnds)
     CWatchingHttpClient http(m_wnd, m_frame);
     CallLog opened;
     CFakeUrlOpener opener(opened);
-    SetHttpClient(&http);
-    SetUrlOpener(&opener);
+    CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
+    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
     m_wnd->SetCursorMode(CURSOR_HAND);
-    m_wnd->m_strLink = Text(res::IDS_TOPSCORE_LINK);
+    TestGame(*m_wnd).m_strLink = Text(res::IDS_TOPSCORE_LINK);
     CMessageRecorder recorder(m_wnd);
     Command(ID_TOPSCORE_ENTRY);
     EXPECT_EQ(http.cursorMode, CURSOR_BUSY);
     EXPECT_FALSE(http.frameEnabled);
     EXPECT_EQ(recorder.cursorModes, std::vector<int>{CURSOR_BUSY});
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
     EXPECT_TRUE(m_frame->IsEnabled());
     EXPECT_EQ(opened.calls.size(), 1u);
 }
@@ -470,10 +466,10 @@ TEST_F(GameWndWebTest, PageCommandsOpenTheTablesOfThePlaygroundSize)
     MakeWindow();
     CallLog opened;
     CFakeUrlOpener opener(opened);
-    SetUrlOpener(&opener);
+    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
     for (int size = 0; size <= 2; ++size) {
         SCOPED_TRACE(size);
-        m_wnd->m_settings.nPlaygroundSize = size;
+        m_wnd->Settings().nPlaygroundSize = size;
         opened.calls.clear();
         Command(ID_HOMEPAGE);
         Command(ID_TOPSCORE_ALL);
@@ -484,24 +480,24 @@ TEST_F(GameWndWebTest, PageCommandsOpenTheTablesOfThePlaygroundSize)
         const std::vector<std::string> expected = {"open " + kHome, tables + "&today=0",
                                                    tables + "&today=1"};
         EXPECT_EQ(opened.calls, expected);
-        EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
+        EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
     }
-    EXPECT_TRUE(m_wnd->m_strLink.empty()) << "the page commands leave the link alone";
+    EXPECT_TRUE(m_wnd->Game().m_strLink.empty()) << "the page commands leave the link alone";
 }
 
 TEST_F(GameWndWebTest, CursorModesSwitchOnlyOnChangeAndTheHandIsMadeOnce)
 {
     MakeWindow();
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
     m_wnd->SetCursorMode(CURSOR_GAME);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_GAME);
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_GAME);
     EXPECT_TRUE(m_wnd->GetCursor().IsOk());
     m_wnd->SetCursorMode(7);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_GAME) << "an unknown mode changes nothing";
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_GAME) << "an unknown mode changes nothing";
     m_wnd->SetCursorMode(CURSOR_HAND);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_HAND);
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_HAND);
     m_wnd->SetCursorMode(CURSOR_BUSY);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_BUSY);
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_BUSY);
 
     // Over the window, every mode but the arrow keeps the program's cursor.
     for (int mode : {CURSOR_HAND, CURSOR_GAME, CURSOR_BUSY, CURSOR_ARROW}) {

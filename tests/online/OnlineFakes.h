@@ -44,7 +44,10 @@ private:
 
 class CFakeOnlineHost : public IOnlineHost {
 public:
-    explicit CFakeOnlineHost(CallLog& log) : m_log(log) {}
+    explicit CFakeOnlineHost(CallLog& log, IHttpClient* http = nullptr,
+                             IUrlOpener* opener = nullptr, OnlineSettings online = {})
+        : m_log(log), m_pHttp(http), m_pOpener(opener), m_online(std::move(online))
+    {}
     void ShowBusyCursor() override { m_log.calls.push_back("busy"); }
     void ShowArrowCursor() override { m_log.calls.push_back("arrow"); }
     void ShowMessage(int id) override { m_log.calls.push_back("message " + std::to_string(id)); }
@@ -53,21 +56,13 @@ public:
         return client.Get(url);
     }
     void ShowLink(const std::string& text, bool) override { m_log.calls.push_back("link " + text); }
+    IHttpClient* HttpClient() override { return m_pHttp; }
+    IUrlOpener* UrlOpener() override { return m_pOpener; }
+    const OnlineSettings& Online() const override { return m_online; }
 
 private:
     CallLog& m_log;
-};
-
-// Installs the two ports for a test's lifetime.
-struct PortsInstalled {
-    PortsInstalled(IHttpClient* http, IUrlOpener* opener)
-    {
-        SetHttpClient(http);
-        SetUrlOpener(opener);
-    }
-    ~PortsInstalled()
-    {
-        SetHttpClient(nullptr);
-        SetUrlOpener(nullptr);
-    }
+    IHttpClient* m_pHttp;
+    IUrlOpener* m_pOpener;
+    OnlineSettings m_online;
 };

@@ -5,6 +5,7 @@
 #include "NullGameHost.h"
 #include "OnlineFakes.h"
 #include "QueryText.h"
+#include "TopScoreAddresses.h"
 #include "TopScoreEntry.h"
 #include "TopScoreReply.h"
 #include "WebPages.h"
@@ -22,7 +23,8 @@ class TopScoreEntryTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        res::SetOnlineAddresses(kTable + "/", kHome, "hraci@glidex.example");
+        m_online.strTopScoreAddress = kTable + "/";
+        m_online.strHomePageAddress = kHome;
         m_game.m_settings.nNumberOfUsers = 1;
         m_game.m_settings.nPlaygroundSize = 2;
         m_game.m_strLink = Text(res::IDS_TOPSCORE_LINK);
@@ -36,11 +38,6 @@ protected:
         info.country = "ČR";
         info.city = "Ústí nad Labem";
     }
-    void TearDown() override
-    {
-        res::SetOnlineAddresses("http://127.0.0.1:8735/", "http://127.0.0.1:8735/",
-                                "hraci@glidex.example");
-    }
 
     CPlayerInfo& Player(int n) { return m_game.Snake(n).playerInfo; }
 
@@ -49,12 +46,12 @@ protected:
     {
         CFakeHttpClient http(m_log, reply);
         CFakeUrlOpener opener(m_log);
-        PortsInstalled ports(&http, &opener);
-        CFakeOnlineHost host(m_log);
+        CFakeOnlineHost host(m_log, &http, &opener, m_online);
         SendTopScore(m_game, host);
         return m_log.calls;
     }
 
+    OnlineSettings m_online;
     CNullGameHost m_gameHost;
     CBoard m_board;
     CGamePlay m_game{m_gameHost, m_board};
@@ -162,8 +159,7 @@ TEST_F(TopScoreEntryTest, OnlyThePersonAmongThePlayersTakingPartIsSent)
 TEST_F(TopScoreEntryTest, WithoutAClientNothingIsSentYetTheLinkBecomesTheHomePage)
 {
     CFakeUrlOpener opener(m_log);
-    PortsInstalled ports(nullptr, &opener);
-    CFakeOnlineHost host(m_log);
+    CFakeOnlineHost host(m_log, nullptr, &opener, m_online);
     SendTopScore(m_game, host);
     const std::vector<std::string> expected = {"busy", "arrow", "link ", "link " + kHome};
     EXPECT_EQ(m_log.calls, expected);
@@ -172,8 +168,7 @@ TEST_F(TopScoreEntryTest, WithoutAClientNothingIsSentYetTheLinkBecomesTheHomePag
 TEST_F(TopScoreEntryTest, PageCommandsOpenTheirAddressForEachPlaygroundSize)
 {
     CFakeUrlOpener opener(m_log);
-    PortsInstalled ports(nullptr, &opener);
-    CFakeOnlineHost host(m_log);
+    CFakeOnlineHost host(m_log, nullptr, &opener, m_online);
     for (int size = 0; size <= 2; ++size) {
         SCOPED_TRACE(size);
         const std::string n = std::to_string(size);
@@ -192,27 +187,40 @@ TEST_F(TopScoreEntryTest, PageCommandsOpenTheirAddressForEachPlaygroundSize)
     }
 }
 
-TEST(OnlineAddressesTest, TheStringTableTakesTheHomePageTheTableAndTheMail)
+TEST(OnlineAddressesTest, TheSettingsGiveTheHomePageAndTheTablesPages)
 {
-    res::SetOnlineAddresses("http://table.example:81/club///", "http://home.example",
-                            "klub@example.cz");
-    EXPECT_EQ(Text(res::IDS_HOMEPAGE), "http://home.example/");
-    EXPECT_EQ(Text(res::IDS_HOMEPAGE_ABOUT), "http://home.example/");
-    EXPECT_EQ(Text(res::IDS_CONTACT_MAIL), "klub@example.cz");
-    EXPECT_EQ(Text(res::IDS_SUBMIT_PAGE), "http://table.example:81/club/glidex/cz/glidex.asp");
-    EXPECT_EQ(
-        Text(res::IDS_TOPSCORE_ALL),
-        "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0");
-    EXPECT_EQ(
-        Text(res::IDS_TOPSCORE_TODAY),
-        "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1");
-    EXPECT_EQ(Text(res::IDS_TOPSCORE_TODAY_ENTRY),
-              "http://table.example:81/club/glidex/cz/topscore_cz.asp?section=1&playground=%d"
-              "&today=1&name=%s&score=%d&email=%s");
-    res::SetOnlineAddresses("http://127.0.0.1:8735/", "http://127.0.0.1:8735/",
-                            "hraci@glidex.example");
+    OnlineSettings club;
+    club.strTopScoreAddress = "http://table.example:81/club///";
+    club.strHomePageAddress = "http://home.example";
+    CPlayerInfo info;
+    info.name = "Pepa Z";
+    info.score = 12;
+    info.eMail = "p@example.cz";
+    GameSettings settings;
+    settings.nPlaygroundSize = 2;
+
+    const std::string site = "http://table.example:81/club/glidex/cz/";
+    EXPECT_EQ(HomePageAddress(club), "http://home.example/");
+    EXPECT_EQ(SubmitPageAddress(club), site + "glidex.asp");
+    EXPECT_EQ(TablePageAddress(false, 1, club),
+              site + "topscore_cz.asp?section=1&playground=1&today=0");
+    EXPECT_EQ(TablePageAddress(true, 0, club),
+              site + "topscore_cz.asp?section=1&playground=0&today=1");
+    EXPECT_EQ(ResultPageAddress(info, settings, club),
+              site + "topscore_cz.asp?section=1&playground=2&today=1&name=Pepa%20Z&score=12"
+                     "&email=p%40example.cz");
+}
+
+TEST(OnlineAddressesTest, TheStringTableHoldsTheDefaultTablesAddresses)
+{
     EXPECT_EQ(Text(res::IDS_HOMEPAGE), "http://127.0.0.1:8735/");
+    EXPECT_EQ(Text(res::IDS_HOMEPAGE_ABOUT), "http://127.0.0.1:8735/");
+    EXPECT_EQ(Text(res::IDS_CONTACT_MAIL), "hraci@glidex.example");
     EXPECT_EQ(Text(res::IDS_SUBMIT_PAGE), "http://127.0.0.1:8735/glidex/cz/glidex.asp");
+    EXPECT_EQ(Text(res::IDS_TOPSCORE_TODAY_ENTRY),
+              "http://127.0.0.1:8735/glidex/cz/topscore_cz.asp?section=1&playground=%d"
+              "&today=1&name=%s&score=%d&email=%s");
+    EXPECT_EQ(HomePageAddress(OnlineSettings()), Text(res::IDS_HOMEPAGE));
 }
 
 }  // namespace

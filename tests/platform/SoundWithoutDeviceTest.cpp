@@ -68,14 +68,8 @@ protected:
         m_alsaConfig = path;
         setenv("PULSE_SERVER", "unix:/nonexistent/glidex-pulse", 1);
         setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
-        CloseMidiOutput();
     }
-    void TearDown() override
-    {
-        CloseMidiOutput();
-        SetMidiDriver(nullptr);
-        std::remove(m_alsaConfig.c_str());
-    }
+    void TearDown() override { std::remove(m_alsaConfig.c_str()); }
 
     std::string m_alsaConfig;
 };
@@ -87,8 +81,9 @@ TEST_F(SoundWithoutDeviceTest, LevelChangesWithSoundOnPlayOnWithoutAnyConsoleOut
     CCapturedConsole capture;
     {
         CFluidSynthDriver driver;
-        SetMidiDriver(&driver);
-        CGamePlay game(host);
+        CCueOutput output(&driver);
+        CBoard board;
+        CGamePlay game(host, board, SnakeServices{&output, {}});
         game.m_settings.nSnakeSound = 1;
 
         game.ChangeLevel(180);  // the synthesizer is not loaded yet: starts loading
@@ -99,8 +94,7 @@ TEST_F(SoundWithoutDeviceTest, LevelChangesWithSoundOnPlayOnWithoutAnyConsoleOut
         driver.WaitIdle(std::chrono::seconds(10));
         opened = driver.Open(-1) != nullptr;
         driver.WaitIdle(std::chrono::seconds(10));
-        CloseMidiOutput();
-        SetMidiDriver(nullptr);
+        output.Close();
     }
     const std::string console = capture.Stop();
 
@@ -116,15 +110,17 @@ TEST_F(SoundWithoutDeviceTest, MissingSoundFontLeavesCuesSilentAndQuiet)
     {
         CFluidSynthDriver driver(CFluidSynthDriver::Target::Offline,
                                  {"/nonexistent/General-MIDI.sf2"});
-        SetMidiDriver(&driver);
-        CSnake snake(0);
+        CCueOutput output(&driver);
+        SnakeServices services{&output, {}};
+        CBoard board;
+        CSnake snake(0, board, &services);
         for (int attempt = 0; attempt < 2; ++attempt) {
             snake.PlayCue(CuePersonAte, 1);
             driver.WaitIdle(std::chrono::seconds(10));
         }
         opened = driver.Open(-1) != nullptr;
         driver.WaitIdle(std::chrono::seconds(10));
-        SetMidiDriver(nullptr);
+        output.Close();
     }
     const std::string console = capture.Stop();
 

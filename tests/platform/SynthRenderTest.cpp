@@ -54,14 +54,12 @@ protected:
     {
         m_pOutput = s_pDriver->Open(-1);
         ASSERT_TRUE(m_pOutput) << "no General MIDI SoundFont loaded";
-        SetMidiDriver(s_pDriver);
     }
     void TearDown() override
     {
         if (m_pOutput)
             m_pOutput->Reset();
-        CloseMidiOutput();
-        SetMidiDriver(nullptr);
+        m_cues.Close();
         s_pDriver->Render(kSampleRate);  // lets any sound left die away
     }
 
@@ -72,7 +70,10 @@ protected:
 
     static CFluidSynthDriver* s_pDriver;
     std::unique_ptr<IMidiOutput> m_pOutput;
-    CSnake m_snake{0};
+    CCueOutput m_cues{s_pDriver};
+    SnakeServices m_services{&m_cues, {}};
+    CBoard m_board;
+    CSnake m_snake{0, m_board, &m_services};
 };
 
 CFluidSynthDriver* SynthRenderTest::s_pDriver = nullptr;

@@ -2,6 +2,7 @@
 // transitions, the keys, characters and mouse gestures, the link field, the
 // command enablers, the help box, the tick timer and the settings store.
 #include "GameStore.h"
+#include "GameWndTestAccess.h"
 #include "GameWnd.h"
 #include "StatusStrip.h"
 #include "StringTable.h"
@@ -105,8 +106,8 @@ protected:
     {
         KeyDown(WXK_F2);
         m_wnd->KillTickTimer();
-        m_wnd->m_bRunning = false;
-        m_wnd->m_strLink = link;
+        TestGame(*m_wnd).m_bRunning = false;
+        TestGame(*m_wnd).m_strLink = link;
     }
 
     wxPoint LinkPoint() const
@@ -115,7 +116,7 @@ protected:
         return {50 * a.x, a.y + a.y / 2};
     }
 
-    int Direction(int player) { return m_wnd->Snake(player).playerInfo.direction; }
+    int Direction(int player) { return m_wnd->Game().Snake(player).playerInfo.direction; }
 
     bool TimerRunning() const { return m_wnd->TickTimer().IsRunning(); }
 
@@ -125,13 +126,13 @@ protected:
 
 TEST_F(GameWndTest, StartsIdleWithTheStartTexts)
 {
-    EXPECT_FALSE(m_wnd->m_bRunning);
-    EXPECT_FALSE(m_wnd->m_bPaused);
+    EXPECT_FALSE(m_wnd->Game().m_bRunning);
+    EXPECT_FALSE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->m_strStatus, "Start ( F2 )");
-    EXPECT_EQ(m_wnd->m_strLink, "");
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
-    EXPECT_EQ(m_wnd->m_settings.nNumberOfUsers, 2) << "nothing stored: the clamp gives 2";
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "Start ( F2 )");
+    EXPECT_EQ(m_wnd->Game().m_strLink, "");
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
+    EXPECT_EQ(m_wnd->Game().m_settings.nNumberOfUsers, 2) << "nothing stored: the clamp gives 2";
 
     const UiState start = Query(ID_GAME_START);
     EXPECT_TRUE(start.enabled);
@@ -146,58 +147,58 @@ TEST_F(GameWndTest, StartsIdleWithTheStartTexts)
 
 TEST_F(GameWndTest, F2StartsAndStops)
 {
-    m_wnd->m_settings.nSnakeSpeed = 240;
+    m_wnd->Settings().nSnakeSpeed = 240;
     EXPECT_FALSE(KeyDown(WXK_F2)) << "F2 is consumed, so the menu's accelerator stays quiet";
-    EXPECT_TRUE(m_wnd->m_bRunning);
-    EXPECT_FALSE(m_wnd->m_bPaused);
-    EXPECT_EQ(m_wnd->m_nCurInterval, 240);
+    EXPECT_TRUE(m_wnd->Game().m_bRunning);
+    EXPECT_FALSE(m_wnd->IsPaused());
+    EXPECT_EQ(m_wnd->Game().m_nCurInterval, 240);
     ASSERT_TRUE(TimerRunning());
     EXPECT_EQ(m_wnd->TickTimer().GetInterval(), 240);
-    EXPECT_EQ(m_wnd->m_strStatus, "");
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_GAME);
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "");
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_GAME);
     EXPECT_EQ(Query(ID_GAME_START).text, "&Stop\tF2");
     EXPECT_TRUE(Query(ID_GAME_PAUSE).enabled);
     EXPECT_FALSE(Query(ID_PLAYERS_SETTINGS).enabled);
     EXPECT_FALSE(Query(ID_GAME_SETTINGS).enabled);
 
     EXPECT_FALSE(KeyDown(WXK_F2));
-    EXPECT_FALSE(m_wnd->m_bRunning);
+    EXPECT_FALSE(m_wnd->Game().m_bRunning);
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->m_strStatus, "Start ( F2 )");
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "Start ( F2 )");
     EXPECT_EQ(Query(ID_GAME_START).text, "&Start\tF2");
 
     Command(ID_GAME_START);
-    EXPECT_TRUE(m_wnd->m_bRunning) << "the menu command does the same";
+    EXPECT_TRUE(m_wnd->Game().m_bRunning) << "the menu command does the same";
 }
 
 TEST_F(GameWndTest, F5PausesAndResumesOnlyDuringAGame)
 {
     EXPECT_FALSE(KeyDown(WXK_F5)) << "consumed also when idle";
-    EXPECT_FALSE(m_wnd->m_bPaused);
-    EXPECT_EQ(m_wnd->m_strStatus, "Start ( F2 )");
+    EXPECT_FALSE(m_wnd->IsPaused());
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "Start ( F2 )");
 
     KeyDown(WXK_F2);
     KeyDown(WXK_F5);
-    EXPECT_TRUE(m_wnd->m_bPaused);
+    EXPECT_TRUE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->m_strStatus, "Pauza - konec  ( F5 )");
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "Pauza - konec  ( F5 )");
     EXPECT_TRUE(Query(ID_GAME_PAUSE).checked);
 
-    m_wnd->m_nCurInterval = 120;  // as a level change leaves it
+    TestGame(*m_wnd).m_nCurInterval = 120;  // as a level change leaves it
     KeyDown(WXK_F5);
-    EXPECT_FALSE(m_wnd->m_bPaused);
+    EXPECT_FALSE(m_wnd->IsPaused());
     ASSERT_TRUE(TimerRunning());
     EXPECT_EQ(m_wnd->TickTimer().GetInterval(), 120) << "resumes at the level's interval";
-    EXPECT_EQ(m_wnd->m_strStatus, "");
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_GAME);
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "");
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_GAME);
 
     EndGame(Text(res::IDS_TOPSCORE_LINK));
-    m_wnd->m_strStatus = "KONEC HRY! Hráč č.: 1";
+    TestGame(*m_wnd).m_strStatus = "KONEC HRY! Hráč č.: 1";
     KeyDown(WXK_F5);
-    EXPECT_FALSE(m_wnd->m_bPaused);
+    EXPECT_FALSE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->m_strLink, Text(res::IDS_TOPSCORE_LINK)) << "F5 in Over does nothing";
-    EXPECT_EQ(m_wnd->m_strStatus, "KONEC HRY! Hráč č.: 1");
+    EXPECT_EQ(m_wnd->Game().m_strLink, Text(res::IDS_TOPSCORE_LINK)) << "F5 in Over does nothing";
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "KONEC HRY! Hráč č.: 1");
 }
 
 TEST_F(GameWndTest, StoppingAPausedGameKeepsThePausedFlag)
@@ -205,36 +206,36 @@ TEST_F(GameWndTest, StoppingAPausedGameKeepsThePausedFlag)
     KeyDown(WXK_F2);
     KeyDown(WXK_F5);
     KeyDown(WXK_F2);
-    EXPECT_FALSE(m_wnd->m_bRunning);
-    EXPECT_TRUE(m_wnd->m_bPaused);
+    EXPECT_FALSE(m_wnd->Game().m_bRunning);
+    EXPECT_TRUE(m_wnd->IsPaused());
     const UiState pause = Query(ID_GAME_PAUSE);
     EXPECT_FALSE(pause.enabled);
     EXPECT_TRUE(pause.checked);
     KeyDown(WXK_F2);
-    EXPECT_FALSE(m_wnd->m_bPaused) << "the next start clears it";
+    EXPECT_FALSE(m_wnd->IsPaused()) << "the next start clears it";
     EXPECT_FALSE(Query(ID_GAME_PAUSE).checked);
 }
 
 TEST_F(GameWndTest, LosingTheFocusPausesAndGettingItBackDoesNotResume)
 {
     Focus(wxEVT_KILL_FOCUS);
-    EXPECT_FALSE(m_wnd->m_bPaused) << "idle: nothing";
+    EXPECT_FALSE(m_wnd->IsPaused()) << "idle: nothing";
 
     KeyDown(WXK_F2);
-    m_wnd->m_nCurInterval = 180;
+    TestGame(*m_wnd).m_nCurInterval = 180;
     Focus(wxEVT_SET_FOCUS);
     ASSERT_TRUE(TimerRunning());
     EXPECT_EQ(m_wnd->TickTimer().GetInterval(), 180) << "running: the timer is set again";
 
     Focus(wxEVT_KILL_FOCUS);
-    EXPECT_TRUE(m_wnd->m_bPaused);
+    EXPECT_TRUE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->m_strStatus, "Pauza - konec  ( F5 )");
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "Pauza - konec  ( F5 )");
     Focus(wxEVT_SET_FOCUS);
-    EXPECT_TRUE(m_wnd->m_bPaused);
+    EXPECT_TRUE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
     Focus(wxEVT_KILL_FOCUS);
-    EXPECT_TRUE(m_wnd->m_bPaused);
+    EXPECT_TRUE(m_wnd->IsPaused());
     KeyDown(WXK_F5);
     EXPECT_TRUE(TimerRunning()) << "F5 resumes";
 }
@@ -293,7 +294,7 @@ TEST_F(GameWndTest, TheKeypadArrowsSteer)
 
 TEST_F(GameWndTest, CharactersSteerTheirSchemesOwner)
 {
-    m_wnd->m_keyMap.Bindings()[1].m_nPlayer = 2;  // x c v d
+    m_wnd->KeyMap().Bindings()[1].m_nPlayer = 2;  // x c v d
     // Player 2 starts moving left.
     Char('d');
     EXPECT_EQ(Direction(2), DirUp);
@@ -311,24 +312,24 @@ TEST_F(GameWndTest, CharactersSteerTheirSchemesOwner)
 
 TEST_F(GameWndTest, LeftButtonDragsSteerTheMouseSchemesOwner)
 {
-    m_wnd->m_keyMap.Bindings()[2].m_nPlayer = 2;
+    m_wnd->KeyMap().Bindings()[2].m_nPlayer = 2;
     Mouse(wxEVT_MOTION, 100, 100, true);
     EXPECT_EQ(Direction(2), DirLeft) << "no gestures while idle";
 
     KeyDown(WXK_F2);
     Mouse(wxEVT_LEFT_DOWN, 100, 100, true);
-    EXPECT_EQ(m_wnd->m_ptLastMouse, (CPoint{100, 100}));
+    EXPECT_EQ(CGameWndTestAccess::LastMouse(*m_wnd), (CPoint{100, 100}));
     Mouse(wxEVT_MOTION, 103, 130, true);
     EXPECT_EQ(Direction(2), DirDown);
-    EXPECT_EQ(m_wnd->m_ptLastMouse, (CPoint{103, 130}));
+    EXPECT_EQ(CGameWndTestAccess::LastMouse(*m_wnd), (CPoint{103, 130}));
     Mouse(wxEVT_MOTION, 104, 100, true, /*shift=*/true);
     EXPECT_EQ(Direction(2), DirDown) << "with Shift nobody is steered";
-    EXPECT_EQ(m_wnd->m_ptLastMouse, (CPoint{103, 130}));
+    EXPECT_EQ(CGameWndTestAccess::LastMouse(*m_wnd), (CPoint{103, 130}));
     Mouse(wxEVT_MOTION, 103, 90, false);
     EXPECT_EQ(Direction(2), DirDown) << "without the button nobody is steered";
-    m_wnd->m_nCursorMode = CURSOR_GAME;
+    CGameWndTestAccess::CursorMode(*m_wnd) = CURSOR_GAME;
     Mouse(wxEVT_MOTION, 90, 90, false);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW) << "any move during a game";
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW) << "any move during a game";
     Mouse(wxEVT_LEFT_UP, 90, 90, false);
 }
 
@@ -343,14 +344,14 @@ TEST_F(GameWndTest, TheLinkHighlightsAndRunsItsCommand)
     const wxPoint link = LinkPoint();
 
     Mouse(wxEVT_MOTION, link.x, link.y, false);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW) << "no link text: nothing";
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW) << "no link text: nothing";
 
     EndGame(Text(res::IDS_TOPSCORE_LINK));
     EXPECT_TRUE(Query(ID_TOPSCORE_ENTRY).enabled);
     Mouse(wxEVT_MOTION, link.x, link.y, false);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_HAND);
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_HAND);
     Mouse(wxEVT_MOTION, 5, 5, false);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_ARROW);
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
 
     Mouse(wxEVT_LEFT_DOWN, 5, 5, true);
     Mouse(wxEVT_LEFT_UP, 5, 5, false);
@@ -360,14 +361,14 @@ TEST_F(GameWndTest, TheLinkHighlightsAndRunsItsCommand)
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(homepages, 0);
 
-    m_wnd->m_strLink = Text(res::IDS_HOMEPAGE);
+    TestGame(*m_wnd).m_strLink = Text(res::IDS_HOMEPAGE);
     EXPECT_FALSE(Query(ID_TOPSCORE_ENTRY).enabled);
     Mouse(wxEVT_LEFT_DOWN, link.x, link.y, true);
     Mouse(wxEVT_LEFT_UP, link.x, link.y, false);
     EXPECT_EQ(homepages, 1);
     EXPECT_EQ(entries, 1);
 
-    m_wnd->m_strLink = "Zápis do top score zde!";
+    TestGame(*m_wnd).m_strLink = "Zápis do top score zde!";
     Mouse(wxEVT_LEFT_DOWN, link.x, link.y, true);
     Mouse(wxEVT_LEFT_UP, link.x, link.y, false);
     EXPECT_EQ(entries + homepages, 2) << "the comparison is exact";
@@ -396,7 +397,7 @@ TEST_F(GameWndTest, ThePointerEnteringOntoTheLinkHighlightsIt)
     ASSERT_EQ(HighlightedLinkPixels(*m_wnd), 0);
     const wxPoint link = LinkPoint();
     Mouse(wxEVT_ENTER_WINDOW, link.x, link.y, false);
-    EXPECT_EQ(m_wnd->m_nCursorMode, CURSOR_HAND);
+    EXPECT_EQ(m_wnd->CursorMode(), CURSOR_HAND);
     EXPECT_GT(HighlightedLinkPixels(*m_wnd), 0);
 }
 
@@ -426,9 +427,9 @@ TEST_F(GameWndTest, CommandsEmptyTheLink)
     for (int id : commands) {
         EndGame(Text(res::IDS_TOPSCORE_LINK));
         if (id == ID_GAME_PAUSE)
-            m_wnd->m_bRunning = true;  // reachable only during a game
+            TestGame(*m_wnd).m_bRunning = true;  // reachable only during a game
         Command(id);
-        EXPECT_EQ(m_wnd->m_strLink, "") << "command " << id;
+        EXPECT_EQ(m_wnd->Game().m_strLink, "") << "command " << id;
         EXPECT_FALSE(Query(ID_TOPSCORE_ENTRY).enabled);
     }
 }
@@ -478,39 +479,39 @@ wxColour PixelAt(const wxBitmap& bitmap, int x, int y)
 
 TEST_F(GameWndTest, TheTimerDrivesTheGameAndTheBufferFollows)
 {
-    m_wnd->m_settings.nSnakeSpeed = 60;
+    m_wnd->Settings().nSnakeSpeed = 60;
     KeyDown(WXK_F2);
     // Real focus changes of the virtual display settle before the game runs.
     m_wnd->SetFocus();
     PumpUntil([] { return false; }, 300);
-    if (m_wnd->m_bPaused)
+    if (m_wnd->IsPaused())
         KeyDown(WXK_F5);
     m_wnd->Update();
     ASSERT_TRUE(m_wnd->BackBuffer().IsOk());
     // The picture covers the board with its outlines, and no more of the
     // client area than that.
     const wxSize picture = m_wnd->BackBuffer().GetSize();
-    const BoardBounds bounds = m_wnd->Board().Bounds();
-    EXPECT_EQ(picture.y, m_wnd->m_nBoardTop + (bounds.bottom + 2) * m_wnd->m_nCellSize);
-    EXPECT_GE(picture.x, (bounds.right + 1) * m_wnd->m_nCellSize + 1);
+    const BoardBounds bounds = m_wnd->Game().Board().Bounds();
+    EXPECT_EQ(picture.y, m_wnd->BoardTop() + (bounds.bottom + 2) * m_wnd->CellSize());
+    EXPECT_GE(picture.x, (bounds.right + 1) * m_wnd->CellSize() + 1);
     EXPECT_LE(picture.x, m_wnd->GetClientSize().x);
 
     int x0, y0;
     CBoardCell cell;
-    ASSERT_TRUE(m_wnd->Snake(1).GetHead(x0, y0, cell));
+    ASSERT_TRUE(m_wnd->Game().Snake(1).GetHead(x0, y0, cell));
     PumpUntil([&] {
         int x, y;
-        m_wnd->Snake(1).GetHead(x, y, cell);
-        return x >= x0 + 2 || !m_wnd->m_bRunning;
+        m_wnd->Game().Snake(1).GetHead(x, y, cell);
+        return x >= x0 + 2 || !m_wnd->Game().m_bRunning;
     });
     int x, y;
-    m_wnd->Snake(1).GetHead(x, y, cell);
-    ASSERT_GE(x, x0 + 2) << "ticks moved player 1's head; running " << m_wnd->m_bRunning
-                         << " paused " << m_wnd->m_bPaused << " timer " << TimerRunning();
+    m_wnd->Game().Snake(1).GetHead(x, y, cell);
+    ASSERT_GE(x, x0 + 2) << "ticks moved player 1's head; running " << m_wnd->Game().m_bRunning
+                         << " paused " << m_wnd->IsPaused() << " timer " << TimerRunning();
     // The new head is in the picture, in player 1's colour, at the cell's
     // upper left pixel.
-    const int s = m_wnd->m_nCellSize;
-    EXPECT_EQ(PixelAt(m_wnd->BackBuffer(), x * s, m_wnd->m_nBoardTop + y * s),
+    const int s = m_wnd->CellSize();
+    EXPECT_EQ(PixelAt(m_wnd->BackBuffer(), x * s, m_wnd->BoardTop() + y * s),
               wxColour(100, 200, 255));
 }
 
@@ -519,12 +520,12 @@ TEST_F(GameWndTest, TheLayoutFollowsTheClientArea)
     m_wnd->SetSize(640 + 4, 460 + 4);  // the sunken edge takes 2 pixels a side at most
     const int cellSize = m_wnd->UpdateLayout();
     const wxSize a = m_wnd->MeasureCharA();
-    const StripLayout expected =
-        CStatusStrip::ComputeLayout(m_wnd->GetClientSize(), a.x, a.y, m_wnd->Board().Bounds());
+    const StripLayout expected = CStatusStrip::ComputeLayout(m_wnd->GetClientSize(), a.x, a.y,
+                                                             m_wnd->Game().Board().Bounds());
     EXPECT_EQ(cellSize, expected.nCellSize);
-    EXPECT_EQ(m_wnd->m_nCellSize, expected.nCellSize);
-    EXPECT_EQ(m_wnd->m_nBoardTop, 2 * a.y + 5);
-    EXPECT_GT(m_wnd->m_nCellSize, 0);
+    EXPECT_EQ(m_wnd->CellSize(), expected.nCellSize);
+    EXPECT_EQ(m_wnd->BoardTop(), 2 * a.y + 5);
+    EXPECT_GT(m_wnd->CellSize(), 0);
 
     m_wnd->SetSize(0, 0);
     EXPECT_EQ(m_wnd->UpdateLayout(), 0) << "an empty client area";
@@ -562,32 +563,52 @@ public:
     GameSettings saved;
 };
 
+// From the first full picture on, every computer in the game is named
+// "Počítač", whatever its profile held; persons and players not in the game
+// keep their names.
+TEST_F(GameWndTest, ComputersInTheGameAreNamedWhenThePictureIsBuilt)
+{
+    for (int player = 1; player <= 4; ++player)
+        m_wnd->PlayerInfo(player).name = "Hráč " + std::to_string(player);
+    m_wnd->Settings().nNumberOfUsers = 3;
+    m_wnd->PlayerInfo(3).playerType = PersonPlayer;
+    m_wnd->NewGame();
+    EXPECT_EQ(m_wnd->Game().Snake(2).playerInfo.name, "Hráč 2") << "not before the picture";
+
+    m_wnd->Refresh();
+    m_wnd->Update();
+    PumpUntil([this] { return m_wnd->Game().Snake(2).playerInfo.name != "Hráč 2"; });
+
+    EXPECT_EQ(m_wnd->Game().Snake(1).playerInfo.name, "Hráč 1");
+    EXPECT_EQ(m_wnd->Game().Snake(2).playerInfo.name, res::LoadString(res::IDS_COMPUTER));
+    EXPECT_EQ(m_wnd->Game().Snake(3).playerInfo.name, "Hráč 3");
+    EXPECT_EQ(m_wnd->Game().Snake(4).playerInfo.name, "Hráč 4") << "not in the game";
+}
+
 TEST(GameWndLifecycle, LoadsAtConstructionAndSavesAtDestruction)
 {
     RecordingStore store;
-    SetGameStore(&store);
     {
-        CGameWnd wnd;
+        CGameWnd wnd(GameServices{&store});
         EXPECT_EQ(store.loads, 1);
         EXPECT_EQ(store.profiles, 1) << "player 1's profile only";
-        EXPECT_EQ(wnd.Snake(1).playerInfo.name, "Eva");
-        EXPECT_EQ(wnd.m_settings.nNumberOfUsers, 4) << "clamped after loading";
-        EXPECT_EQ(wnd.m_settings.nSnakeSpeed, 120);
-        EXPECT_EQ(wnd.m_settings.nPlaygroundSize, 1);
-        EXPECT_EQ(wnd.m_settings.nSnakeSound, 1);
-        EXPECT_EQ(wnd.m_online.strTopScoreAddress, "http://club.example:8735/");
-        EXPECT_EQ(wnd.m_online.strHomePageAddress, OnlineSettings().strHomePageAddress);
-        EXPECT_EQ(wnd.m_nCellSize, 20);
-        EXPECT_EQ(wnd.m_nBoardTop, 10);
-        EXPECT_EQ(wnd.Snake(1).playerInfo.playerType, PersonPlayer);
+        EXPECT_EQ(wnd.Game().Snake(1).playerInfo.name, "Eva");
+        EXPECT_EQ(wnd.Game().m_settings.nNumberOfUsers, 4) << "clamped after loading";
+        EXPECT_EQ(wnd.Game().m_settings.nSnakeSpeed, 120);
+        EXPECT_EQ(wnd.Game().m_settings.nPlaygroundSize, 1);
+        EXPECT_EQ(wnd.Game().m_settings.nSnakeSound, 1);
+        EXPECT_EQ(wnd.Online().strTopScoreAddress, "http://club.example:8735/");
+        EXPECT_EQ(wnd.Online().strHomePageAddress, OnlineSettings().strHomePageAddress);
+        EXPECT_EQ(wnd.CellSize(), 20);
+        EXPECT_EQ(wnd.BoardTop(), 10);
+        EXPECT_EQ(wnd.Game().Snake(1).playerInfo.playerType, PersonPlayer);
         for (int player = 2; player <= 4; ++player)
-            EXPECT_EQ(wnd.Snake(player).playerInfo.playerType, ComputerPlayer);
-        EXPECT_EQ(wnd.Snake(2).strategy, RowsFirst);
-        EXPECT_EQ(wnd.Snake(3).strategy, ColumnsFirst);
-        wnd.m_settings.nPlaygroundSize = 2;
+            EXPECT_EQ(wnd.Game().Snake(player).playerInfo.playerType, ComputerPlayer);
+        EXPECT_EQ(wnd.Game().Snake(2).strategy, RowsFirst);
+        EXPECT_EQ(wnd.Game().Snake(3).strategy, ColumnsFirst);
+        wnd.Settings().nPlaygroundSize = 2;
         EXPECT_EQ(store.saves, 0);
     }
-    SetGameStore(nullptr);
     EXPECT_EQ(store.saves, 1);
     EXPECT_EQ(store.saved.nPlaygroundSize, 2);
     EXPECT_EQ(store.saved.nNumberOfUsers, 4);

@@ -1,6 +1,7 @@
 // A level change holds the game for 1600 ms: during that wait the screen
 // must already show "POZOR, DALŠÍ ÚROVEŇ!", drawn by a real tick.
 #include "GameWnd.h"
+#include "GameWndTestAccess.h"
 #include "StringTable.h"
 #include "WxTestSupport.h"
 
@@ -33,7 +34,7 @@ public:
         CGameWnd::Wait(0);
         ++waits;
         paintedInWait = paints > before;
-        statusInWait = m_strStatus;
+        statusInWait = Game().m_strStatus;
         textPixelsInWait = TextPixelsInStateField(BackBuffer(), MeasureCharA());
     }
 
@@ -53,19 +54,19 @@ TEST(LevelPauseTest, TheLevelMessageIsOnScreenDuringTheWait)
         ++wnd->paints;
         event.Skip();
     });
-    wnd->m_settings.nNumberOfUsers = 1;
-    wnd->m_settings.nSnakeSpeed = 500;
-    wnd->m_settings.nSnakeSound = 0;
+    wnd->Settings().nNumberOfUsers = 1;
+    wnd->Settings().nSnakeSpeed = 500;
+    wnd->Settings().nSnakeSound = 0;
     frame->Show();
     PumpUntil([] { return false; }, 300);  // the virtual display settles the frame's size
     wnd->OnGameStart();
     wnd->KillTickTimer();
 
     // Player 1 has 10 points at 500 ms and the food lies just ahead.
-    CSnake& snake = wnd->Snake(1);
+    CSnake& snake = TestGame(*wnd).Snake(1);
     snake.playerInfo.score = 10;
-    wnd->m_nFoodX = snake.headX + 1;
-    wnd->m_nFoodY = snake.headY;
+    TestGame(*wnd).m_nFoodX = snake.headX + 1;
+    TestGame(*wnd).m_nFoodY = snake.headY;
     wnd->Update();
 
     wxTimerEvent tick(const_cast<wxTimer&>(wnd->TickTimer()));
@@ -75,7 +76,7 @@ TEST(LevelPauseTest, TheLevelMessageIsOnScreenDuringTheWait)
     EXPECT_EQ(wnd->statusInWait, res::LoadString(res::IDS_NEXT_LEVEL));
     EXPECT_TRUE(wnd->paintedInWait) << "the screen was repainted before the wait";
     EXPECT_GT(wnd->textPixelsInWait, 20) << "the picture shows the message";
-    EXPECT_EQ(wnd->m_nCurInterval, 400);
+    EXPECT_EQ(wnd->Game().m_nCurInterval, 400);
     EXPECT_EQ(snake.playerInfo.score, 12);
     wnd->Update();
     EXPECT_EQ(TextPixelsInStateField(wnd->BackBuffer(), wnd->MeasureCharA()), 0)

@@ -53,16 +53,16 @@ protected:
     int m_top = 0;
 };
 
-TEST_F(RenderGame, ComputerPlayersAreNamedAndEveryPlayerHasFields)
+// The painter shows the game as it is: the names computers bear are the
+// window's business (GameWndTest).
+TEST_F(RenderGame, EveryPlayerHasFieldsAndPaintingChangesNoName)
 {
     m_game.m_snakes[2]->playerInfo.playerType = PersonPlayer;
     CRenderCanvas canvas(800, 560);
     Paint(canvas, 20);
 
-    EXPECT_EQ(m_game.m_snakes[0]->playerInfo.name, "Hráč 1");
-    EXPECT_EQ(m_game.m_snakes[1]->playerInfo.name, res::LoadString(res::IDS_COMPUTER));
-    EXPECT_EQ(m_game.m_snakes[2]->playerInfo.name, "Hráč 3");
-    EXPECT_EQ(m_game.m_snakes[3]->playerInfo.name, res::LoadString(res::IDS_COMPUTER));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m_game.m_snakes[i]->playerInfo.name, "Hráč " + std::to_string(i + 1));
 
     const COLORREF colours[] = {RGB(100, 200, 255), RGB(190, 80, 100), RGB(255, 255, 100),
                                 RGB(155, 255, 255)};
