@@ -39,6 +39,15 @@ struct Table {
             {IDS_SUBMIT_FAILED, "Program nemuže provést zápis do tabulky výsledku na Internetu!"},
             {IDS_TOPSCORE_TODAY, tableSite + kTableTodayPath},
             {IDS_TOPSCORE_TODAY_ENTRY, tableSite + kTableTodayEntryPath},
+            // The replays: the link field while one plays, the message of a
+            // file that is none, the file chooser, the players' names.
+            {IDS_REPLAY_RUNNING, "Záznam ×%d ( F2 konec )"},
+            {IDS_REPLAY_PAUSED, "Záznam: pauza ( F5 )"},
+            {IDS_REPLAY_END, "Konec záznamu ( F2 )"},
+            {IDS_REPLAY_INVALID, "Tento soubor nelze přehrát jako záznam hry Glidex."},
+            {IDS_REPLAY_FILES, "Záznamy her Glidex (*.glxr)|*.glxr|Všechny soubory|*"},
+            {IDS_REPLAY_CHOOSE, "Přehrát záznam"},
+            {IDS_PLAYER_N, "Hráč %d"},
             // Line breaks are written as "\n\r" pairs; the window shows each pair as one break.
             {IDS_HOW_TO_PLAY, "Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"
                               "Nesmíte však do ničeho jiného narazit!\n\r\n\r"

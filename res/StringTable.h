@@ -30,6 +30,14 @@ enum StringId {
     IDS_TOPSCORE_TODAY = 150,
     IDS_TOPSCORE_TODAY_ENTRY = 151,
     IDS_HOW_TO_PLAY = 152,
+    // The program's own texts, after the others.
+    IDS_REPLAY_RUNNING = 160,
+    IDS_REPLAY_PAUSED = 161,
+    IDS_REPLAY_END = 162,
+    IDS_REPLAY_INVALID = 163,
+    IDS_REPLAY_FILES = 164,
+    IDS_REPLAY_CHOOSE = 165,
+    IDS_PLAYER_N = 166,
 };
 
 // The text of string `id`; an empty string for an unknown number.

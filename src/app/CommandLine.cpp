@@ -28,6 +28,8 @@ const wxCmdLineEntryDesc kOptions[] = {
      "check the replay FILE without a display: print its game as one JSON line, or why it is "
      "no valid replay (exit status 1)",
      wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, nullptr, "replay", "play the replay FILE in the window",
+     wxCMD_LINE_VAL_STRING, 0},
     wxCMD_LINE_DESC_END,
 };
 
@@ -68,5 +70,7 @@ CCommandLineResult ReadCommandLine(int argc, char** argv)
                             "'?' or '#'.\nTry 'glidex --help'.\n";
         }
     }
+    if (wxString file; result.bRun && parser.Found("replay", &file))
+        result.strReplayFile = file.utf8_string();
     return result;
 }

@@ -1,5 +1,5 @@
-// The game's command line: "--help", "--version", "--check-replay" and
-// "--table-address". It is read before GTK starts, so that the first three
+// The game's command line: "--help", "--version", "--check-replay",
+// "--table-address" and "--replay". It is read before GTK starts, so that the first three
 // answer without a display.
 #pragma once
 
@@ -13,6 +13,8 @@ struct CCommandLineResult {
     // The top-score table to use for this run instead of the settings
     // file's, not saved; empty when not given.
     std::string strTableAddress;
+    // A replay to play at once; empty when not given.
+    std::string strReplayFile;
 };
 
 CCommandLineResult ReadCommandLine(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include "GameWnd.h"
 #include "MainFrame.h"
 #include "MidiOutput.h"
+#include "ReplayFolder.h"
 #include "OnlineSettings.h"
 #include "SettingsFile.h"
 #include "Version.h"
@@ -20,6 +21,7 @@
 #include <glib.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 
 namespace {
@@ -47,7 +49,7 @@ wxBEGIN_EVENT_TABLE(CGameApp, wxApp)
     EVT_MENU(ID_APP_ABOUT, CGameApp::OnAppAbout)
 wxEND_EVENT_TABLE()
 
-CGameApp::CGameApp()
+CGameApp::CGameApp(CCommandLineResult commandLine) : m_commandLine(std::move(commandLine))
 {
     QuietDiagnostics();
     // The name titles the message boxes whatever the program file is called.
@@ -77,13 +79,29 @@ bool CGameApp::OnInit()
     m_pSynth = std::make_unique<CFluidSynthDriver>();
     m_pCues = std::make_unique<CCueOutput>(m_pSynth.get());
 
-    CMainFrame* frame =
-        new CMainFrame(GameServices{m_pStore.get(), m_pCues.get(), m_pHttp.get(), m_pOpener.get()});
+    // Every finished game goes to the replay folder, written on its own thread.
+    m_pReplays = std::make_unique<CReplayFolder>(CReplayFolder::DefaultDir());
+    GameServices services;
+    services.pStore = m_pStore.get();
+    services.pCueOutput = m_pCues.get();
+    services.pHttp = m_pHttp.get();
+    services.pOpener = m_pOpener.get();
+    services.strReplayDir = m_pReplays->Dir();
+    if (!m_pReplays->Dir().empty())
+        services.keepReplay = [replays = m_pReplays.get()](const Replay& replay,
+                                                           const std::vector<std::string>& names) {
+            replays->SaveInBackground(WriteReplay(replay),
+                                      CReplayFolder::FileName(std::time(nullptr),
+                                                              replay.settings.nPlaygroundSize,
+                                                              names));
+        };
+
+    CMainFrame* frame = new CMainFrame(services);
     SetTopWindow(frame);
     frame->Create();
     // A table given on the command line (./run's own, when another program
     // holds the usual port) stands for this run only.
-    const CCommandLineResult commandLine = ReadCommandLine(argc, argv);
+    const CCommandLineResult& commandLine = m_commandLine;
     if (!commandLine.strTableAddress.empty())
         frame->View().UseTableForThisRun(commandLine.strTableAddress);
     // The request's waits are settings, read with the window's others.
@@ -93,6 +111,9 @@ bool CGameApp::OnInit()
     frame->Show();
     frame->Update();
     frame->View().SetFocus();
+    // A replay named on the command line plays at once.
+    if (!commandLine.strReplayFile.empty())
+        CallAfter([frame, file = commandLine.strReplayFile] { frame->View().PlayReplay(file); });
     // A damaged settings file, set aside while the window was built.
     CallAfter([frame] { frame->View().ShowStoreNotices(); });
     // A logout, a kill or Ctrl+C in the terminal ends the program as "Konec"

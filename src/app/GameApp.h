@@ -1,6 +1,8 @@
 // The application: creates the main frame and runs until it closes.
 #pragma once
 
+#include "CommandLine.h"
+
 #include <wx/app.h>
 
 #include <memory>
@@ -9,12 +11,14 @@ class CCueOutput;
 class CCurlHttpClient;
 class CFluidSynthDriver;
 class CMainFrame;
+class CReplayFolder;
 class CSettingsFile;
 class CXdgUrlOpener;
 
 class CGameApp : public wxApp {
 public:
-    CGameApp();
+    // `commandLine` as main read it; the default is none.
+    explicit CGameApp(CCommandLineResult commandLine = {});
     ~CGameApp() override;
 
     bool OnInit() override;
@@ -25,11 +29,13 @@ private:
 
     // The services the windows work with, made at start; they outlive the
     // frame, which goes before the application does.
+    CCommandLineResult m_commandLine;
     std::unique_ptr<CSettingsFile> m_pStore;
     std::unique_ptr<CCurlHttpClient> m_pHttp;
     std::unique_ptr<CXdgUrlOpener> m_pOpener;
     std::unique_ptr<CFluidSynthDriver> m_pSynth;
     std::unique_ptr<CCueOutput> m_pCues;
+    std::unique_ptr<CReplayFolder> m_pReplays;
 
     wxDECLARE_EVENT_TABLE();
 };

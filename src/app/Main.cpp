@@ -13,5 +13,8 @@ int main(int argc, char** argv)
     std::fputs(commandLine.strErr.c_str(), stderr);
     if (!commandLine.bRun)
         return commandLine.nExitCode;
+    // The application gets the command line as read here, in the bytes it
+    // came in: wx would convert it by a locale that may know no UTF-8.
+    wxApp::SetInstance(new CGameApp(commandLine));
     return wxEntry(argc, argv);
 }

@@ -26,6 +26,8 @@ constexpr MenuEntry kGameMenu[] = {
     {Item::Command, ID_TOPSCORE_ALL, "Ukaž celkové &TOP SCORE ", true},
     {Item::Command, ID_TOPSCORE_TODAY, "&Ukaž dnešní TOP SCORE", true},
     {Item::Separator, 0, nullptr, true},
+    {Item::Command, ID_GAME_REPLAY, "Přehrát zá&znam…", true},
+    {Item::Separator, 0, nullptr, true},
     {Item::Command, ID_APP_EXIT, "&Konec", true},
 };
 

@@ -1,6 +1,7 @@
 #include "Replay.h"
 
 #include "NullGameHost.h"
+#include "ReplayPlayer.h"
 
 #include <cstdio>
 
@@ -223,37 +224,17 @@ bool ReadReplay(std::string_view bytes, Replay& replay, std::string& error)
 bool RunReplay(const Replay& replay, ReplayResult& result, std::string& error, IGameHost* host)
 {
     CNullGameHost quiet;
-    std::int64_t now = replay.nStartTime;
-    CGameSession session(host ? *host : quiet, [&now] { return static_cast<std::time_t>(now); });
-    CGamePlay& game = session.Game();
-    game.m_settings = replay.settings;
-    for (int player = 1; player <= kMaxPlayers; ++player)
-        game.Snake(player).playerInfo.playerType = replay.types[player - 1];
-    session.Random().SetState(replay.nRandomState);
+    CReplayPlayer player(replay, host ? *host : quiet);
+    player.Start();
+    while (!player.IsDone())
+        if (!player.Step(error))
+            return false;
 
-    std::size_t nextInput = 0;
-    std::size_t nextChange = 0;
-    auto applyInputs = [&](std::uint32_t tick) {
-        for (; nextInput < replay.inputs.size() && replay.inputs[nextInput].nTick == tick;
-             ++nextInput)
-            session.Apply(replay.inputs[nextInput]);
-    };
-    for (std::uint32_t tick = 0; tick < replay.nTicks; ++tick) {
-        applyInputs(tick);
-        for (; nextChange < replay.clockChanges.size() &&
-               replay.clockChanges[nextChange].nTick == tick;
-             ++nextChange)
-            now = replay.clockChanges[nextChange].nTime;
-        if (!game.m_bRunning || session.IsPaused())
-            return Fail(error, "the replay ticks where its game does not run");
-        session.Tick();
-    }
-    applyInputs(replay.nTicks);
-
+    CGameSession& session = player.Session();
     result = ReplayResult();
     result.nTicks = session.TickCount();
-    for (int player = 1; player <= replay.settings.nNumberOfUsers; ++player)
-        result.scores.push_back(game.Snake(player).playerInfo.score);
+    for (int p = 1; p <= replay.settings.nNumberOfUsers; ++p)
+        result.scores.push_back(session.Game().Snake(p).playerInfo.score);
     result.nHash = session.StateHash();
     return true;
 }

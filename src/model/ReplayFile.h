@@ -1,7 +1,14 @@
-// Checking a replay file as `glidex --check-replay FILE` does.
+// Replay files: reading one, and checking one as `glidex --check-replay FILE`
+// does.
 #pragma once
 
+#include "Replay.h"
+
 #include <string>
+
+// Reads and parses the replay at `path`; false, with a reason in English,
+// when it cannot be read or is no valid replay.
+bool LoadReplayFile(const std::string& path, Replay& replay, std::string& error);
 
 struct ReplayCheck {
     bool bValid = false;

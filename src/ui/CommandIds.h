@@ -15,6 +15,8 @@ enum CommandId : int {
     ID_TOPSCORE_ALL = 32803 - kCommandIdShift,
     ID_TOPSCORE_TODAY = 32804 - kCommandIdShift,
     ID_HOW_TO_PLAY = 32805 - kCommandIdShift,
+    // The program's own commands, after the others.
+    ID_GAME_REPLAY = 32810 - kCommandIdShift,
     ID_APP_ABOUT = 57664 - kCommandIdShift,
     ID_APP_EXIT = 57665 - kCommandIdShift,
 };

@@ -1,17 +1,30 @@
 // What the game window is given to work with: where the settings and profiles
-// are kept, the MIDI output of the sound cues, the score's HTTP client and the
-// browser's opener. The application builds them; a window without one goes
-// without (nothing stored, nothing heard, nothing sent or opened).
+// are kept, the MIDI output of the sound cues, the score's HTTP client, the
+// browser's opener and where finished games go as replays. The application
+// builds them; a window without one goes without (nothing stored, heard,
+// sent, opened or kept).
 #pragma once
 
 #include "GameStore.h"
 #include "HttpClientPort.h"
 #include "MidiOutput.h"
+#include "Replay.h"
 #include "UrlOpener.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Keeps a finished game's replay; `names` are those of the players taking
+// part, as the strip showed them. It must not keep the caller waiting.
+using ReplayKeeper =
+    std::function<void(const Replay& replay, const std::vector<std::string>& names)>;
 
 struct GameServices {
     IGameStore* pStore = nullptr;
     CCueOutput* pCueOutput = nullptr;
     IHttpClient* pHttp = nullptr;
     IUrlOpener* pOpener = nullptr;
+    ReplayKeeper keepReplay;
+    std::string strReplayDir;  // where the file chooser of "Přehrát záznam…" opens
 };

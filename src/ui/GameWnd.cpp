@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -55,6 +56,8 @@ wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
     EVT_MENU(ID_TOPSCORE_TODAY, CGameWnd::OnTopScoreToday)
     EVT_SET_CURSOR(CGameWnd::OnSetCursor)
     EVT_MENU(ID_HOW_TO_PLAY, CGameWnd::OnHowToPlay)
+    EVT_MENU(ID_GAME_REPLAY, CGameWnd::OnPlayReplay)
+    EVT_UPDATE_UI(ID_GAME_REPLAY, CGameWnd::OnUpdatePlayReplay)
 wxEND_EVENT_TABLE()
 
 CGameWnd::CGameWnd(const GameServices& services)
@@ -162,9 +165,14 @@ void CGameWnd::NewGame()
 
 void CGameWnd::OnGameStart()
 {
+    if (m_pReplay) {
+        LeaveReplay();
+        return;
+    }
     ClearLink();
     if (m_game.m_bRunning) {
         m_session.Apply({GameInput::Kind::Stop});
+        KeepFinishedGame();
         m_game.m_strStatus = Text(res::IDS_START_HINT);
         ShowStatus(m_game.m_strStatus);
         return;
@@ -197,6 +205,10 @@ void CGameWnd::SetPaused(bool paused)
 
 void CGameWnd::OnGamePause()
 {
+    if (m_pReplay) {
+        PauseReplay(!m_bReplayPaused);
+        return;
+    }
     ClearLink();
     if (IsPaused()) {
         SetPaused(false);
@@ -206,7 +218,17 @@ void CGameWnd::OnGamePause()
     }
 }
 
-void CGameWnd::SetTickTimer(int intervalMs) { m_timer.Start(intervalMs); }
+void CGameWnd::SetTickTimer(int intervalMs)
+{
+    if (m_pReplay) {
+        // A replay's ticks come as fast as its speed asks.
+        m_nReplayInterval = intervalMs;
+        if (!m_bReplayPaused)
+            m_timer.Start(std::max(1, intervalMs / m_nReplaySpeed));
+        return;
+    }
+    m_timer.Start(intervalMs);
+}
 
 void CGameWnd::KillTickTimer() { m_timer.Stop(); }
 
@@ -225,11 +247,18 @@ int CGameWnd::Rand() { return 0; }
 
 void CGameWnd::OnTimer(wxTimerEvent&)
 {
+    if (m_pReplay) {
+        ReplayTick();
+        return;
+    }
     // The cells the tick changes reach the screen in one repaint.
+    const bool wasRunning = m_game.m_bRunning;
     m_bInTick = true;
     m_session.Tick();
     m_bInTick = false;
     RefreshChanges();
+    if (wasRunning && !m_game.m_bRunning)
+        KeepFinishedGame();
 }
 
 void CGameWnd::OnSetFocus(wxFocusEvent& event)
@@ -260,6 +289,8 @@ void CGameWnd::SteerBy(int kind, int code)
 
 bool CGameWnd::HandleKeyDown(int nVirtKey)
 {
+    if (m_pReplay)
+        return HandleReplayKey(nVirtKey, 0);
     bool handled = false;
     if (nVirtKey == VK_F2) {
         OnGameStart();
@@ -298,6 +329,11 @@ void CGameWnd::OnChar(wxKeyEvent& event)
     }
     const int code = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey())
                                                        : event.GetKeyCode();
+    if (m_pReplay) {
+        HandleReplayKey(0, code);
+        event.Skip();
+        return;
+    }
     SteerBy(INPUT_CHAR, code);
     event.Skip();
 }
@@ -305,6 +341,11 @@ void CGameWnd::OnChar(wxKeyEvent& event)
 // Also for the pointer entering the window, which counts as a move.
 void CGameWnd::OnMouseMove(wxMouseEvent& event)
 {
+    // A replay takes no steering, and the link field is its own.
+    if (m_pReplay) {
+        event.Skip();
+        return;
+    }
     const wxPoint pt = event.GetPosition();
     if (m_game.m_bRunning) {
         const bool onlyLeft = event.LeftIsDown() && !event.MiddleIsDown() && !event.RightIsDown() &&
@@ -325,6 +366,10 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
 
 void CGameWnd::OnLButtonDown(wxMouseEvent& event)
 {
+    if (m_pReplay) {
+        event.Skip();
+        return;
+    }
     const wxPoint pt = event.GetPosition();
     if (m_game.m_bRunning) {
         // Drags steer even when they leave the window.
@@ -387,22 +432,25 @@ void CGameWnd::OnHowToPlay(wxCommandEvent&)
                  wxOK | wxICON_INFORMATION);
 }
 
-void CGameWnd::OnUpdateSettings(wxUpdateUIEvent& event) { event.Enable(!m_game.m_bRunning); }
+void CGameWnd::OnUpdateSettings(wxUpdateUIEvent& event)
+{
+    event.Enable(!m_game.m_bRunning && !m_pReplay);
+}
 
 void CGameWnd::OnUpdateGameStart(wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    event.SetText(
-        wxString::FromUTF8(Text(m_game.m_bRunning ? res::IDS_MENU_STOP : res::IDS_MENU_START)));
+    const bool stops = m_game.m_bRunning || m_pReplay;
+    event.SetText(wxString::FromUTF8(Text(stops ? res::IDS_MENU_STOP : res::IDS_MENU_START)));
 }
 
 void CGameWnd::OnUpdateGamePause(wxUpdateUIEvent& event)
 {
-    event.Enable(m_game.m_bRunning);
-    event.Check(IsPaused());
+    event.Enable(m_game.m_bRunning || m_pReplay);
+    event.Check(m_pReplay ? m_bReplayPaused : IsPaused());
 }
 
 void CGameWnd::OnUpdateTopScoreEntry(wxUpdateUIEvent& event)
 {
-    event.Enable(m_game.m_strLink == Text(res::IDS_TOPSCORE_LINK));
+    event.Enable(!m_pReplay && m_game.m_strLink == Text(res::IDS_TOPSCORE_LINK));
 }

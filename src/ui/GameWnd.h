@@ -17,6 +17,7 @@
 #include "KeyMap.h"
 #include "OnlineHost.h"
 #include "OnlineSettings.h"
+#include "ReplayPlayer.h"
 #include "Texture.h"
 
 #include <memory>
@@ -50,6 +51,16 @@ public:
     // Keys as KEY_DOWN delivers them, in VK codes (VirtualKeys.h): F2, F5
     // during a game and the arrow keys. True when the key was one of them.
     bool HandleKeyDown(int nVirtKey);
+
+    // Plays the replay at `path` in the window, as the game was: F5 pauses,
+    // F2 ends it, keys 1, 2 and 4 set the speed. Not during a game; a file
+    // that is no replay is refused with a message box. True when it plays.
+    bool PlayReplay(const std::string& path);
+    bool IsReplaying() const { return m_pReplay != nullptr; }
+    // The replay playing has run its last tick.
+    bool IsReplayOver() const { return m_pReplay && m_pReplay->IsDone(); }
+    // The game the window shows: the replay's while one plays.
+    const CGamePlay& ShownGame() const;
 
     // The game as it stands, for the painter, the dialogs and the tests.
     const CGamePlay& Game() const { return m_session.Game(); }
@@ -126,7 +137,19 @@ private:
     void RunCommand(int id);
     // Every computer taking part bears the name "Počítač" from the first
     // full picture on, whatever its profile held.
-    void NameComputerPlayers();
+    void NameComputerPlayers(CGamePlay& game);
+
+    // Replays: a finished game handed to the keeper; playing one back.
+    void KeepFinishedGame();
+    void ReplayTick();
+    void LeaveReplay();
+    void PauseReplay(bool paused);
+    void SetReplaySpeed(int speed);
+    // The link field's text while a replay plays.
+    std::string ReplayLabel() const;
+    bool HandleReplayKey(int nVirtKey, int ch);
+    void OnPlayReplay(wxCommandEvent& event);
+    void OnUpdatePlayReplay(wxUpdateUIEvent& event);
 
     // The back buffer: sized to the client area, rebuilt from the game on the
     // next paint when stale, changed cell by cell in between.
@@ -185,7 +208,11 @@ private:
     std::unique_ptr<CTextureSource> m_pTexture;  // made on the first textured drawing
     bool m_bInTick = false;
     bool m_bFetching = false;
-    wxRegion m_refreshed;  // asked to repaint since the last paint
+    wxRegion m_refreshed;                      // asked to repaint since the last paint
+    std::unique_ptr<CReplayPlayer> m_pReplay;  // the replay playing, or null
+    int m_nReplaySpeed = 1;                    // 1, 2 or 4 ticks per recorded tick's time
+    int m_nReplayInterval = 0;                 // the recorded game's tick interval
+    bool m_bReplayPaused = false;
 
     wxDECLARE_EVENT_TABLE();
 };

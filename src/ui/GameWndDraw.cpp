@@ -20,7 +20,7 @@ int CGameWnd::UpdateLayout()
     FitFont("Courier New", 12, 70);
     const wxSize a = MeasureCharA();
     const StripLayout layout =
-        CStatusStrip::ComputeLayout(GetClientSize(), a.x, a.y, Game().Board().Bounds());
+        CStatusStrip::ComputeLayout(GetClientSize(), a.x, a.y, ShownGame().Board().Bounds());
     if (layout.nCellSize != m_nCellSize || layout.nBoardTop != m_nBoardTop)
         m_buffer.MarkStale();
     m_nBoardTop = layout.nBoardTop;
@@ -39,7 +39,7 @@ wxSize CGameWnd::PictureSize()
     const wxSize client = GetClientSize();
     // Right of and below the board's outlines and the strip's last field
     // there is only the background.
-    const BoardBounds bounds = Game().Board().Bounds();
+    const BoardBounds bounds = ShownGame().Board().Bounds();
     const int cx = MeasureCharA().x;
     const int drawnWidth =
         std::max((bounds.right + 2) * m_nCellSize, (kStateColumn + kStateWidth + 2) * cx);
@@ -67,11 +67,11 @@ CTextureSource* CGameWnd::Texture()
     return m_pTexture.get();
 }
 
-void CGameWnd::NameComputerPlayers()
+void CGameWnd::NameComputerPlayers(CGamePlay& game)
 {
-    const int players = std::min(m_game.m_settings.nNumberOfUsers, kMaxPlayers);
+    const int players = std::min(game.m_settings.nNumberOfUsers, kMaxPlayers);
     for (int player = 1; player <= players; ++player) {
-        CSnake& snake = m_game.Snake(player);
+        CSnake& snake = game.Snake(player);
         int x = 0;
         int y = 0;
         CBoardCell cell;
@@ -83,9 +83,13 @@ void CGameWnd::NameComputerPlayers()
 void CGameWnd::PaintPicture(wxDC& dc)
 {
     // The names first: the painter shows the game as it is.
-    NameComputerPlayers();
+    CGamePlay& shown = m_pReplay ? m_pReplay->Session().Game() : m_game;
+    NameComputerPlayers(shown);
     CBoardPainter painter(dc, m_nCellSize, m_nBoardTop, Texture());
-    painter.PaintAll(Game(), Font(), m_buffer.Size());
+    painter.PaintAll(shown, Font(), m_buffer.Size());
+    // A replay's link field tells that it plays.
+    if (m_pReplay)
+        CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(ReplayLabel(), false);
 }
 
 template <class Draw>
@@ -172,7 +176,7 @@ void CGameWnd::DrawHead(int x, int y, const CBoardCell& cell)
 {
     DrawOnBuffer([&](wxDC& dc) {
         return CBoardPainter(dc, m_nCellSize, m_nBoardTop, Texture())
-            .DrawHead(Game().Board(), x, y, cell);
+            .DrawHead(ShownGame().Board(), x, y, cell);
     });
 }
 
@@ -204,7 +208,9 @@ void CGameWnd::ShowStatus(const std::string& text)
 
 void CGameWnd::ShowLink(const std::string& text, bool highlighted)
 {
+    // A replay offers no link: its field tells how it plays.
+    const std::string shown = m_pReplay ? ReplayLabel() : text;
     DrawOnBuffer([&](wxDC& dc) {
-        return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(text, highlighted);
+        return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(shown, highlighted);
     });
 }

@@ -73,6 +73,8 @@ TEST_F(MainFrameTest, HasTheMenuAsDesigned)
         {ID_TOPSCORE_ALL, "Ukaž celkové &TOP SCORE "},
         {ID_TOPSCORE_TODAY, "&Ukaž dnešní TOP SCORE"},
         {0, ""},
+        {ID_GAME_REPLAY, "Přehrát zá&znam…"},
+        {0, ""},
         {ID_APP_EXIT, "&Konec"},
     };
     const std::vector<MenuRow> help = {
@@ -255,7 +257,7 @@ public:
 TEST(MainFrameLifecycle, DestroyingTheFrameDestroysTheGameWindowOnce)
 {
     CountingStore store;
-    wxWeakRef<CMainFrame> frame = new CMainFrame(GameServices{&store});
+    wxWeakRef<CMainFrame> frame = new CMainFrame(WithStore(store));
     EXPECT_EQ(store.loads, 1) << "the game window is built with the frame object";
     ASSERT_TRUE(frame->Create());
     frame->Show();

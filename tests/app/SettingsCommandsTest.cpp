@@ -21,7 +21,7 @@ class SettingsCommandsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_frame = new CMainFrame(GameServices{&m_store});
+        m_frame = new CMainFrame(WithStore(m_store));
         ASSERT_TRUE(m_frame->Create());
         m_frame->SetSoundSwitchedOn([this] { ++m_soundOn; });
         m_frame->Show();

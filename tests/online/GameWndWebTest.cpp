@@ -104,7 +104,7 @@ protected:
     void MakeWindow()
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "game", wxDefaultPosition, wxSize(800, 600));
-        m_wnd = new CGameWnd(GameServices{&m_store});
+        m_wnd = new CGameWnd(WithStore(m_store));
         ASSERT_TRUE(m_wnd->Create(m_frame));
         m_wnd->NewGame();
         m_frame->Show();

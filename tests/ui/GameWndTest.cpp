@@ -589,7 +589,7 @@ TEST(GameWndLifecycle, LoadsAtConstructionAndSavesAtDestruction)
 {
     RecordingStore store;
     {
-        CGameWnd wnd(GameServices{&store});
+        CGameWnd wnd(WithStore(store));
         EXPECT_EQ(store.loads, 1);
         EXPECT_EQ(store.profiles, 1) << "player 1's profile only";
         EXPECT_EQ(wnd.Game().Snake(1).playerInfo.name, "Eva");

@@ -14,3 +14,11 @@ struct CGameWndTestAccess {
 
 // The window's game, to change as a test needs.
 inline CGamePlay& TestGame(CGameWnd& wnd) { return CGameWndTestAccess::Session(wnd).Game(); }
+
+// Services with `store` alone: the settings and profiles a test gives.
+inline GameServices WithStore(IGameStore& store)
+{
+    GameServices services;
+    services.pStore = &store;
+    return services;
+}

@@ -1,0 +1,43 @@
+// A replay played again, tick by tick: a session of its own set up as the
+// game was (settings, player types, random state, clock), the recorded inputs
+// applied before the ticks they were stamped with, the clock moved where it
+// moved. The window steps it with its timer; a check steps it to the end.
+#pragma once
+
+#include "GameSession.h"
+#include "Replay.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CReplayPlayer {
+public:
+    // Draws, shows and times through `host`; the replay is copied.
+    CReplayPlayer(Replay replay, IGameHost& host);
+    CReplayPlayer(const CReplayPlayer&) = delete;
+    CReplayPlayer& operator=(const CReplayPlayer&) = delete;
+
+    // Applies the inputs before the first tick: the start, which sets up
+    // the game and starts the host's timer.
+    void Start();
+    // One tick, then the inputs stamped for the next. False, with a reason,
+    // when the replay ticks where its game does not run.
+    bool Step(std::string& error);
+    // Every recorded tick has run.
+    bool IsDone() const { return m_nTick >= m_replay.nTicks; }
+
+    const Replay& Recording() const { return m_replay; }
+    CGameSession& Session() { return m_session; }
+    const CGameSession& Session() const { return m_session; }
+
+private:
+    void ApplyInputs(std::uint32_t tick);
+
+    Replay m_replay;
+    std::int64_t m_nNow;
+    CGameSession m_session;
+    std::uint32_t m_nTick = 0;
+    std::size_t m_nNextInput = 0;
+    std::size_t m_nNextChange = 0;
+};

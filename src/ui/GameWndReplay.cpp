@@ -1,0 +1,169 @@
+// The game window's replays: each finished game handed to the keeper, and a
+// replay played back in the window as the game was.
+#include "GameWnd.h"
+
+#include "ReplayFile.h"
+#include "StringTable.h"
+#include "VirtualKeys.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+const std::string& Text(int id) { return res::LoadString(id); }
+
+// `format` with its "%d" replaced by `number`.
+std::string WithNumber(const std::string& format, int number)
+{
+    std::string text = format;
+    if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
+}  // namespace
+
+const CGamePlay& CGameWnd::ShownGame() const
+{
+    return m_pReplay ? m_pReplay->Session().Game() : m_session.Game();
+}
+
+void CGameWnd::KeepFinishedGame()
+{
+    if (!m_services.keepReplay || m_session.TickCount() == 0)
+        return;
+    // Each person's scheme, as 1 + its place in the key map; 0 for none.
+    std::array<int, kMaxPlayers> schemes{};
+    const std::vector<CKeyBinding>& bindings = m_keyMap.Bindings();
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const int player = bindings[i].m_nPlayer;
+        if (player >= 1 && player <= kMaxPlayers && schemes[player - 1] == 0)
+            schemes[player - 1] = static_cast<int>(i) + 1;
+    }
+    std::vector<std::string> names;
+    for (int player = 1; player <= std::min(m_game.m_settings.nNumberOfUsers, kMaxPlayers);
+         ++player) {
+        const CPlayerInfo& info = m_game.Snake(player).playerInfo;
+        names.push_back(info.playerType == ComputerPlayer ? Text(res::IDS_COMPUTER) : info.name);
+    }
+    m_services.keepReplay(RecordReplay(m_session, schemes), names);
+}
+
+bool CGameWnd::PlayReplay(const std::string& path)
+{
+    if (m_game.m_bRunning)
+        return false;
+    Replay replay;
+    std::string error;
+    if (!LoadReplayFile(path, replay, error)) {
+        std::fprintf(stderr, "glidex: %s\n", error.c_str());
+        wxMessageBox(wxString::FromUTF8(Text(res::IDS_REPLAY_INVALID)), wxTheApp->GetAppName(),
+                     wxOK | wxICON_WARNING, wxGetTopLevelParent(this));
+        return false;
+    }
+    LeaveReplay();
+    m_pReplay = std::make_unique<CReplayPlayer>(std::move(replay), *this);
+    m_nReplaySpeed = 1;
+    m_bReplayPaused = false;
+    // The recording holds no names: the persons are numbered.
+    CGamePlay& game = m_pReplay->Session().Game();
+    for (int player = 1; player <= kMaxPlayers; ++player)
+        game.Snake(player).playerInfo.name = WithNumber(Text(res::IDS_PLAYER_N), player);
+    m_pReplay->Start();
+    UpdateLayout();
+    InvalidatePicture();
+    SetFocus();
+    SetCursorMode(CURSOR_ARROW);
+    return true;
+}
+
+void CGameWnd::ReplayTick()
+{
+    std::string error;
+    m_bInTick = true;
+    const bool ok = m_pReplay->Step(error);
+    m_bInTick = false;
+    RefreshChanges();
+    if (!ok)
+        std::fprintf(stderr, "glidex: the replay stops: %s\n", error.c_str());
+    if (!ok || m_pReplay->IsDone()) {
+        KillTickTimer();
+        ShowLink(std::string(), false);
+    }
+}
+
+void CGameWnd::LeaveReplay()
+{
+    if (!m_pReplay)
+        return;
+    KillTickTimer();
+    m_pReplay.reset();
+    // The window's own game comes back as it was.
+    UpdateLayout();
+    InvalidatePicture();
+}
+
+void CGameWnd::PauseReplay(bool paused)
+{
+    if (m_pReplay->IsDone())
+        return;
+    m_bReplayPaused = paused;
+    if (paused)
+        KillTickTimer();
+    else
+        SetTickTimer(m_nReplayInterval);
+    ShowLink(std::string(), false);
+}
+
+void CGameWnd::SetReplaySpeed(int speed)
+{
+    m_nReplaySpeed = speed;
+    if (m_timer.IsRunning())
+        SetTickTimer(m_nReplayInterval);
+    ShowLink(std::string(), false);
+}
+
+std::string CGameWnd::ReplayLabel() const
+{
+    if (m_pReplay->IsDone())
+        return Text(res::IDS_REPLAY_END);
+    if (m_bReplayPaused)
+        return Text(res::IDS_REPLAY_PAUSED);
+    return WithNumber(Text(res::IDS_REPLAY_RUNNING), m_nReplaySpeed);
+}
+
+bool CGameWnd::HandleReplayKey(int nVirtKey, int ch)
+{
+    switch (nVirtKey) {
+    case VK_F2: LeaveReplay(); return true;
+    case VK_F5: PauseReplay(!m_bReplayPaused); return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: return true;  // nobody steers a replay
+    default: break;
+    }
+    if (ch == '1' || ch == '2' || ch == '4') {
+        SetReplaySpeed(ch - '0');
+        return true;
+    }
+    return false;
+}
+
+void CGameWnd::OnPlayReplay(wxCommandEvent&)
+{
+    wxFileDialog chooser(
+        wxGetTopLevelParent(this), wxString::FromUTF8(Text(res::IDS_REPLAY_CHOOSE)),
+        wxString::FromUTF8(m_services.strReplayDir), wxString(),
+        wxString::FromUTF8(Text(res::IDS_REPLAY_FILES)), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (chooser.ShowModal() == wxID_OK)
+        PlayReplay(chooser.GetPath().utf8_string());
+}
+
+void CGameWnd::OnUpdatePlayReplay(wxUpdateUIEvent& event) { event.Enable(!m_game.m_bRunning); }

@@ -1,0 +1,212 @@
+// A real game recorded in the window (its timer ticking, the person steered
+// by key events, a computer beside), then its replay: checked by the program
+// without a display, and played back in the window to the same end.
+#include "GameWnd.h"
+#include "GameWndTestAccess.h"
+#include "StatusStrip.h"
+#include "StringTable.h"
+#include "WxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReplayWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("glidex-replay-" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        GameServices services;
+        services.keepReplay = [this](const Replay& replay, const std::vector<std::string>& names) {
+            m_kept.push_back(replay);
+            m_names = names;
+        };
+        m_frame = new wxFrame(nullptr, wxID_ANY, "replay", wxDefaultPosition, wxSize(800, 600));
+        m_wnd = new CGameWnd(services);
+        ASSERT_TRUE(m_wnd->Create(m_frame));
+        m_wnd->NewGame();
+        m_frame->Show();
+        m_wnd->SetSize(m_frame->GetClientSize());
+        m_wnd->UpdateLayout();
+        PumpUntil([] { return false; }, 100);
+    }
+
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        fs::remove_all(m_dir);
+    }
+
+    void KeyDown(int wxKey)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = wxKey;
+        event.SetEventObject(m_wnd);
+        m_wnd->ProcessWindowEvent(event);
+    }
+
+    void Char(int code)
+    {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = code;
+        event.m_uniChar = code;
+        event.SetEventObject(m_wnd);
+        m_wnd->ProcessWindowEvent(event);
+    }
+
+    // Waits for `ticks` more ticks of the running game.
+    void WaitTicks(unsigned ticks)
+    {
+        CGameSession& session = CGameWndTestAccess::Session(*m_wnd);
+        const unsigned until = session.TickCount() + ticks;
+        PumpUntil([&] { return session.TickCount() >= until || !m_wnd->IsRunning(); }, 5000);
+    }
+
+    // The picture as the screen has it, every change painted.
+    wxImage Picture()
+    {
+        m_wnd->Refresh();
+        m_wnd->Update();
+        PumpUntil([] { return false; }, 50);
+        return m_wnd->BackBuffer().ConvertToImage();
+    }
+
+    // What `glidex --check-replay` prints for the replay in `file`.
+    static std::string CheckReplay(const fs::path& file)
+    {
+        const std::string command =
+            std::string(GLIDEX_BINARY) + " --check-replay '" + file.string() + "' 2>&1";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                out += buffer;
+            pclose(pipe);
+        }
+        return out;
+    }
+
+    fs::path m_dir;
+    std::vector<Replay> m_kept;
+    std::vector<std::string> m_names;
+    wxFrame* m_frame = nullptr;
+    CGameWnd* m_wnd = nullptr;
+};
+
+TEST_F(ReplayWindowTest, ARecordedGameChecksToItsScoresAndPlaysBackToTheSamePicture)
+{
+    GameSettings& settings = m_wnd->Settings();
+    settings.nNumberOfUsers = 2;
+    settings.nSnakeSpeed = 60;
+    settings.nPlaygroundSize = 1;
+    settings.nSnakeSound = 0;
+    m_wnd->PlayerInfo(1).name = "Eva";
+    m_wnd->PlayerInfo(2).playerType = ComputerPlayer;
+
+    // The person goes round twice (once with two turns within one tick),
+    // then straight on until the snake hits something.
+    KeyDown(WXK_F2);
+    ASSERT_TRUE(m_wnd->IsRunning());
+    // (Player 1 starts four cells from the right wall, heading for it.)
+    const int laps[] = {WXK_DOWN, WXK_LEFT, WXK_UP, WXK_RIGHT};
+    for (int round = 0; round < 2; ++round)
+        for (int key : laps) {
+            if (m_wnd->IsPaused())
+                KeyDown(WXK_F5);  // the virtual display took the focus away
+            WaitTicks(round == 0 && key == WXK_DOWN ? 1 : 6);
+            if (round == 1 && key == WXK_UP)
+                KeyDown(WXK_DOWN);  // replaced within the tick by the next
+            KeyDown(key);
+        }
+    for (int i = 0; m_wnd->IsRunning() && i < 100; ++i) {
+        if (m_wnd->IsPaused())
+            KeyDown(WXK_F5);
+        WaitTicks(10);
+    }
+    ASSERT_FALSE(m_wnd->IsRunning()) << "the person's snake never crashed";
+    ASSERT_EQ(m_kept.size(), 1u) << "the finished game was handed over once";
+    EXPECT_EQ(m_names, (std::vector<std::string>{"Eva", res::LoadString(res::IDS_COMPUTER)}));
+    const std::string scores = "\"scores\":[" +
+                               std::to_string(m_wnd->Game().Snake(1).playerInfo.score) + "," +
+                               std::to_string(m_wnd->Game().Snake(2).playerInfo.score) + "]";
+    const wxImage played = Picture();
+
+    // Checked without a display, the replay gives the scores the strip showed.
+    const fs::path file = m_dir / "game.glxr";
+    std::ofstream(file, std::ios::binary) << WriteReplay(m_kept.front());
+    const std::string check = CheckReplay(file);
+    std::printf("[ figure   ] %zu inputs, %s", m_kept.front().inputs.size(), check.c_str());
+    EXPECT_NE(check.find("\"players\":2,\"ticks\":" +
+                         std::to_string(CGameWndTestAccess::Session(*m_wnd).TickCount())),
+              std::string::npos)
+        << check;
+    EXPECT_NE(check.find(scores), std::string::npos) << check << " against " << scores;
+
+    // Played back in the window, four times as fast, it ends as the game did.
+    ASSERT_TRUE(m_wnd->PlayReplay(file.string()));
+    Char('4');
+    EXPECT_TRUE(PumpUntil([this] { return m_wnd->IsReplayOver(); }, 20000));
+    const wxImage replayed = Picture();
+    ASSERT_EQ(replayed.GetSize(), played.GetSize());
+
+    // The same pixels everywhere but the names (a replay holds none) and the
+    // link field (a replay offers no link, it says that it plays).
+    const wxSize a = m_wnd->MeasureCharA();
+    const int stateX = kStateColumn * a.x;
+    int differing = 0;
+    for (int y = 0; y < played.GetHeight(); ++y)
+        for (int x = 0; x < played.GetWidth(); ++x) {
+            const bool names = y < a.y && x < stateX;
+            const bool link = y >= a.y && y < 2 * a.y && x >= stateX;
+            if (names || link)
+                continue;
+            differing += played.GetRed(x, y) != replayed.GetRed(x, y) ||
+                         played.GetGreen(x, y) != replayed.GetGreen(x, y) ||
+                         played.GetBlue(x, y) != replayed.GetBlue(x, y);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(m_kept.size(), 1u) << "a replay is no game of its own";
+
+    // F2 goes back to the window's own game, which offers its link again.
+    KeyDown(WXK_F2);
+    EXPECT_FALSE(m_wnd->IsReplaying());
+    EXPECT_EQ(m_wnd->Game().m_strLink, res::LoadString(res::IDS_TOPSCORE_LINK));
+}
+
+// A file that is no replay gets one message box, and the window's own game
+// stays as it was.
+TEST_F(ReplayWindowTest, AFileThatIsNoReplayIsRefusedWithAMessage)
+{
+    std::ofstream(m_dir / "cut.glxr", std::ios::binary) << "GLXR\x01\x02";
+    std::ofstream(m_dir / "text.glxr", std::ios::binary) << "hello";
+    const char* const files[] = {"cut.glxr", "text.glxr", "missing.glxr"};
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        bool played = true;
+        wxTEST_DIALOG(played = m_wnd->PlayReplay((m_dir / name).string()),
+                      wxExpectModal<wxMessageDialog>(wxID_OK));
+        EXPECT_FALSE(played);
+        EXPECT_FALSE(m_wnd->IsReplaying());
+        EXPECT_EQ(m_wnd->Game().m_strStatus, "Start ( F2 )");
+    }
+}
+
+}  // namespace
