@@ -72,6 +72,14 @@ const std::string& LoadString(int id)
     return it == texts.end() ? empty : it->second;
 }
 
+std::string FormatString(int id, int number)
+{
+    std::string text = LoadString(id);
+    if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
 std::string TableSite(std::string address)
 {
     while (!address.empty() && address.back() == '/')

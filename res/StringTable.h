@@ -42,6 +42,9 @@ enum StringId {
 
 // The text of string `id`; an empty string for an unknown number.
 const std::string& LoadString(int id);
+// String `id` with its "%d" replaced by `number`, as printf would; the text
+// is no format of its own.
+std::string FormatString(int id, int number);
 
 // The addresses the game uses until its settings say otherwise: the local
 // table that ./run starts, its home page, and the players' contact address.

@@ -40,16 +40,6 @@ CPoint StartCell(const CBoard& board, int player)
     }
 }
 
-std::string FormatPlayer(const std::string& format, int player)
-{
-    // The text's "%d" takes the number, as printf would; the text is no
-    // format of its own.
-    std::string text = format;
-    if (const std::size_t at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(player));
-    return text;
-}
-
 }  // namespace
 
 CGamePlay::CGamePlay(IGameHost& host, CBoard& board, SnakeServices services)
@@ -192,7 +182,7 @@ bool CGamePlay::SnakeOut(int player)
         return false;
     }
 
-    m_strStatus = FormatPlayer(res::LoadString(res::IDS_GAME_OVER), player);
+    m_strStatus = res::FormatString(res::IDS_GAME_OVER, player);
     out.PlayCue(CueGameOver, m_settings.nSnakeSound);
     m_host.KillTickTimer();
     m_bRunning = false;

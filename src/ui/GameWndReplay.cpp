@@ -18,15 +18,6 @@ namespace {
 
 const std::string& Text(int id) { return res::LoadString(id); }
 
-// `format` with its "%d" replaced by `number`.
-std::string WithNumber(const std::string& format, int number)
-{
-    std::string text = format;
-    if (const std::size_t at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(number));
-    return text;
-}
-
 }  // namespace
 
 const CGamePlay& CGameWnd::ShownGame() const
@@ -74,7 +65,7 @@ bool CGameWnd::PlayReplay(const std::string& path)
     // The recording holds no names: the persons are numbered.
     CGamePlay& game = m_pReplay->Session().Game();
     for (int player = 1; player <= kMaxPlayers; ++player)
-        game.Snake(player).playerInfo.name = WithNumber(Text(res::IDS_PLAYER_N), player);
+        game.Snake(player).playerInfo.name = res::FormatString(res::IDS_PLAYER_N, player);
     m_pReplay->Start();
     UpdateLayout();
     InvalidatePicture();
@@ -135,7 +126,7 @@ std::string CGameWnd::ReplayLabel() const
         return Text(res::IDS_REPLAY_END);
     if (m_bReplayPaused)
         return Text(res::IDS_REPLAY_PAUSED);
-    return WithNumber(Text(res::IDS_REPLAY_RUNNING), m_nReplaySpeed);
+    return res::FormatString(res::IDS_REPLAY_RUNNING, m_nReplaySpeed);
 }
 
 bool CGameWnd::HandleReplayKey(int nVirtKey, int ch)

@@ -1,6 +1,7 @@
 // The replay folder on real files in a temporary folder: the names it
 // gives, saving and listing, pruning to the newest 200, failures, and the
 // saves in the background.
+#include "TestFiles.h"
 #include "ReplayFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,16 +56,6 @@ private:
     std::optional<std::string> m_old;
 };
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "<missing>";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -91,13 +82,7 @@ protected:
     void TearDown() override
     {
         m_zone.reset();
-        std::error_code error;
-        // A test may leave a folder read-only.
-        for (auto it = fs::recursive_directory_iterator(m_root, error);
-             it != fs::recursive_directory_iterator(); it.increment(error))
-            if (it->is_directory(error))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(m_root, error);
+        RemoveTree(m_root);
     }
 
     // Every entry of dir, sorted.

@@ -1,5 +1,7 @@
 #include "SettingsFileFixture.h"
 
+#include "TestFiles.h"
+
 #include <wx/fileconf.h>
 #include <wx/mstream.h>
 
@@ -29,13 +31,7 @@ void SettingsFileTest::TearDown()
     wxLog::SetActiveTarget(m_pOldLog);
     EXPECT_TRUE(m_log.m_messages.empty()) << "the store logged: " << m_log.m_messages.front();
     unsetenv("XDG_CONFIG_HOME");
-    std::error_code error;
-    // A test may leave a directory read-only.
-    for (auto it = fs::recursive_directory_iterator(m_configHome, error);
-         it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->is_directory(error))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(m_configHome, error);
+    RemoveTree(m_configHome);
 }
 
 void SettingsFileTest::WriteFile(const std::string& bytes) const
@@ -46,15 +42,7 @@ void SettingsFileTest::WriteFile(const std::string& bytes) const
     ASSERT_TRUE(out.good());
 }
 
-std::string SettingsFileTest::ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "<missing>";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+std::string SettingsFileTest::ReadBytes(const fs::path& path) { return ::ReadBytes(path); }
 
 std::vector<std::string> SettingsFileTest::DirEntries() const
 {
