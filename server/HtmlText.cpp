@@ -44,11 +44,13 @@ std::string HtmlEscape(std::string_view text)
     return html;
 }
 
-std::string PageStart(std::string_view title)
+std::string PageStart(std::string_view langCode, std::string_view title)
 {
     std::string html;
     html.reserve(16384);
-    html += "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
+    html += "<!DOCTYPE html>\n<html lang=\"";
+    AppendEscaped(html, langCode);
+    html += "\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
     AppendEscaped(html, title);
     html += "</title>\n<style>";

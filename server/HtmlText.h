@@ -8,7 +8,8 @@
 void AppendEscaped(std::string& html, std::string_view text);
 std::string HtmlEscape(std::string_view text);
 
-// The start of a page, up to and including the opening of <main>; the title
-// is escaped. PageEnd closes what PageStart opened.
-std::string PageStart(std::string_view title);
+// The start of a page in this language ("cs", "en"), up to and including the
+// opening of <main>; the title is escaped. PageEnd closes what PageStart
+// opened.
+std::string PageStart(std::string_view langCode, std::string_view title);
 std::string_view PageEnd();

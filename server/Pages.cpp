@@ -3,26 +3,32 @@
 #include "HtmlText.h"
 #include "UnwantedCharacters.h"
 
-#include <array>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kSizeNames = {"malé", "standard", "velké"};
-
 constexpr std::string_view kSiteTitle = "Glidex – tabulka nejlepších výsledků";
 
-std::string FormatDate(std::time_t t, bool bWithTime)
+const CPageTexts& Czech() { return PageTexts(ELanguage::Czech); }
+
+std::string FormatDate(std::time_t t, EDateStyle style, bool bWithTime)
 {
     std::tm local{};
     localtime_r(&t, &local);
+    const int nYear = local.tm_year + 1900;
+    const int nMonth = local.tm_mon + 1;
     char text[48];
-    if (bWithTime)
-        std::snprintf(text, sizeof text, "%d. %d. %d %d:%02d", local.tm_mday, local.tm_mon + 1,
-                      local.tm_year + 1900, local.tm_hour, local.tm_min);
+    if (style == EDateStyle::Iso && bWithTime)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", nYear, nMonth, local.tm_mday,
+                      local.tm_hour, local.tm_min);
+    else if (style == EDateStyle::Iso)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", nYear, nMonth, local.tm_mday);
+    else if (bWithTime)
+        std::snprintf(text, sizeof text, "%d. %d. %d %d:%02d", local.tm_mday, nMonth, nYear,
+                      local.tm_hour, local.tm_min);
     else
-        std::snprintf(text, sizeof text, "%d. %d. %d", local.tm_mday, local.tm_mon + 1,
-                      local.tm_year + 1900);
+        std::snprintf(text, sizeof text, "%d. %d. %d", local.tm_mday, nMonth, nYear);
     return text;
 }
 
@@ -35,28 +41,43 @@ void AppendLink(std::string& html, std::string_view href, std::string_view text)
     html += "</a>";
 }
 
-void AppendNav(std::string& html)
+void AppendNav(std::string& html, const CPageTexts& texts, const CTableRequest& request)
 {
     html += "<nav>";
-    AppendLink(html, "/", "Úvod");
+    AppendLink(html, "/", texts.strHome);
     for (int size = 0; size < 3; ++size) {
-        AppendLink(html, TableAddress(size, false),
-                   std::string("Celkově – ") + std::string(kSizeNames[size]));
-        AppendLink(html, TableAddress(size, true),
-                   std::string("Dnes – ") + std::string(kSizeNames[size]));
+        AppendLink(html, TableAddress(texts, size, false),
+                   Filled(texts.strAllTimeLink, {texts.sizeNames[size]}));
+        AppendLink(html, TableAddress(texts, size, true),
+                   Filled(texts.strTodayLink, {texts.sizeNames[size]}));
+    }
+    // The same table (never the named entry) in the other languages.
+    for (const ELanguage language : kLanguages) {
+        const CPageTexts& other = PageTexts(language);
+        if (language == texts.eLanguage)
+            continue;
+        html += "<a href=\"";
+        AppendEscaped(html, TableAddress(other, request.nPlayground, request.bToday));
+        html += "\" hreflang=\"";
+        html += other.strLangCode;
+        html += "\" lang=\"";
+        html += other.strLangCode;
+        html += "\">";
+        AppendEscaped(html, other.strLanguageName);
+        html += "</a>";
     }
     html += "</nav>\n";
 }
 
 // Entries stored before unwanted characters were refused may still hold
 // them; they are left out here.
-void AppendRow(std::string& html, const CTableRow& row, bool bHighlighted)
+void AppendRow(std::string& html, const CPageTexts& texts, const CTableRow& row, bool bHighlighted)
 {
     html += bHighlighted ? "<tr class=\"me\"><td class=\"n\">" : "<tr><td class=\"n\">";
     html += std::to_string(row.nRank);
     html += ".</td><td>";
     const std::string name = WithoutUnwantedCharacters(row.strName);
-    AppendEscaped(html, name.empty() ? kNoNamePlaceholder : std::string_view(name));
+    AppendEscaped(html, name.empty() ? texts.strNoName : std::string_view(name));
     html += "</td><td class=\"n\">";
     html += std::to_string(row.nScore);
     html += "</td><td class=\"n\">";
@@ -66,50 +87,57 @@ void AppendRow(std::string& html, const CTableRow& row, bool bHighlighted)
     html += "</td><td>";
     AppendEscaped(html, WithoutUnwantedCharacters(row.strCountry));
     html += "</td><td class=\"n\">";
-    html += FormatDate(row.tCreated, true);
+    html += FormatDate(row.tCreated, texts.eDateStyle, true);
     html += "</td></tr>\n";
 }
 
-void AppendTableHead(std::string& html)
+void AppendTableHead(std::string& html, const CPageTexts& texts)
 {
-    html +=
-        "<div class=\"scroll\"><table>\n<thead><tr><th>Pořadí</th><th>Přezdívka</th><th>Skóre</th>"
-        "<th>Hráčů</th><th>Město</th><th>Země</th><th>Datum</th></tr></thead>\n<tbody>\n";
+    html += "<div class=\"scroll\"><table>\n<thead><tr>";
+    for (const std::string_view column : texts.columns) {
+        html += "<th>";
+        AppendEscaped(html, column);
+        html += "</th>";
+    }
+    html += "</tr></thead>\n<tbody>\n";
 }
 
 constexpr std::string_view kTableEnd = "</tbody>\n</table></div>\n";
 
 // The player's entry when it lies below the rows.
-void AppendOwnEntry(std::string& html, const CTableRow& entry)
+void AppendOwnEntry(std::string& html, const CPageTexts& texts, const CTableRow& entry)
 {
-    html += "<h2>Váš výsledek</h2>\n";
-    AppendTableHead(html);
-    AppendRow(html, entry, true);
+    html += "<h2>";
+    AppendEscaped(html, texts.strOwnEntry);
+    html += "</h2>\n";
+    AppendTableHead(html, texts);
+    AppendRow(html, texts, entry, true);
     html += kTableEnd;
 }
 
 }  // namespace
 
-std::string TableAddress(int nPlayground, bool bToday)
+std::string TableAddress(const CPageTexts& texts, int nPlayground, bool bToday)
 {
-    return "/glidex/cz/topscore_cz.asp?section=1&playground=" + std::to_string(nPlayground) +
+    return std::string(texts.strTablePath) +
+           "?section=1&playground=" + std::to_string(nPlayground) +
            (bToday ? "&today=1" : "&today=0");
 }
 
 std::string HomePage()
 {
-    std::string html = PageStart(kSiteTitle);
+    std::string html = PageStart(Czech().strLangCode, kSiteTitle);
     html += "<h1>";
     AppendEscaped(html, kSiteTitle);
     html += "</h1>\n<p>Nejlepší výsledky hry Glidex, zvlášť pro každou velikost hřiště.</p>\n<ul "
             "class=\"sizes\">\n";
     for (int size = 0; size < 3; ++size) {
         html += "<li>Hřiště ";
-        AppendEscaped(html, kSizeNames[size]);
+        AppendEscaped(html, Czech().sizeNames[size]);
         html += ": ";
-        AppendLink(html, TableAddress(size, false), "celkové pořadí");
+        AppendLink(html, TableAddress(Czech(), size, false), "celkové pořadí");
         html += ", ";
-        AppendLink(html, TableAddress(size, true), "dnešní pořadí");
+        AppendLink(html, TableAddress(Czech(), size, true), "dnešní pořadí");
         html += "</li>\n";
     }
     html += "</ul>\n";
@@ -117,57 +145,66 @@ std::string HomePage()
     return html;
 }
 
-std::string TablePage(const CTableRequest& request, const std::vector<CTableRow>& rows,
+std::string TablePage(const CPageTexts& texts, const CTableRequest& request,
+                      const std::vector<CTableRow>& rows,
                       const std::optional<CTableRow>& highlighted, std::time_t now)
 {
-    std::string heading =
-        request.bToday ? "Dnešní pořadí (" + FormatDate(now, false) + ")" : "Celkové pořadí";
-    heading += " – hřiště ";
-    heading += kSizeNames[request.nPlayground];
+    const std::string heading = Filled(
+        texts.strSizeHeading,
+        {request.bToday ? Filled(texts.strTodayHeading, {FormatDate(now, texts.eDateStyle, false)})
+                        : std::string(texts.strAllTimeHeading),
+         texts.sizeNames[request.nPlayground]});
 
-    std::string html = PageStart(heading + " – Glidex");
-    html += "<h1>Glidex – nejlepší výsledky</h1>\n";
-    AppendNav(html);
+    std::string html = PageStart(texts.strLangCode, heading + " – Glidex");
+    html += "<h1>";
+    AppendEscaped(html, texts.strTableTitle);
+    html += "</h1>\n";
+    AppendNav(html, texts, request);
     html += "<h2>";
     AppendEscaped(html, heading);
     html += "</h2>\n";
 
     bool bShownInRows = false;
     if (rows.empty()) {
-        html += "<p class=\"note\">Zatím tu není žádný výsledek.</p>\n";
+        html += "<p class=\"note\">";
+        AppendEscaped(html, texts.strEmptyTable);
+        html += "</p>\n";
     } else {
-        AppendTableHead(html);
+        AppendTableHead(html, texts);
         for (const CTableRow& row : rows) {
             const bool bMine = highlighted && highlighted->nId == row.nId;
             bShownInRows = bShownInRows || bMine;
-            AppendRow(html, row, bMine);
+            AppendRow(html, texts, row, bMine);
         }
         html += kTableEnd;
     }
     if (highlighted && !bShownInRows) {
-        AppendOwnEntry(html, *highlighted);
+        AppendOwnEntry(html, texts, *highlighted);
     } else if (request.bHighlight && !highlighted) {
-        html += "<p class=\"note\">Váš výsledek v této tabulce není.</p>\n";
+        html += "<p class=\"note\">";
+        AppendEscaped(html, texts.strOwnEntryMissing);
+        html += "</p>\n";
     }
     html += PageEnd();
     return html;
 }
 
-std::string WithOwnEntry(std::string_view plainPage, const CTableRow& entry)
+std::string WithOwnEntry(const CPageTexts& texts, std::string_view plainPage,
+                         const CTableRow& entry)
 {
     std::string html(plainPage.substr(0, plainPage.size() - PageEnd().size()));
-    AppendOwnEntry(html, entry);
+    AppendOwnEntry(html, texts, entry);
     html += PageEnd();
     return html;
 }
 
 std::string SubmittedPage(int nPlayground)
 {
-    std::string html = PageStart("Výsledek zapsán – Glidex");
+    std::string html = PageStart(Czech().strLangCode, "Výsledek zapsán – Glidex");
     html += "<h1>Výsledek byl zapsán</h1>\n<p>Děkujeme za hru. <!-- ";
     html += kReadyMarker;
     html += " --></p>\n<p>";
-    AppendLink(html, TableAddress(nPlayground, true), "Dnešní pořadí");
+    AppendLink(html, TableAddress(Czech(), nPlayground, true), "Dnešní pořadí");
     html += " · ";
     AppendLink(html, "/", "Úvod");
     html += "</p>\n";
@@ -175,15 +212,15 @@ std::string SubmittedPage(int nPlayground)
     return html;
 }
 
-std::string ErrorPage(std::string_view heading, std::string_view message)
+std::string ErrorPage(const CPageTexts& texts, std::string_view heading, std::string_view message)
 {
-    std::string html = PageStart(std::string(heading) + " – Glidex");
+    std::string html = PageStart(texts.strLangCode, std::string(heading) + " – Glidex");
     html += "<h1>";
     AppendEscaped(html, heading);
     html += "</h1>\n<p>";
     AppendEscaped(html, message);
     html += "</p>\n<p>";
-    AppendLink(html, "/", "Zpět na úvod");
+    AppendLink(html, "/", texts.strBackHome);
     html += "</p>\n";
     html += PageEnd();
     return html;

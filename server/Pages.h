@@ -4,6 +4,7 @@
 // and no page repeats what a request sent.
 #pragma once
 
+#include "PageTexts.h"
 #include "ScoreEntry.h"
 #include "TableRequest.h"
 
@@ -16,26 +17,27 @@
 // The answer to a recorded submission; the game looks for this marker.
 inline constexpr std::string_view kReadyMarker = "@!@ready@!@";
 
-// Shown in the table for an empty nickname.
-inline constexpr std::string_view kNoNamePlaceholder = "(bez přezdívky)";
+// The address of a table page in this language (without host).
+std::string TableAddress(const CPageTexts& texts, int nPlayground, bool bToday);
 
-// The address of a table page (without host).
-std::string TableAddress(int nPlayground, bool bToday);
-
+// The home page, in Czech.
 std::string HomePage();
 
-// A table page: the rows, best first. When the request names an entry and it
-// was found, it is highlighted in the rows or, when it lies below them, shown
-// with its rank under the table.
-std::string TablePage(const CTableRequest& request, const std::vector<CTableRow>& rows,
+// A table page in the texts' language: the rows, best first. When the request
+// names an entry and it was found, it is highlighted in the rows or, when it
+// lies below them, shown with its rank under the table. The page links the
+// same table in the other languages.
+std::string TablePage(const CPageTexts& texts, const CTableRequest& request,
+                      const std::vector<CTableRow>& rows,
                       const std::optional<CTableRow>& highlighted, std::time_t now);
 
 // The plain table page (no entry named) with the entry, which lies below
-// its rows, added as TablePage would show it.
-std::string WithOwnEntry(std::string_view plainPage, const CTableRow& entry);
+// its rows, added as TablePage would show it in the same language.
+std::string WithOwnEntry(const CPageTexts& texts, std::string_view plainPage,
+                         const CTableRow& entry);
 
-// The page of a recorded submission; it holds kReadyMarker.
+// The page of a recorded submission, in Czech; it holds kReadyMarker.
 std::string SubmittedPage(int nPlayground);
 
-// An error page with a fixed Czech heading and explanation.
-std::string ErrorPage(std::string_view heading, std::string_view message);
+// An error page in the texts' language with a fixed heading and explanation.
+std::string ErrorPage(const CPageTexts& texts, std::string_view heading, std::string_view message);

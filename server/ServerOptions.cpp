@@ -98,7 +98,7 @@ std::string ServerUsage()
            "\n"
            "Serves the Glidex top-score table over HTTP: the submission page the game\n"
            "sends finished scores to, the overall and today's tables of each playground\n"
-           "size, and a home page linking them.\n"
+           "size in Czech and in English, and a home page linking them.\n"
            "\n"
            "  --listen ADDRESS:PORT  where to accept connections (default 127.0.0.1:8735).\n"
            "                         ADDRESS is a numeric IPv4 address, or an IPv6 address\n"

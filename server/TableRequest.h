@@ -1,6 +1,7 @@
 // Checking the query of a table page.
 #pragma once
 
+#include "PageTexts.h"
 #include "QueryString.h"
 
 #include <cstdint>
@@ -22,5 +23,7 @@ struct CTableRequest {
 
 // Reads "section=1&playground=N&today=0|1" and the optional
 // "&name=...&score=...&email=...". section may be left out but must be 1 when
-// given. Returns false with a Czech explanation for bad parameters.
-bool ParseTableRequest(const CQueryString& query, CTableRequest& request, std::string& strError);
+// given. Returns false with an explanation in the texts' language for bad
+// parameters.
+bool ParseTableRequest(const CQueryString& query, const CPageTexts& texts, CTableRequest& request,
+                       std::string& strError);

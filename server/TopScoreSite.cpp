@@ -10,8 +10,21 @@
 
 namespace {
 
+// The submission has one path, whatever the language of the game.
 constexpr std::string_view kSubmitPath = "/glidex/cz/glidex.asp";
-constexpr std::string_view kTablePath = "/glidex/cz/topscore_cz.asp";
+
+const CPageTexts& Czech() { return PageTexts(ELanguage::Czech); }
+
+// The texts of the language whose table page has this path, or nullptr.
+const CPageTexts* TableTexts(std::string_view path)
+{
+    for (const ELanguage language : kLanguages) {
+        const CPageTexts& texts = PageTexts(language);
+        if (path == texts.strTablePath)
+            return &texts;
+    }
+    return nullptr;
+}
 
 CHttpReply Reply(int nStatus, std::string body)
 {
@@ -23,10 +36,9 @@ CHttpReply Reply(int nStatus, std::string body)
 
 // The database is away (or broken): nothing was stored, and the reply has
 // no marker, so the game reports the failure and the player can retry.
-CHttpReply ServerError()
+CHttpReply ServerError(const CPageTexts& texts)
 {
-    return Reply(503, ErrorPage("Chyba serveru",
-                                "Databáze výsledků teď neodpovídá. Zkuste to prosím později."));
+    return Reply(503, ErrorPage(texts, texts.strServerError, texts.strServerErrorMessage));
 }
 
 }  // namespace
@@ -34,10 +46,13 @@ CHttpReply ServerError()
 CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
                                  std::string_view rawQuery, std::time_t now)
 {
+    // A table page answers in its language, errors too; the rest is Czech.
+    const CPageTexts* pTableTexts = TableTexts(path);
+    const CPageTexts& texts = pTableTexts != nullptr ? *pTableTexts : Czech();
     const bool bHead = method == "HEAD";
     if (method != "GET" && !bHead) {
         CHttpReply reply =
-            Reply(405, ErrorPage("Nepovolená metoda", "Tento server odpovídá jen na GET a HEAD."));
+            Reply(405, ErrorPage(texts, texts.strBadMethod, texts.strBadMethodMessage));
         reply.bListAllowedMethods = true;
         return reply;
     }
@@ -45,9 +60,9 @@ CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
         return Reply(200, HomePage());
     if (path == kSubmitPath)
         return Submit(rawQuery, !bHead, now);
-    if (path == kTablePath)
-        return Table(rawQuery, now);
-    return Reply(404, ErrorPage("Stránka nenalezena", "Taková stránka tu není."));
+    if (pTableTexts != nullptr)
+        return Table(*pTableTexts, rawQuery, now);
+    return Reply(404, ErrorPage(Czech(), "Stránka nenalezena", "Taková stránka tu není."));
 }
 
 CHttpReply CTopScoreSite::Submit(std::string_view rawQuery, bool bRecord, std::time_t now)
@@ -56,19 +71,19 @@ CHttpReply CTopScoreSite::Submit(std::string_view rawQuery, bool bRecord, std::t
     CScoreEntry entry;
     std::string strError;
     if (!ParseSubmission(query, entry, strError))
-        return Reply(400, ErrorPage("Výsledek nebyl zapsán", strError));
+        return Reply(400, ErrorPage(Czech(), "Výsledek nebyl zapsán", strError));
     if (bRecord && !m_store.Add(entry, now))
-        return ServerError();
+        return ServerError(Czech());
     return Reply(200, SubmittedPage(entry.nPlayground));
 }
 
-CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
+CHttpReply CTopScoreSite::Table(const CPageTexts& texts, std::string_view rawQuery, std::time_t now)
 {
     const CQueryString query(rawQuery);
     CTableRequest request;
     std::string strError;
-    if (!ParseTableRequest(query, request, strError))
-        return Reply(400, ErrorPage("Chybný dotaz", strError));
+    if (!ParseTableRequest(query, texts, request, strError))
+        return Reply(400, ErrorPage(texts, texts.strBadQuery, strError));
 
     const int nDay = request.bToday ? IScoreStore::LocalDay(now) : 0;
     // Read before the rows: a page kept under this generation can only be
@@ -81,7 +96,7 @@ CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
         if (!m_store.Find(request.nPlayground, nDay, request.strName, request.nScore,
                           request.strEmail, row, bFound) ||
             (bFound && !m_store.Rank(request.nPlayground, nDay, row)))
-            return ServerError();
+            return ServerError(texts);
         if (bFound)
             highlighted = std::move(row);
     }
@@ -89,26 +104,29 @@ CHttpReply CTopScoreSite::Table(std::string_view rawQuery, std::time_t now)
     // below its rows and no entry came in meanwhile, with that entry added.
     const bool bBelowTop = highlighted && highlighted->nRank > kTableLength;
     if (!request.bHighlight || bBelowTop) {
-        CTablePageCache::PagePtr page = m_pageCache.Find(request.nPlayground, nDay, nGeneration);
+        CTablePageCache::PagePtr page =
+            m_pageCache.Find(texts.eLanguage, request.nPlayground, nDay, nGeneration);
         if (!page) {
             std::vector<CTableRow> rows;
             if (!m_store.Top(request.nPlayground, nDay, kTableLength, rows))
-                return ServerError();
+                return ServerError(texts);
             CTableRequest plain = request;
             plain.bHighlight = false;
-            page = std::make_shared<const std::string>(TablePage(plain, rows, std::nullopt, now));
-            m_pageCache.Store(request.nPlayground, nDay, nGeneration, page);
+            page = std::make_shared<const std::string>(
+                TablePage(texts, plain, rows, std::nullopt, now));
+            m_pageCache.Store(texts.eLanguage, request.nPlayground, nDay, nGeneration, page);
         }
         CHttpReply reply;
         if (!bBelowTop)
             reply.pBody = std::move(page);
         else if (m_store.Generation() == nGeneration)
-            reply.pBody = std::make_shared<const std::string>(WithOwnEntry(*page, *highlighted));
+            reply.pBody =
+                std::make_shared<const std::string>(WithOwnEntry(texts, *page, *highlighted));
         if (reply.pBody)
             return reply;
     }
     std::vector<CTableRow> rows;
     if (!m_store.Top(request.nPlayground, nDay, kTableLength, rows))
-        return ServerError();
-    return Reply(200, TablePage(request, rows, highlighted, now));
+        return ServerError(texts);
+    return Reply(200, TablePage(texts, request, rows, highlighted, now));
 }

@@ -1,7 +1,9 @@
 // What the site answers: routes a request to the home page, the submission
-// or a table page, and builds the reply. Knows nothing of HTTP transport.
+// or a table page (in Czech or English, by its path), and builds the reply.
+// Knows nothing of HTTP transport.
 #pragma once
 
+#include "PageTexts.h"
 #include "ScoreStorage.h"
 #include "TablePageCache.h"
 
@@ -29,7 +31,7 @@ public:
 
 private:
     CHttpReply Submit(std::string_view rawQuery, bool bRecord, std::time_t now);
-    CHttpReply Table(std::string_view rawQuery, std::time_t now);
+    CHttpReply Table(const CPageTexts& texts, std::string_view rawQuery, std::time_t now);
 
     IScoreStore& m_store;
     CTablePageCache m_pageCache;

@@ -69,6 +69,7 @@ TEST_P(CServerTest, EveryAnswerCarriesTheSecurityHeadersAndTheServersMark)
 {
     const std::string submit = std::string(kSubmitPath) + "?";
     const std::string table = "/glidex/cz/topscore_cz.asp?section=1&playground=1&today=0";
+    const std::string englishTable = "/glidex/en/topscore_en.asp?section=1&playground=1&today=0";
     std::string headerFlood;
     for (int i = 0; i < 5000; ++i)
         headerFlood += "X-Flood-" + std::to_string(i) + ": aaaaaaaaaaaaaaaaaaaa\r\n";
@@ -85,6 +86,14 @@ TEST_P(CServerTest, EveryAnswerCarriesTheSecurityHeadersAndTheServersMark)
          GetRequest(submit + "name=a%E2%80%AE&score=5&playground=1&usersnr=1"), 400},
         {"bad table query", GetRequest("/glidex/cz/topscore_cz.asp?section=1&playground=7&today=0"),
          400},
+        {"English table", GetRequest(englishTable), 200},
+        {"English table with the entry",
+         GetRequest(englishTable +
+                    "&name=Ji%C5%99%C3%AD%20K&score=1234&email=jiri.kral%40example.cz"),
+         200},
+        {"bad English table query",
+         GetRequest("/glidex/en/topscore_en.asp?section=1&playground=7&today=0"), 400},
+        {"unknown language", GetRequest("/glidex/de/topscore_de.asp?section=1&playground=1"), 404},
         {"unknown page", GetRequest("/nothing"), 404},
         {"unknown method",
          "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
@@ -105,7 +114,8 @@ TEST_P(CServerTest, EveryAnswerCarriesTheSecurityHeadersAndTheServersMark)
 
     // With the entries' table gone, the database cannot answer: 503.
     ExecSql("ALTER TABLE scores RENAME TO scores_away");
-    for (const std::string& target : {submit + kGameQuery, table + "&name=a&score=1&email=b"}) {
+    for (const std::string& target : {submit + kGameQuery, table + "&name=a&score=1&email=b",
+                                      englishTable + "&name=a&score=1&email=b"}) {
         const CHttpResult reply = SendRaw(Port(), GetRequest(target));
         EXPECT_EQ(reply.nStatus, 503) << target;
         ExpectCommonHeaders(reply, "database away: " + target);

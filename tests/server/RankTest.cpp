@@ -235,17 +235,21 @@ TEST(TablePageTest, EntryAddedToThePlainPageGivesTheWholePage)
     mine.nScore = 3;
     mine.strName = "<Já & ty>";
     mine.strCountry = "Česko";
-    for (bool today : {false, true}) {
-        CTableRequest plain;
-        plain.nPlayground = 2;
-        plain.bToday = today;
-        CTableRequest named = plain;
-        named.bHighlight = true;
-        named.strName = mine.strName;
-        named.nScore = mine.nScore;
-        named.strEmail = "ja@x.cz";
-        const std::time_t now = kDayTwo;
-        EXPECT_EQ(WithOwnEntry(TablePage(plain, rows, std::nullopt, now), mine),
-                  TablePage(named, rows, mine, now));
+    for (const ELanguage language : kLanguages) {
+        const CPageTexts& texts = PageTexts(language);
+        for (bool today : {false, true}) {
+            CTableRequest plain;
+            plain.nPlayground = 2;
+            plain.bToday = today;
+            CTableRequest named = plain;
+            named.bHighlight = true;
+            named.strName = mine.strName;
+            named.nScore = mine.nScore;
+            named.strEmail = "ja@x.cz";
+            const std::time_t now = kDayTwo;
+            EXPECT_EQ(WithOwnEntry(texts, TablePage(texts, plain, rows, std::nullopt, now), mine),
+                      TablePage(texts, named, rows, mine, now))
+                << texts.strLangCode << " " << today;
+        }
     }
 }

@@ -22,6 +22,17 @@ TEST_P(CServerTest, PathsAndMethods)
         {"PUT", "/glidex/cz/glidex.asp?name=a&score=1&playground=1&usersnr=1", 405},
         {"DELETE", "/glidex/cz/topscore_cz.asp?section=1&playground=1&today=0", 405},
         {"OPTIONS", "/", 405},
+        // The tables in English; no other language, and one submission path.
+        {"GET", "/glidex/en/topscore_en.asp?section=1&playground=1&today=0", 200},
+        {"HEAD", "/glidex/en/topscore_en.asp?section=1&playground=1&today=1", 200},
+        {"DELETE", "/glidex/en/topscore_en.asp?section=1&playground=1&today=0", 405},
+        {"GET", "/glidex/de/topscore_de.asp?section=1&playground=1&today=0", 404},
+        {"GET", "/glidex/en/topscore_cz.asp?section=1&playground=1&today=0", 404},
+        {"GET", "/glidex/cz/topscore_en.asp?section=1&playground=1&today=0", 404},
+        {"GET", "/glidex/EN/topscore_en.asp?section=1&playground=1&today=0", 404},
+        {"GET", "/glidex/en/", 404},
+        {"GET", "/glidex/en/glidex.asp?name=a&score=1&playground=1&usersnr=1", 404},
+        {"GET", "/glidex/en/topscore_en.asp/extra?section=1&playground=1&today=0", 404},
     };
     for (const Case& c : cases) {
         const CHttpResult reply = Request(Port(), c.target, c.method);

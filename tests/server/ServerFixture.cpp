@@ -30,12 +30,13 @@ CHttpResult CServerTest::SubmitScore(const std::string& name, int score, const s
                   "&usersnr=1");
 }
 
-std::string CServerTest::Table(int playground, bool today, const std::string& extra)
+std::string CServerTest::TableAt(const std::string& path, int playground, bool today,
+                                 const std::string& extra)
 {
-    const CHttpResult page =
-        Get("/glidex/cz/topscore_cz.asp?section=1&playground=" + std::to_string(playground) +
-            (today ? "&today=1" : "&today=0") + extra);
-    EXPECT_EQ(page.nStatus, 200);
+    const std::string target = path + "?section=1&playground=" + std::to_string(playground) +
+                               (today ? "&today=1" : "&today=0") + extra;
+    const CHttpResult page = Get(target);
+    EXPECT_EQ(page.nStatus, 200) << target;
     return page.strBody;
 }
 

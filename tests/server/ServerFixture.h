@@ -12,6 +12,8 @@
 #include <string>
 
 inline constexpr const char* kSubmitPath = "/glidex/cz/glidex.asp";
+inline constexpr const char* kTablePath = "/glidex/cz/topscore_cz.asp";
+inline constexpr const char* kEnglishTablePath = "/glidex/en/topscore_en.asp";
 inline constexpr const char* kMarker = "@!@ready@!@";
 
 // The query the game sends after a game on the standard playground: spaces
@@ -42,8 +44,19 @@ protected:
     CHttpResult SubmitScore(const std::string& name, int score,
                             const std::string& email = "e%40x.cz", int playground = 1,
                             const std::string& city = "Brno");
-    // The body of a table page; extra is appended to the query.
-    std::string Table(int playground, bool today, const std::string& extra = "");
+    // The body of a Czech table page; extra is appended to the query.
+    std::string Table(int playground, bool today, const std::string& extra = "")
+    {
+        return TableAt(kTablePath, playground, today, extra);
+    }
+    // The same in English.
+    std::string EnglishTable(int playground, bool today, const std::string& extra = "")
+    {
+        return TableAt(kEnglishTablePath, playground, today, extra);
+    }
+    // The body of the table page at this path, which must answer 200.
+    std::string TableAt(const std::string& path, int playground, bool today,
+                        const std::string& extra = "");
 
     // Straight to the database, beside the running server.
     long long CountEntries() { return m_db.Value("SELECT COUNT(*) FROM scores"); }
