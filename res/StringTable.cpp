@@ -1,6 +1,9 @@
 #include "StringTable.h"
 
+#include "Translate.h"
+
 #include <map>
+#include <mutex>
 
 namespace res {
 namespace {
@@ -15,43 +18,44 @@ struct Table {
         const std::string tableSite = TableSite(kDefaultTableAddress);
         const std::string homePage = PageOf(kDefaultHomePage);
         texts = {
-            {IDS_MAINFRAME, "Glidex"},
-            {IDS_SCHEME_ARROWS, "Použití šipek na klávesnici (nohoru, dolu, vlevo, vpravo)"},
-            {IDS_SCHEME_XCVD, "Použití kláves: x->vlevo c->dolu v->vpravo d->nahoru"},
-            {IDS_SCHEME_MOUSE, "Použití myši společně s levým tlačítkem mění směr"},
-            {IDS_SCHEME_NUMPAD, "Použití num. kláves: 4->vlevo 5->dolu 6->vpravo 8->nahoru"},
-            {IDS_SCHEME_NMJ, "Použití kláves: n->vlevo m->dolu ,->vpravo j->nahoru"},
-            {IDS_MENU_START, "&Start\tF2"},
-            {IDS_MENU_STOP, "&Stop\tF2"},
-            {IDS_NO_CONNECTION,
-             "Zkontrolujte prosím napojení na Internet.\nProgram nemuže číst naše WWW stránky..."},
-            {IDS_COMPUTER, "Počítač"},
-            {IDS_PAUSED, "Pauza - konec  ( F5 )"},
-            {IDS_START_HINT, "Start ( F2 )"},
-            {IDS_GAME_OVER, "KONEC HRY! Hráč č.: %d"},
-            {IDS_NEXT_LEVEL, "POZOR, DALŠÍ ÚROVEŇ!"},
-            {IDS_TOPSCORE_LINK, "Zápis do TOP SCORE zde!"},
+            {IDS_MAINFRAME, N_("Glidex")},
+            {IDS_SCHEME_ARROWS, N_("Použití šipek na klávesnici (nohoru, dolu, vlevo, vpravo)")},
+            {IDS_SCHEME_XCVD, N_("Použití kláves: x->vlevo c->dolu v->vpravo d->nahoru")},
+            {IDS_SCHEME_MOUSE, N_("Použití myši společně s levým tlačítkem mění směr")},
+            {IDS_SCHEME_NUMPAD, N_("Použití num. kláves: 4->vlevo 5->dolu 6->vpravo 8->nahoru")},
+            {IDS_SCHEME_NMJ, N_("Použití kláves: n->vlevo m->dolu ,->vpravo j->nahoru")},
+            {IDS_MENU_START, N_("&Start\tF2")},
+            {IDS_MENU_STOP, N_("&Stop\tF2")},
+            {IDS_NO_CONNECTION, N_("Zkontrolujte prosím napojení na Internet.\nProgram nemuže číst "
+                                   "naše WWW stránky...")},
+            {IDS_COMPUTER, N_("Počítač")},
+            {IDS_PAUSED, N_("Pauza - konec  ( F5 )")},
+            {IDS_START_HINT, N_("Start ( F2 )")},
+            {IDS_GAME_OVER, N_("KONEC HRY! Hráč č.: %d")},
+            {IDS_NEXT_LEVEL, N_("POZOR, DALŠÍ ÚROVEŇ!")},
+            {IDS_TOPSCORE_LINK, N_("Zápis do TOP SCORE zde!")},
             {IDS_HOMEPAGE, homePage},
             {IDS_SUBMIT_PAGE, tableSite + kSubmitPath},
             {IDS_CONTACT_MAIL, kDefaultContactMail},
             {IDS_HOMEPAGE_ABOUT, homePage},
             {IDS_TOPSCORE_ALL, tableSite + kTableAllPath},
-            {IDS_SUBMIT_FAILED, "Program nemuže provést zápis do tabulky výsledku na Internetu!"},
+            {IDS_SUBMIT_FAILED,
+             N_("Program nemuže provést zápis do tabulky výsledku na Internetu!")},
             {IDS_TOPSCORE_TODAY, tableSite + kTableTodayPath},
             {IDS_TOPSCORE_TODAY_ENTRY, tableSite + kTableTodayEntryPath},
             // The replays: the link field while one plays, the message of a
             // file that is none, the file chooser, the players' names.
-            {IDS_REPLAY_RUNNING, "Záznam ×%d ( F2 konec )"},
-            {IDS_REPLAY_PAUSED, "Záznam: pauza ( F5 )"},
-            {IDS_REPLAY_END, "Konec záznamu ( F2 )"},
-            {IDS_REPLAY_INVALID, "Tento soubor nelze přehrát jako záznam hry Glidex."},
-            {IDS_REPLAY_FILES, "Záznamy her Glidex (*.glxr)|*.glxr|Všechny soubory|*"},
-            {IDS_REPLAY_CHOOSE, "Přehrát záznam"},
-            {IDS_PLAYER_N, "Hráč %d"},
+            {IDS_REPLAY_RUNNING, N_("Záznam ×%d ( F2 konec )")},
+            {IDS_REPLAY_PAUSED, N_("Záznam: pauza ( F5 )")},
+            {IDS_REPLAY_END, N_("Konec záznamu ( F2 )")},
+            {IDS_REPLAY_INVALID, N_("Tento soubor nelze přehrát jako záznam hry Glidex.")},
+            {IDS_REPLAY_FILES, N_("Záznamy her Glidex (*.glxr)|*.glxr|Všechny soubory|*")},
+            {IDS_REPLAY_CHOOSE, N_("Přehrát záznam")},
+            {IDS_PLAYER_N, N_("Hráč %d")},
             // Line breaks are written as "\n\r" pairs; the window shows each pair as one break.
-            {IDS_HOW_TO_PLAY, "Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"
-                              "Nesmíte však do ničeho jiného narazit!\n\r\n\r"
-                              "Směr pohybu se většinou ovládá pomocí šipek na klávesnici..."},
+            {IDS_HOW_TO_PLAY, N_("Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"
+                                 "Nesmíte však do ničeho jiného narazit!\n\r\n\r"
+                                 "Směr pohybu se většinou ovládá pomocí šipek na klávesnici...")},
         };
     }
 };
@@ -69,7 +73,17 @@ const std::string& LoadString(int id)
     static const std::string empty;
     const auto& texts = TheTable().texts;
     auto it = texts.find(id);
-    return it == texts.end() ? empty : it->second;
+    if (it == texts.end())
+        return empty;
+    // The catalog's translations stay where they are for the whole run;
+    // each is made a string once.
+    const char* translated = Translate(it->second.c_str());
+    if (translated == it->second.c_str())
+        return it->second;
+    static std::mutex mutex;
+    static std::map<const char*, std::string> strings;
+    const std::lock_guard<std::mutex> lock(mutex);
+    return strings.try_emplace(translated, translated).first->second;
 }
 
 std::string FormatString(int id, int number)

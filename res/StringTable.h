@@ -1,6 +1,8 @@
 // The program's string table: every user-facing text by its number.
 #pragma once
 
+#include "Translate.h"
+
 #include <string>
 
 namespace res {
@@ -40,7 +42,8 @@ enum StringId {
     IDS_PLAYER_N = 166,
 };
 
-// The text of string `id`; an empty string for an unknown number.
+// The text of string `id` in the player's language (Translate.h); an empty
+// string for an unknown number.
 const std::string& LoadString(int id);
 // String `id` with its "%d" replaced by `number`, as printf would; the text
 // is no format of its own.
@@ -54,13 +57,15 @@ inline constexpr char kDefaultHomePage[] = "http://127.0.0.1:8735/";
 inline constexpr char kDefaultContactMail[] = "hraci@glidex.example";
 
 // The table's fixed pages below its site (strings 145, 148, 150 and 151).
+// The tables are in the player's language where the table has them: the
+// game opens Translate(path); the submission is the same in every language.
 inline constexpr char kSubmitPath[] = "/glidex/cz/glidex.asp";
 inline constexpr char kTableAllPath[] =
-    "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0";
+    N_("/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0");
 inline constexpr char kTableTodayPath[] =
-    "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1";
+    N_("/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1");
 inline constexpr char kTableTodayEntryPath[] =
-    "/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s";
+    N_("/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s");
 
 // The site the fixed pages go below: "http://host:8735/" and
 // "http://host:8735" both give "http://host:8735".

@@ -1,7 +1,9 @@
 #include "AboutDlg.h"
 
 #include "AppIcons.h"
+#include "DialogTemplate.h"
 #include "StringTable.h"
+#include "Translate.h"
 #include "Version.h"
 #include "WebAddress.h"
 
@@ -15,6 +17,9 @@ namespace {
 
 constexpr int kBarWidth = 249;
 constexpr int kBarHeight = 4;
+
+// A text of the box in the player's language.
+wxString Tr(const char* czech) { return wxString::FromUTF8(res::Translate(czech)); }
 
 }  // namespace
 
@@ -39,7 +44,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const OnlineSettings& online, IUrlOpener*
     m_strHomePage = WithoutUserInfo(HomePageAddress(online));
     m_strEMail = online.strContactEMail;
 
-    Create(parent, wxID_ANY, "About Glidex", wxDefaultPosition, wxDefaultSize,
+    Create(parent, wxID_ANY, Tr(N_("About Glidex")), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     SetClientSize(ConvertDialogToPixels(wxSize(198, 130)));
     auto at = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
@@ -48,14 +53,15 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const OnlineSettings& online, IUrlOpener*
     // In the template's order, which is also the tab order.
     new wxStaticBitmap(this, wxID_ANY, AppIcons().GetIcon(wxSize(32, 32)), at(17, 15),
                        size(20, 20));
-    new wxStaticText(this, wxID_ANY, wxString("Glidex Version ") + kGlidexVersion, at(61, 7),
+    new wxStaticText(this, wxID_ANY, Tr(N_("Glidex Version ")) + kGlidexVersion, at(61, 7),
                      size(119, 8), wxST_NO_AUTORESIZE);
-    new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Šiřte volně, bez záruky."), at(61, 80),
-                     size(119, 8), wxST_NO_AUTORESIZE);
-    auto* ok = new wxButton(this, wxID_OK, "OK", at(61, 109), size(50, 14));
+    new wxStaticText(this, wxID_ANY, Tr(N_("Šiřte volně, bez záruky.")), at(61, 80), size(119, 8),
+                     wxST_NO_AUTORESIZE);
+    auto* ok = new wxButton(this, wxID_OK, Tr(N_("OK")), at(61, 109), size(50, 14));
+    KeepOwnLabel(ok);
     ok->SetDefault();
-    new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Hru pro vás připravil tým Torvane."),
-                     at(61, 22), size(130, 9), wxST_NO_AUTORESIZE);
+    new wxStaticText(this, wxID_ANY, Tr(N_("Hru pro vás připravil tým Torvane.")), at(61, 22),
+                     size(130, 9), wxST_NO_AUTORESIZE);
     m_pEMailLink->Create(this, IDC_EMAIL_LINK, wxString::FromUTF8(m_strEMail), at(61, 41),
                          size(121, 9), wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
     m_pHomePageLink->Create(this, IDC_HOMEPAGE_LINK, wxString::FromUTF8(m_strHomePage), at(61, 60),

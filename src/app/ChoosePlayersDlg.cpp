@@ -1,5 +1,7 @@
 #include "ChoosePlayersDlg.h"
 
+#include "Translate.h"
+
 #include "DataExchange.h"
 #include "GameStore.h"
 #include "KeyMap.h"
@@ -31,19 +33,19 @@ CChoosePlayersDlg::CChoosePlayersDlg(SnakeList snakes, CKeyMap* keyMap, int* pNu
         for (int player = 1; player <= kMaxPlayers; ++player)
             m_nType[player - 1] = Info(player).playerType;
 
-    CreateFromTemplate(parent, "Zvolte hráče", 193, 189);
+    CreateFromTemplate(parent, N_("Zvolte hráče"), 193, 189);
     m_pCount = AddCombo(IDC_PLAYER_COUNT, {"1", "2", "3", "4"}, 93, 7, 54, 91);
     for (int player = 1; player <= kMaxPlayers; ++player) {
         const int row = player - 1;
-        m_pType[row] = AddCombo(IDC_TYPE_1 + row, {"Uživatel", "Počítač"}, 60, kRowTop[row], 72,
-                                kTypeListHeight[row]);
-        AddButton(IDC_SETTINGS_1 + row, "Nastavení", 136, kRowTop[row], 50, 14);
+        m_pType[row] = AddCombo(IDC_TYPE_1 + row, {N_("Uživatel"), N_("Počítač")}, 60, kRowTop[row],
+                                72, kTypeListHeight[row]);
+        AddButton(IDC_SETTINGS_1 + row, N_("Nastavení"), 136, kRowTop[row], 50, 14);
     }
-    AddDefaultButton(wxID_OK, "OK", 37, 168, 50, 14);
-    AddButton(wxID_CANCEL, "Zrušit", 109, 168, 50, 14);
-    AddLabel(wxID_STATIC, "Zvolte zde počet hráčů:", 7, 7, 76, 8);
+    AddDefaultButton(wxID_OK, N_("OK"), 37, 168, 50, 14);
+    AddButton(wxID_CANCEL, N_("Zrušit"), 109, 168, 50, 14);
+    AddLabel(wxID_STATIC, N_("Zvolte zde počet hráčů:"), 7, 7, 76, 8);
     static const char* const kTypeLabels[kMaxPlayers] = {
-        "Typ hráče č.1:", "Typ hráče č.2:", "Typ hráče č.3:", "Typ hráče č.4:"};
+        N_("Typ hráče č.1:"), N_("Typ hráče č.2:"), N_("Typ hráče č.3:"), N_("Typ hráče č.4:")};
     for (int row = 0; row < kMaxPlayers; ++row)
         AddLabel(IDC_TYPE_LABEL_1 + row, kTypeLabels[row], 9, kRowTop[row] + 2, 47, 8);
 

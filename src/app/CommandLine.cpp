@@ -1,11 +1,15 @@
 #include "CommandLine.h"
 
 #include "ReplayFile.h"
+#include "Translate.h"
 #include "Version.h"
 #include "WebAddress.h"
 
 #include <wx/cmdline.h>
 #include <wx/msgout.h>
+
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -18,17 +22,18 @@ public:
 };
 
 const wxCmdLineEntryDesc kOptions[] = {
-    {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE,
+    {wxCMD_LINE_SWITCH, "h", "help", N_("show this help and exit"), wxCMD_LINE_VAL_NONE,
      wxCMD_LINE_OPTION_HELP},
-    {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit", wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_SWITCH, nullptr, "version", N_("show the version and exit"), wxCMD_LINE_VAL_NONE,
+     0},
     {wxCMD_LINE_OPTION, nullptr, "table-address",
-     "send scores to the top-score table at URL for this run only (not saved)",
+     N_("send scores to the top-score table at URL for this run only (not saved)"),
      wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_OPTION, nullptr, "check-replay",
-     "check the replay FILE without a display: print its game as one JSON line, or why it is "
-     "no valid replay (exit status 1)",
+     N_("check the replay FILE without a display: print its game as one JSON line, or why it is "
+        "no valid replay (exit status 1)"),
      wxCMD_LINE_VAL_STRING, 0},
-    {wxCMD_LINE_OPTION, nullptr, "replay", "play the replay FILE in the window",
+    {wxCMD_LINE_OPTION, nullptr, "replay", N_("play the replay FILE in the window"),
      wxCMD_LINE_VAL_STRING, 0},
     wxCMD_LINE_DESC_END,
 };
@@ -38,8 +43,14 @@ const wxCmdLineEntryDesc kOptions[] = {
 CCommandLineResult ReadCommandLine(int argc, char** argv)
 {
     CCommandLineResult result;
-    wxCmdLineParser parser(kOptions, argc, argv);
-    parser.SetLogo("Glidex, a snake game for one to four players at one computer.\n");
+    // The descriptions in the player's language.
+    std::vector<wxCmdLineEntryDesc> options(std::begin(kOptions), std::end(kOptions));
+    for (wxCmdLineEntryDesc& option : options)
+        if (option.description != nullptr)
+            option.description = res::Translate(option.description);
+    wxCmdLineParser parser(options.data(), argc, argv);
+    parser.SetLogo(wxString::FromUTF8(
+        res::Translate(N_("Glidex, a snake game for one to four players at one computer.\n"))));
 
     CCollectedOutput collected;
     wxMessageOutput* previous = wxMessageOutput::Set(&collected);

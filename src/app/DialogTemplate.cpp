@@ -1,6 +1,9 @@
 #include "DialogTemplate.h"
 
+#include "Translate.h"
+
 #include <wx/button.h>
+#include <wx/stockitem.h>
 #include <wx/choice.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -8,14 +11,38 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 namespace {
 
 // The height of a closed combo box, in dialog units.
 constexpr int kClosedComboHeight = 12;
 
-wxString FromUtf8(const char* text) { return wxString::FromUTF8(text); }
+// A template's text in the player's language.
+wxString FromUtf8(const char* text) { return wxString::FromUTF8(res::Translate(text)); }
 
 }  // namespace
+
+void KeepOwnLabel(wxButton* button)
+{
+#ifdef __WXGTK__
+    // Looked up where the toolkit already is: the program does not build
+    // against GTK's headers.
+    using SetUseStock = void (*)(void* button, int useStock);
+    using SetLabel = void (*)(void* button, const char* label);
+    static const auto setUseStock =
+        reinterpret_cast<SetUseStock>(dlsym(RTLD_DEFAULT, "gtk_button_set_use_stock"));
+    static const auto setLabel =
+        reinterpret_cast<SetLabel>(dlsym(RTLD_DEFAULT, "gtk_button_set_label"));
+    if (setUseStock == nullptr || setLabel == nullptr || !wxIsStockID(button->GetId()))
+        return;
+    setUseStock(button->GetHandle(), 0);
+    setLabel(button->GetHandle(), button->GetLabel().utf8_str());
+    button->InvalidateBestSize();
+#else
+    (void)button;
+#endif
+}
 
 bool CTemplateDialog::CreateFromTemplate(wxWindow* parent, const char* title, int cx, int cy)
 {
@@ -62,6 +89,7 @@ wxTextCtrl* CTemplateDialog::AddEdit(int id, int x, int y, int cx, int cy, long 
 wxButton* CTemplateDialog::AddButton(int id, const char* text, int x, int y, int cx, int cy)
 {
     auto* button = new wxButton(this, id, FromUtf8(text));
+    KeepOwnLabel(button);
     Place(button, x, y, cx, cy);
     return button;
 }

@@ -1,7 +1,8 @@
 // A dialog built like a resource template: its controls are created in
 // template order, which is also their tab order, and placed at rectangles
 // given in dialog units of the dialog's own font, so the layout scales with
-// the font.
+// the font. Every text is shown in the player's language (Translate.h):
+// the calls mark theirs with N_().
 #pragma once
 
 #include <initializer_list>
@@ -13,6 +14,11 @@ class wxChoice;
 class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
+
+// A button of a stock id (OK, Cancel) shows its own text: GTK would show
+// its stock label instead, in the toolkit's translation, when the text is
+// the stock one.
+void KeepOwnLabel(wxButton* button);
 
 class CTemplateDialog : public wxDialog {
 protected:

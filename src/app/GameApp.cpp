@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "CurlHttpClient.h"
 #include "GameWnd.h"
+#include "Language.h"
 #include "MainFrame.h"
 #include "MidiOutput.h"
 #include "ReplayFolder.h"
@@ -15,6 +16,7 @@
 
 #include "FluidSynthMidi.h"
 
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
@@ -70,6 +72,14 @@ CGameApp::~CGameApp() = default;
 
 bool CGameApp::OnInit()
 {
+    // The toolkit's own texts (a validator's message, say) in the language
+    // of the game's; without a catalog of that language they stay English.
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    if (const std::string language = DesktopLanguage(); !language.empty())
+        translations->SetLanguage(wxString::FromUTF8(language));
+    translations->AddStdCatalog();
+
     // The game window reads the settings file while the frame builds it.
     m_pStore = std::make_unique<CSettingsFile>();
     // The top-score request and the browser for the web commands and links.

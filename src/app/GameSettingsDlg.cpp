@@ -1,5 +1,7 @@
 #include "GameSettingsDlg.h"
 
+#include "Translate.h"
+
 #include "DataExchange.h"
 
 #include <wx/button.h>
@@ -19,24 +21,27 @@ CGameSettingsDlg::CGameSettingsDlg(int* pSnakeSpeed, int* pPlaygroundSize, int* 
       m_pSnakeSound(pSnakeSound),
       m_pGraphics(pGraphics)
 {
-    CreateFromTemplate(parent, "Nastavení hry", 193, 132);
+    CreateFromTemplate(parent, N_("Nastavení hry"), 193, 132);
     m_pLevel = AddCombo(IDC_SPEED_LEVEL,
-                        {"líný", "pomalý", "standard", "rychlý", "velmi rychlý", "super extra"}, 67,
-                        16, 88, 62);
-    m_pSize = AddCombo(IDC_PLAYGROUND_SIZE, {"malé", "standard", "velké"}, 68, 36, 88, 60);
-    m_pSound = AddCombo(IDC_SNAKE_SOUND, {"ticho", "zapnuto"}, 67, 56, 88, 57);
-    wxButton* test = AddButton(IDC_SOUND_TEST, "Test", 161, 58, 25, 13);
+                        {N_("líný"), N_("pomalý"), N_("standard"), N_("rychlý"), N_("velmi rychlý"),
+                         N_("super extra")},
+                        67, 16, 88, 62);
+    m_pSize =
+        AddCombo(IDC_PLAYGROUND_SIZE, {N_("malé"), N_("standard"), N_("velké")}, 68, 36, 88, 60);
+    m_pSound = AddCombo(IDC_SNAKE_SOUND, {N_("ticho"), N_("zapnuto")}, 67, 56, 88, 57);
+    wxButton* test = AddButton(IDC_SOUND_TEST, N_("Test"), 161, 58, 25, 13);
     test->Hide();
     test->Disable();
-    m_pGraphicsList = AddCombo(IDC_GRAPHICS, {"standard", "Torvane", "Garden"}, 67, 78, 88, 47);
+    m_pGraphicsList =
+        AddCombo(IDC_GRAPHICS, {N_("standard"), N_("Torvane"), N_("Garden")}, 67, 78, 88, 47);
     m_pGraphicsList->Hide();
     m_pGraphicsList->Disable();
-    AddDefaultButton(wxID_OK, "OK", 32, 111, 50, 14);
-    AddButton(wxID_CANCEL, "Zrušit", 101, 111, 50, 14);
-    AddLabel(wxID_STATIC, "Velikost hřiště:", 11, 39, 47, 8);
-    AddLabel(wxID_STATIC, "Úroveň hry:", 21, 19, 38, 8);
-    AddLabel(wxID_STATIC, "MIDI zvuky:", 15, 59, 39, 8);
-    AddLabel(wxID_STATIC, "Graphics:", 28, 79, 31, 8)->Hide();
+    AddDefaultButton(wxID_OK, N_("OK"), 32, 111, 50, 14);
+    AddButton(wxID_CANCEL, N_("Zrušit"), 101, 111, 50, 14);
+    AddLabel(wxID_STATIC, N_("Velikost hřiště:"), 11, 39, 47, 8);
+    AddLabel(wxID_STATIC, N_("Úroveň hry:"), 21, 19, 38, 8);
+    AddLabel(wxID_STATIC, N_("MIDI zvuky:"), 15, 59, 39, 8);
+    AddLabel(wxID_STATIC, N_("Graphics:"), 28, 79, 31, 8)->Hide();
 
     Bind(wxEVT_BUTTON, &CGameSettingsDlg::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CGameSettingsDlg::OnCancel, this, wxID_CANCEL);

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "GameApp.h"
+#include "Language.h"
 
 #include <cstdio>
 
@@ -7,6 +8,8 @@ wxIMPLEMENT_APP_NO_MAIN(CGameApp);
 
 int main(int argc, char** argv)
 {
+    // The player's language first: the help is in it too.
+    SetUpLanguage(GLIDEX_LOCALEDIR);
     // The command line is read before wx starts GTK, which needs a display.
     const CCommandLineResult commandLine = ReadCommandLine(argc, argv);
     std::fputs(commandLine.strOut.c_str(), stdout);

@@ -1,6 +1,7 @@
 #include "MainMenu.h"
 
 #include "CommandIds.h"
+#include "Translate.h"
 
 #include <wx/menu.h>
 
@@ -11,31 +12,31 @@ enum class Item { Command, Check, Separator };
 struct MenuEntry {
     Item kind;
     int id;
-    const char* text;  // UTF-8; "\t" separates the key name
+    const char* text;  // UTF-8, in Czech (Translate.h); "\t" separates the key name
     bool enabled;
 };
 
 constexpr MenuEntry kGameMenu[] = {
-    {Item::Command, ID_GAME_START, "&Start\tF2", true},
-    {Item::Check, ID_GAME_PAUSE, "&Pauza\tF5", true},
+    {Item::Command, ID_GAME_START, N_("&Start\tF2"), true},
+    {Item::Check, ID_GAME_PAUSE, N_("&Pauza\tF5"), true},
     {Item::Separator, 0, nullptr, true},
-    {Item::Command, ID_PLAYERS_SETTINGS, "&Nastavení hráčů", true},
-    {Item::Command, ID_GAME_SETTINGS, "Nastavení &hry", true},
+    {Item::Command, ID_PLAYERS_SETTINGS, N_("&Nastavení hráčů"), true},
+    {Item::Command, ID_GAME_SETTINGS, N_("Nastavení &hry"), true},
     {Item::Separator, 0, nullptr, true},
-    {Item::Command, ID_TOPSCORE_ENTRY, "&Zápis do TOP SCORE", false},
-    {Item::Command, ID_TOPSCORE_ALL, "Ukaž celkové &TOP SCORE ", true},
-    {Item::Command, ID_TOPSCORE_TODAY, "&Ukaž dnešní TOP SCORE", true},
+    {Item::Command, ID_TOPSCORE_ENTRY, N_("&Zápis do TOP SCORE"), false},
+    {Item::Command, ID_TOPSCORE_ALL, N_("Ukaž celkové &TOP SCORE "), true},
+    {Item::Command, ID_TOPSCORE_TODAY, N_("&Ukaž dnešní TOP SCORE"), true},
     {Item::Separator, 0, nullptr, true},
-    {Item::Command, ID_GAME_REPLAY, "Přehrát zá&znam…", true},
+    {Item::Command, ID_GAME_REPLAY, N_("Přehrát zá&znam…"), true},
     {Item::Separator, 0, nullptr, true},
-    {Item::Command, ID_APP_EXIT, "&Konec", true},
+    {Item::Command, ID_APP_EXIT, N_("&Konec"), true},
 };
 
 constexpr MenuEntry kHelpMenu[] = {
-    {Item::Command, ID_HOW_TO_PLAY, "&Jak hrát tuto hru?", true},
+    {Item::Command, ID_HOW_TO_PLAY, N_("&Jak hrát tuto hru?"), true},
     {Item::Separator, 0, nullptr, true},
-    {Item::Command, ID_APP_ABOUT, "&O programu Glidex...", true},
-    {Item::Command, ID_HOMEPAGE, "&Navštivte naši hlavní WWW stránku.", true},
+    {Item::Command, ID_APP_ABOUT, N_("&O programu Glidex..."), true},
+    {Item::Command, ID_HOMEPAGE, N_("&Navštivte naši hlavní WWW stránku."), true},
 };
 
 template <std::size_t N>
@@ -47,7 +48,7 @@ wxMenu* BuildMenu(const MenuEntry (&entries)[N])
             menu->AppendSeparator();
             continue;
         }
-        const wxString text = wxString::FromUTF8(entry.text);
+        const wxString text = wxString::FromUTF8(res::Translate(entry.text));
         wxMenuItem* item = entry.kind == Item::Check ? menu->AppendCheckItem(entry.id, text)
                                                      : menu->Append(entry.id, text);
         if (entry.kind == Item::Check)
@@ -62,7 +63,7 @@ wxMenu* BuildMenu(const MenuEntry (&entries)[N])
 wxMenuBar* CreateMainMenu()
 {
     wxMenuBar* bar = new wxMenuBar;
-    bar->Append(BuildMenu(kGameMenu), "&Hra");
-    bar->Append(BuildMenu(kHelpMenu), "&Pomoc");
+    bar->Append(BuildMenu(kGameMenu), wxString::FromUTF8(res::Translate(N_("&Hra"))));
+    bar->Append(BuildMenu(kHelpMenu), wxString::FromUTF8(res::Translate(N_("&Pomoc"))));
     return bar;
 }

@@ -1,5 +1,7 @@
 #include "PlayerSettingsDlg.h"
 
+#include "Translate.h"
+
 #include "DataExchange.h"
 #include "KeyMap.h"
 #include "PlayerInfo.h"
@@ -31,9 +33,9 @@ CPlayerSettingsDlg::CPlayerSettingsDlg(CPlayerInfo* info, CKeyMap* keyMap, int p
       m_pInfo(info),
       m_pKeyMap(keyMap)
 {
-    CreateFromTemplate(parent, "Nastavení hráče", 276, 189);
+    CreateFromTemplate(parent, N_("Nastavení hráče"), 276, 189);
     m_pName = AddEdit(IDC_NICKNAME, 17, 17, 67, 12);
-    m_pType = AddCombo(IDC_PLAYER_TYPE, {"Uživatel", "Počítač"}, 149, 17, 76, 41);
+    m_pType = AddCombo(IDC_PLAYER_TYPE, {N_("Uživatel"), N_("Počítač")}, 149, 17, 76, 41);
     m_pType->Disable();
     m_pNumber = AddEdit(IDC_PLAYER_NUMBER, 247, 17, 22, 13, wxTE_READONLY);
     m_pSchemes = AddCombo(IDC_SCHEME, {}, 17, 58, 241, 92);
@@ -42,19 +44,19 @@ CPlayerSettingsDlg::CPlayerSettingsDlg(CPlayerInfo* info, CKeyMap* keyMap, int p
     m_pDateOfBirth = AddEdit(IDC_DATE_OF_BIRTH, 17, 136, 69, 12);
     m_pCity = AddEdit(IDC_CITY, 93, 136, 74, 12);
     m_pCountry = AddEdit(IDC_COUNTRY, 174, 136, 84, 12);
-    AddDefaultButton(wxID_OK, "OK", 66, 168, 50, 14);
-    AddButton(wxID_CANCEL, "Cancel", 168, 168, 50, 14);
-    AddGroupBox("Detailní informace", 7, 85, 262, 75);
-    AddLabel(wxID_STATIC, "Přezdívka:", 17, 7, 36, 8);
-    AddLabel(wxID_STATIC, "e-mail adresa", 136, 95, 42, 8);
-    AddLabel(wxID_STATIC, "Datum narození", 17, 124, 51, 8);
-    AddLabel(wxID_STATIC, "Město", 93, 124, 20, 8);
-    AddLabel(wxID_STATIC, "Stát", 175, 124, 14, 8);
-    AddGroupBox("Ovládání", 7, 36, 262, 43);
-    AddLabel(wxID_STATIC, "Klávesa, směr", 18, 47, 45, 8);
-    AddLabel(wxID_STATIC, "Hráč č.:", 243, 7, 26, 8);
-    AddLabel(wxID_STATIC, "Typ hráče:", 149, 7, 35, 8);
-    AddLabel(wxID_STATIC, "Jméno", 17, 95, 22, 8);
+    AddDefaultButton(wxID_OK, N_("OK"), 66, 168, 50, 14);
+    AddButton(wxID_CANCEL, N_("Cancel"), 168, 168, 50, 14);
+    AddGroupBox(N_("Detailní informace"), 7, 85, 262, 75);
+    AddLabel(wxID_STATIC, N_("Přezdívka:"), 17, 7, 36, 8);
+    AddLabel(wxID_STATIC, N_("e-mail adresa"), 136, 95, 42, 8);
+    AddLabel(wxID_STATIC, N_("Datum narození"), 17, 124, 51, 8);
+    AddLabel(wxID_STATIC, N_("Město"), 93, 124, 20, 8);
+    AddLabel(wxID_STATIC, N_("Stát"), 175, 124, 14, 8);
+    AddGroupBox(N_("Ovládání"), 7, 36, 262, 43);
+    AddLabel(wxID_STATIC, N_("Klávesa, směr"), 18, 47, 45, 8);
+    AddLabel(wxID_STATIC, N_("Hráč č.:"), 243, 7, 26, 8);
+    AddLabel(wxID_STATIC, N_("Typ hráče:"), 149, 7, 35, 8);
+    AddLabel(wxID_STATIC, N_("Jméno"), 17, 95, 22, 8);
 
     LimitText(m_pEMail, kMaxEMail);
     LimitText(m_pName, kMaxNickname);

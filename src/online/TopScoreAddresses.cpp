@@ -40,15 +40,15 @@ std::string SubmitPageAddress(const OnlineSettings& online)
 std::string ResultPageAddress(const CPlayerInfo& info, const GameSettings& settings,
                               const OnlineSettings& online)
 {
-    return SpacesEscaped(
-        FillPlaceholders(res::TableSite(online.strTopScoreAddress) + res::kTableTodayEntryPath,
-                         {std::to_string(settings.nPlaygroundSize), EscapeQueryValue(info.name),
-                          std::to_string(info.score), EscapeQueryValue(info.eMail)}));
+    return SpacesEscaped(FillPlaceholders(
+        res::TableSite(online.strTopScoreAddress) + res::Translate(res::kTableTodayEntryPath),
+        {std::to_string(settings.nPlaygroundSize), EscapeQueryValue(info.name),
+         std::to_string(info.score), EscapeQueryValue(info.eMail)}));
 }
 
 std::string TablePageAddress(bool today, int playground, const OnlineSettings& online)
 {
     return FillPlaceholders(res::TableSite(online.strTopScoreAddress) +
-                                (today ? res::kTableTodayPath : res::kTableAllPath),
+                                res::Translate(today ? res::kTableTodayPath : res::kTableAllPath),
                             {std::to_string(playground)});
 }

@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "SettingsNotices.h"
+#include "Translate.h"
 
 #include <wx/fileconf.h>
 #include <wx/utils.h>
@@ -84,7 +85,7 @@ std::shared_ptr<const wxFileConfig> CSettingsFile::Read()
         m_bDamageHandled = true;
         // Rewritten at once from what could be read, the damaged file kept
         // beside it, so that the player is told what really happened.
-        if (Update("opravený soubor nastavení", [](wxFileConfig&) { return true; }))
+        if (Update(N_("opravený soubor nastavení"), [](wxFileConfig&) { return true; }))
             m_notices.push_back(DamagedFileNotice(m_file.Path()));
     }
     return contents.pConfig;
@@ -133,7 +134,7 @@ void CSettingsFile::SaveSettings(const GameSettings& settings)
     };
     // A value is written when it changed since this copy loaded it, or when
     // the file lacks it; another copy's changes to the rest stay.
-    const bool bSaved = Update("nastavení hry", [&](wxFileConfig& config) {
+    const bool bSaved = Update(N_("nastavení hry"), [&](wxFileConfig& config) {
         bool bWrote = false;
         for (const Value& value : kValues) {
             const int number = settings.*value.pValue;
@@ -163,7 +164,9 @@ void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
 
 void CSettingsFile::SaveProfile(int player, const CPlayerInfo& info)
 {
-    const std::string what = "profil hráče č. " + std::to_string(player);
+    std::string what = res::Translate(N_("profil hráče č. %d"));
+    if (const std::size_t at = what.find("%d"); at != std::string::npos)
+        what.replace(at, 2, std::to_string(player));
     Update(what.c_str(), [&](wxFileConfig& config) {
         for (const ProfileText& text : kProfileTexts)
             config.Write(ProfileKey(player, text.szKey), wxString::FromUTF8(info.*text.pText));
@@ -196,7 +199,7 @@ void CSettingsFile::LoadOnlineSettings(OnlineSettings& online)
     if (!bMissing)
         return;
     // Written back so that a club can find and change them.
-    Update("adresy tabulky TOP SCORE", [&](wxFileConfig& config) {
+    Update(N_("adresy tabulky TOP SCORE"), [&](wxFileConfig& config) {
         bool bWrote = false;
         for (const OnlineKey& key : kOnlineKeys) {
             if (!config.HasEntry(key.szKey)) {

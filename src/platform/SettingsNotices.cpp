@@ -1,23 +1,43 @@
 #include "SettingsNotices.h"
 
+#include "Translate.h"
+
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
+
+// `format` in the player's language, each "%s" taking the next of `values`.
+std::string Fill(const char* format, std::initializer_list<std::string> values)
+{
+    const std::string text = res::Translate(format);
+    std::string result;
+    auto value = values.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "%s") == 0 && value != values.end()) {
+            result += *value++;
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
 
 std::string Reason(int error)
 {
     switch (error) {
     case EACCES:
-    case EPERM: return "chybí oprávnění k zápisu";
-    case EROFS: return "disk je jen pro čtení";
+    case EPERM: return res::Translate(N_("chybí oprávnění k zápisu"));
+    case EROFS: return res::Translate(N_("disk je jen pro čtení"));
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return "na disku není místo";
-    case EISDIR: return "na jeho místě je složka";
-    case ENOTDIR: return "v cestě k němu je soubor místo složky";
-    case ELOOP: return "symbolické odkazy tvoří smyčku";
-    default: return std::string("chyba systému: ") + std::strerror(error);
+    case EFBIG: return res::Translate(N_("na disku není místo"));
+    case EISDIR: return res::Translate(N_("na jeho místě je složka"));
+    case ENOTDIR: return res::Translate(N_("v cestě k němu je soubor místo složky"));
+    case ELOOP: return res::Translate(N_("symbolické odkazy tvoří smyčku"));
+    default: return Fill(N_("chyba systému: %s"), {std::strerror(error)});
     }
 }
 
@@ -26,16 +46,16 @@ std::string Reason(int error)
 std::string SaveFailureNotice(const char* szWhat, const std::string& path,
                               const CConfigFile::Outcome& outcome)
 {
-    std::string why = outcome.bAtLock ? "zámek " + path + ".lock nelze otevřít, " : std::string();
+    std::string why =
+        outcome.bAtLock ? Fill(N_("zámek %s nelze otevřít, "), {path + ".lock"}) : std::string();
     why += Reason(outcome.nError);
-    return std::string("Nelze uložit ") + szWhat + " do souboru\n" + path + "\n(" + why +
-           ").\n\nZměny platí jen do konce hry.";
+    return Fill(N_("Nelze uložit %s do souboru\n%s\n(%s).\n\nZměny platí jen do konce hry."),
+                {res::Translate(szWhat), path, why});
 }
 
 std::string DamagedFileNotice(const std::string& path)
 {
-    return "Soubor nastavení\n" + path +
-           "\nbyl poškozený nebo příliš velký. Platí z něj, co se dalo přečíst, jinak výchozí "
-           "hodnoty; původní soubor je uschován jako\n" +
-           path + ".bad";
+    return Fill(N_("Soubor nastavení\n%s\nbyl poškozený nebo příliš velký. Platí z něj, co se "
+                   "dalo přečíst, jinak výchozí hodnoty; původní soubor je uschován jako\n%s"),
+                {path, path + ".bad"});
 }
