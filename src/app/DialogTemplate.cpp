@@ -3,6 +3,7 @@
 #include "Translate.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/stockitem.h>
 #include <wx/choice.h>
 #include <wx/statbox.h>
@@ -63,7 +64,7 @@ void CTemplateDialog::Place(wxWindow* control, int x, int y, int cx, int cy)
         top -= (best.y - size.y) / 2;
         size.y = best.y;
     }
-    if (dynamic_cast<wxStaticText*>(control))
+    if (dynamic_cast<wxStaticText*>(control) || dynamic_cast<wxCheckBox*>(control))
         size.x = std::max(size.x, best.x);
     control->SetSize(pos.x, top, size.x, size.y);
 }
@@ -106,6 +107,13 @@ wxStaticText* CTemplateDialog::AddLabel(int id, const char* text, int x, int y, 
     auto* label = new wxStaticText(this, id, FromUtf8(text));
     Place(label, x, y, cx, cy);
     return label;
+}
+
+wxCheckBox* CTemplateDialog::AddCheckBox(int id, const char* text, int x, int y, int cx, int cy)
+{
+    auto* box = new wxCheckBox(this, id, FromUtf8(text));
+    Place(box, x, y, cx, cy);
+    return box;
 }
 
 wxStaticBox* CTemplateDialog::AddGroupBox(const char* text, int x, int y, int cx, int cy)

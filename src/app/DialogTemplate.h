@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 
 class wxButton;
+class wxCheckBox;
 class wxChoice;
 class wxStaticBox;
 class wxStaticText;
@@ -39,6 +40,8 @@ protected:
     wxButton* AddDefaultButton(int id, const char* text, int x, int y, int cx, int cy);
     wxStaticText* AddLabel(int id, const char* text, int x, int y, int cx, int cy);
     wxStaticBox* AddGroupBox(const char* text, int x, int y, int cx, int cy);
+    // A check box grows to the width of its text, as a label does.
+    wxCheckBox* AddCheckBox(int id, const char* text, int x, int y, int cx, int cy);
 
     // Ends the dialog with `code`, which a modal run returns.
     void EndWith(int code);

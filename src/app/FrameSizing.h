@@ -1,4 +1,5 @@
-// The frame's smallest size while the user drags an edge or a corner.
+// The frame's smallest size while the user drags an edge or a corner, and
+// where a stored frame rectangle comes back on the screens there are now.
 #pragma once
 
 // The edge or corner being dragged.
@@ -29,3 +30,9 @@ struct SizingRect {
 // sides, else the left; the bottom edge for left, right and the three bottom
 // sides, else the top. Any other side value moves the left and top edges.
 void EnforceMinimumSize(int side, SizingRect& rect, int minWidth, int minHeight);
+
+// The frame rectangle for a stored one: kept where its middle lies on one of
+// `screens`; otherwise (its monitor is gone) the same size, no larger than
+// `primary`, in the middle of `primary`.
+SizingRect PlaceOnScreens(const SizingRect& stored, const SizingRect* screens, int count,
+                          const SizingRect& primary);

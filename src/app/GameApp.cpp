@@ -119,6 +119,7 @@ bool CGameApp::OnInit()
     m_pHttp->SetTimeouts({online.nConnectTimeoutMs, online.nRequestTimeoutMs});
 
     frame->Show();
+    frame->RestoreFullScreen();
     frame->Update();
     frame->View().SetFocus();
     // A replay named on the command line plays at once.

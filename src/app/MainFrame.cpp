@@ -5,10 +5,15 @@
 #include "GameWnd.h"
 #include "GameSettingsDlg.h"
 #include "MainMenu.h"
+#include "HelpWindow.h"
+#include "OptionsDlg.h"
 #include "PlayerSettingsDlg.h"
 #include "StringTable.h"
 
 #include <algorithm>
+#include <vector>
+
+#include <wx/display.h>
 
 namespace {
 
@@ -25,6 +30,11 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_SIZING(CMainFrame::OnSizing)
     EVT_MENU(ID_APP_EXIT, CMainFrame::OnAppExit)
     EVT_CLOSE(CMainFrame::OnClose)
+    EVT_MENU(ID_VIEW_FULLSCREEN, CMainFrame::OnFullScreen)
+    EVT_UPDATE_UI(ID_VIEW_FULLSCREEN, CMainFrame::OnUpdateFullScreen)
+    EVT_MENU(ID_SOUND_SWITCH, CMainFrame::OnSoundSwitch)
+    EVT_UPDATE_UI(ID_SOUND_SWITCH, CMainFrame::OnUpdateSoundSwitch)
+    EVT_MENU(ID_HELP_WINDOW, CMainFrame::OnHelpWindow)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(const GameServices& services)
@@ -51,6 +61,7 @@ bool CMainFrame::Create()
     // A comfortable first size, in the middle of the display.
     SetClientSize(InitialClientSize(wxGetClientDisplayRect().GetSize()));
     Centre();
+    RestorePlacement();
     if (!m_pView->Create(this, AFX_IDW_PANE_FIRST))
         return false;
     m_pView->NewGame();
@@ -80,6 +91,10 @@ void CMainFrame::InstallDialogs()
     };
     dialogs.playerSettings = [](CPlayerInfo& info, CKeyMap& keyMap, int player) {
         CPlayerSettingsDlg dlg(&info, &keyMap, player);
+        return dlg.ShowModal() == wxID_OK;
+    };
+    dialogs.options = [](GameOptions& options) {
+        COptionsDlg dlg(&options);
         return dlg.ShowModal() == wxID_OK;
     };
     m_pView->SetDialogs(std::move(dialogs));
@@ -119,6 +134,8 @@ void CMainFrame::OnSetFocus(wxFocusEvent&)
 
 void CMainFrame::OnSize(wxSizeEvent&)
 {
+    if (!IsMaximized() && !IsFullScreen() && !IsIconized())
+        m_normalRect = GetRect();
     if (!m_pView->GetHandle())
         return;
     // GTK sends the frame a size event again whenever the game window's font
@@ -175,10 +192,86 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     // The settings are saved before the window goes, while the player can
     // still be told that they could not be; the window's own save at its
     // end then finds nothing changed.
+    SavePlacement();
     if (m_pView->GetHandle()) {
         m_pView->SaveSettings();
         if (!m_bQuietClose)
             m_pView->ShowStoreNotices();
     }
     event.Skip();  // the frame is destroyed
+}
+
+void CMainFrame::RestorePlacement()
+{
+    m_normalRect = GetRect();
+    WindowPlacement placement;
+    if (m_services.pStore)
+        m_services.pStore->LoadPlacement(placement);
+    if (!placement.bValid)
+        return;
+    std::vector<SizingRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        screens.push_back(
+            {area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1});
+    }
+    const wxRect primaryArea = wxDisplay(0u).GetClientArea();
+    const SizingRect primary{primaryArea.GetLeft(), primaryArea.GetTop(),
+                             primaryArea.GetRight() + 1, primaryArea.GetBottom() + 1};
+    const SizingRect stored{placement.nX, placement.nY, placement.nX + placement.nWidth,
+                            placement.nY + placement.nHeight};
+    const SizingRect placed =
+        PlaceOnScreens(stored, screens.data(), static_cast<int>(screens.size()), primary);
+    SetSize(placed.left, placed.top, std::max(placed.right - placed.left, kMinFrameWidth),
+            std::max(placed.bottom - placed.top, kMinFrameHeight));
+    m_normalRect = GetRect();
+    if (placement.bMaximized)
+        Maximize();
+    m_bStartFullScreen = placement.bFullScreen;
+}
+
+void CMainFrame::RestoreFullScreen()
+{
+    if (m_bStartFullScreen)
+        ShowFullScreen(true);
+}
+
+void CMainFrame::SavePlacement()
+{
+    if (!m_services.pStore)
+        return;
+    const wxRect rect = IsMaximized() || IsFullScreen() ? m_normalRect : GetRect();
+    WindowPlacement placement;
+    placement.bValid = rect.width > 0 && rect.height > 0;
+    placement.nX = rect.x;
+    placement.nY = rect.y;
+    placement.nWidth = rect.width;
+    placement.nHeight = rect.height;
+    placement.bMaximized = IsMaximized();
+    placement.bFullScreen = IsFullScreen();
+    m_services.pStore->SavePlacement(placement);
+}
+
+void CMainFrame::OnFullScreen(wxCommandEvent&) { ShowFullScreen(!IsFullScreen()); }
+
+void CMainFrame::OnUpdateFullScreen(wxUpdateUIEvent& event) { event.Check(IsFullScreen()); }
+
+void CMainFrame::OnSoundSwitch(wxCommandEvent&)
+{
+    // As the game settings dialog does: the sound setting for this run and
+    // the next, the synthesizer loading when it comes on.
+    int& sound = m_pView->Settings().nSnakeSound;
+    sound = sound ? 0 : 1;
+    if (sound && m_onSoundOn)
+        m_onSoundOn();
+}
+
+void CMainFrame::OnUpdateSoundSwitch(wxUpdateUIEvent& event)
+{
+    event.Check(m_pView->Game().m_settings.nSnakeSound != 0);
+}
+
+void CMainFrame::OnHelpWindow(wxCommandEvent&)
+{
+    ShowHelpWindow(this, m_pView->KeyMap(), m_pView->Options());
 }

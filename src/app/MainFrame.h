@@ -34,6 +34,8 @@ public:
     // `workArea`: within three quarters of it each way, in the proportions
     // of the standard board below its strip (36 x 25 cells' worth).
     static wxSize InitialClientSize(const wxSize& workArea);
+    // After Show: full screen when the frame was when the program ended.
+    void RestoreFullScreen();
     // Closes the frame as "Konec" does, without a message box that would keep
     // the program from ending (a signal asks for the end: a logout, Ctrl+C).
     void CloseQuietly();
@@ -47,6 +49,15 @@ private:
     void OnSizing(wxSizeEvent& event);
     void OnAppExit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnFullScreen(wxCommandEvent& event);
+    void OnUpdateFullScreen(wxUpdateUIEvent& event);
+    void OnSoundSwitch(wxCommandEvent& event);
+    void OnUpdateSoundSwitch(wxUpdateUIEvent& event);
+    void OnHelpWindow(wxCommandEvent& event);
+    // The frame where it was when the program last ended, on a screen that
+    // exists now; and that placement kept for the next start.
+    void RestorePlacement();
+    void SavePlacement();
     void CloseWhenFree();
 
     void InstallDialogs();
@@ -55,6 +66,8 @@ private:
     std::unique_ptr<CGameWnd> m_pView;  // a child window of the frame once created
     std::function<void()> m_onSoundOn;
     wxSize m_laidOutSize;  // the client size of the last layout
+    wxRect m_normalRect;   // the frame's rectangle when last neither maximized nor full screen
+    bool m_bStartFullScreen = false;
     bool m_bQuietClose = false;
     wxTimer m_closeRetry;
     COpenDialogs m_openDialogs;

@@ -22,6 +22,9 @@ constexpr MenuEntry kGameMenu[] = {
     {Item::Separator, 0, nullptr, true},
     {Item::Command, ID_PLAYERS_SETTINGS, N_("&Nastavení hráčů"), true},
     {Item::Command, ID_GAME_SETTINGS, N_("Nastavení &hry"), true},
+    {Item::Command, ID_GAME_OPTIONS, N_("&Možnosti…"), true},
+    {Item::Check, ID_VIEW_FULLSCREEN, N_("&Celá obrazovka\tF11"), true},
+    {Item::Check, ID_SOUND_SWITCH, N_("Z&vuky\tCtrl+M"), true},
     {Item::Separator, 0, nullptr, true},
     {Item::Command, ID_TOPSCORE_ENTRY, N_("&Zápis do TOP SCORE"), false},
     {Item::Command, ID_TOPSCORE_ALL, N_("Ukaž celkové &TOP SCORE "), true},
@@ -34,6 +37,7 @@ constexpr MenuEntry kGameMenu[] = {
 
 constexpr MenuEntry kHelpMenu[] = {
     {Item::Command, ID_HOW_TO_PLAY, N_("&Jak hrát tuto hru?"), true},
+    {Item::Command, ID_HELP_WINDOW, N_("Ná&pověda\tF1"), true},
     {Item::Separator, 0, nullptr, true},
     {Item::Command, ID_APP_ABOUT, N_("&O programu Glidex..."), true},
     {Item::Command, ID_HOMEPAGE, N_("&Navštivte naši hlavní WWW stránku."), true},
@@ -51,7 +55,9 @@ wxMenu* BuildMenu(const MenuEntry (&entries)[N])
         const wxString text = wxString::FromUTF8(res::Translate(entry.text));
         wxMenuItem* item = entry.kind == Item::Check ? menu->AppendCheckItem(entry.id, text)
                                                      : menu->Append(entry.id, text);
-        if (entry.kind == Item::Check)
+        // The pause item starts checked until the first menu update; the
+        // program's own check items show their state from the start.
+        if (entry.id == ID_GAME_PAUSE)
             item->Check(true);
         item->Enable(entry.enabled);
     }

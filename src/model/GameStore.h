@@ -3,9 +3,11 @@
 // is read (the defaults stay) and nothing is written.
 #pragma once
 
+#include "GameOptions.h"
 #include "GameSettings.h"
 #include "OnlineSettings.h"
 #include "PlayerInfo.h"
+#include "WindowPlacement.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +26,12 @@ public:
     // What the player should be told about the store since the last call
     // (a save that failed, a damaged file set aside), each text once.
     virtual std::vector<std::string> TakeNotices() { return {}; }
+    // The program's own play options; a store without them keeps the defaults.
+    virtual void LoadOptions(GameOptions&) {}
+    virtual void SaveOptions(const GameOptions&) {}
+    // The main window's last placement; a store without it has none.
+    virtual void LoadPlacement(WindowPlacement&) {}
+    virtual void SavePlacement(const WindowPlacement&) {}
 };
 
 // A player's profile through `store`; without one, nothing happens. Loading

@@ -149,6 +149,78 @@ void CSettingsFile::SaveSettings(const GameSettings& settings)
         m_known = settings;
 }
 
+namespace {
+
+struct OptionKey {
+    const char* szKey;
+    bool GameOptions::*pValue;
+};
+
+constexpr OptionKey kOptionKeys[] = {
+    {"/Options/TurnQueue", &GameOptions::bTurnQueue},
+    {"/Options/Countdown", &GameOptions::bCountdown},
+    {"/Options/PauseKeys", &GameOptions::bPauseKeys},
+};
+
+}  // namespace
+
+void CSettingsFile::LoadOptions(GameOptions& options)
+{
+    std::shared_ptr<const wxFileConfig> config = Read();
+    for (const OptionKey& key : kOptionKeys) {
+        int value = options.*key.pValue ? 1 : 0;
+        ReadChoice(*config, key.szKey, 0, 1, value, value);
+        options.*key.pValue = value != 0;
+    }
+}
+
+void CSettingsFile::SaveOptions(const GameOptions& options)
+{
+    Update(N_("možnosti hry"), [&](wxFileConfig& config) {
+        for (const OptionKey& key : kOptionKeys)
+            config.Write(key.szKey, options.*key.pValue ? 1L : 0L);
+        return true;
+    });
+}
+
+void CSettingsFile::LoadPlacement(WindowPlacement& placement)
+{
+    std::shared_ptr<const wxFileConfig> config = Read();
+    WindowPlacement stored;
+    if (!config->HasEntry("/Window/Width") || !config->HasEntry("/Window/Height"))
+        return;
+    ReadNumber(*config, "/Window/X", stored.nX);
+    ReadNumber(*config, "/Window/Y", stored.nY);
+    ReadNumber(*config, "/Window/Width", stored.nWidth);
+    ReadNumber(*config, "/Window/Height", stored.nHeight);
+    int flag = 0;
+    ReadChoice(*config, "/Window/Maximized", 0, 1, 0, flag);
+    stored.bMaximized = flag != 0;
+    flag = 0;
+    ReadChoice(*config, "/Window/FullScreen", 0, 1, 0, flag);
+    stored.bFullScreen = flag != 0;
+    // A size no screen could show is no placement.
+    stored.bValid = stored.nWidth > 0 && stored.nHeight > 0 && stored.nWidth <= 100000 &&
+                    stored.nHeight <= 100000;
+    if (stored.bValid)
+        placement = stored;
+}
+
+void CSettingsFile::SavePlacement(const WindowPlacement& placement)
+{
+    if (!placement.bValid)
+        return;
+    Update(N_("umístění okna"), [&](wxFileConfig& config) {
+        config.Write("/Window/X", static_cast<long>(placement.nX));
+        config.Write("/Window/Y", static_cast<long>(placement.nY));
+        config.Write("/Window/Width", static_cast<long>(placement.nWidth));
+        config.Write("/Window/Height", static_cast<long>(placement.nHeight));
+        config.Write("/Window/Maximized", placement.bMaximized ? 1L : 0L);
+        config.Write("/Window/FullScreen", placement.bFullScreen ? 1L : 0L);
+        return true;
+    });
+}
+
 void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
 {
     for (const ProfileText& text : kProfileTexts)

@@ -8,6 +8,8 @@
 //   [PlayerNr1]              one group per player slot 1..4, UTF-8 texts
 //   Name=...                 Name, RealName, EMail, DateOfBirth, Country, City
 //   [Online]                 TopScoreAddress, HomePageAddress, ContactEMail
+//   [Options]                TurnQueue, Countdown, PauseKeys: 0 or 1
+//   [Window]                 X, Y, Width, Height, Maximized, FullScreen
 //
 // What could not be read keeps its value, what could not be written is not
 // written. The player hears of it once per run (TakeNotices): of the first
@@ -40,6 +42,10 @@ public:
     void LoadProfile(int player, CPlayerInfo& info) override;
     void SaveProfile(int player, const CPlayerInfo& info) override;
     void LoadOnlineSettings(OnlineSettings& online) override;
+    void LoadOptions(GameOptions& options) override;
+    void SaveOptions(const GameOptions& options) override;
+    void LoadPlacement(WindowPlacement& placement) override;
+    void SavePlacement(const WindowPlacement& placement) override;
     std::vector<std::string> TakeNotices() override;
 
 private:

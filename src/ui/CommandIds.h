@@ -17,6 +17,10 @@ enum CommandId : int {
     ID_HOW_TO_PLAY = 32805 - kCommandIdShift,
     // The program's own commands, after the others.
     ID_GAME_REPLAY = 32810 - kCommandIdShift,
+    ID_GAME_OPTIONS = 32811 - kCommandIdShift,
+    ID_VIEW_FULLSCREEN = 32812 - kCommandIdShift,
+    ID_SOUND_SWITCH = 32813 - kCommandIdShift,
+    ID_HELP_WINDOW = 32814 - kCommandIdShift,
     ID_APP_ABOUT = 57664 - kCommandIdShift,
     ID_APP_EXIT = 57665 - kCommandIdShift,
 };
@@ -25,6 +29,7 @@ enum CommandId : int {
 constexpr int AFX_IDW_PANE_FIRST = 0xE900 - kCommandIdShift;
 
 constexpr int ID_TICK_TIMER = 275;
+constexpr int ID_COUNTDOWN_TIMER = 276;
 
 enum CursorMode : int {
     CURSOR_HAND = 0,   // over the status link while no game runs

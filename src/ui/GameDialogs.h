@@ -3,6 +3,7 @@
 // opens nothing.
 #pragma once
 
+#include "GameOptions.h"
 #include "GamePlay.h"
 
 #include <functional>
@@ -24,4 +25,6 @@ struct GameDialogs {
         choosePlayers;
     // "Nastavení hráče" for one player; true when it ended with OK.
     std::function<bool(CPlayerInfo& info, CKeyMap& keyMap, int player)> playerSettings;
+    // "Možnosti" on the play options; true when it ended with OK.
+    std::function<bool(GameOptions& options)> options;
 };

@@ -57,6 +57,9 @@ wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
     EVT_SET_CURSOR(CGameWnd::OnSetCursor)
     EVT_MENU(ID_HOW_TO_PLAY, CGameWnd::OnHowToPlay)
     EVT_MENU(ID_GAME_REPLAY, CGameWnd::OnPlayReplay)
+    EVT_MENU(ID_GAME_OPTIONS, CGameWnd::OnOptions)
+    EVT_UPDATE_UI(ID_GAME_OPTIONS, CGameWnd::OnUpdateSettings)
+    EVT_TIMER(ID_COUNTDOWN_TIMER, CGameWnd::OnCountdownTimer)
     EVT_UPDATE_UI(ID_GAME_REPLAY, CGameWnd::OnUpdatePlayReplay)
 wxEND_EVENT_TABLE()
 
@@ -69,6 +72,7 @@ CGameWnd::CGameWnd(const GameServices& services)
                             wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK);
                         }}),
       m_game(m_session.Game()),
+      m_countdownTimer(this, ID_COUNTDOWN_TIMER),
       m_timer(this, ID_TICK_TIMER)
 {
     // The settings start at their defaults (GameSettings), the cursor mode
@@ -79,11 +83,15 @@ CGameWnd::CGameWnd(const GameServices& services)
     LoadSettings();
     m_game.m_settings.ClampNumberOfUsers();
     LoadOnlineSettings();
+    if (IGameStore* store = m_services.pStore)
+        store->LoadOptions(m_options);
+    m_turns.SetEnabled(m_options.bTurnQueue);
 }
 
 CGameWnd::~CGameWnd()
 {
     m_timer.Stop();
+    m_countdownTimer.Stop();
     if (HasCapture())
         ReleaseMouse();
     SaveSettings();
@@ -172,6 +180,9 @@ void CGameWnd::OnGameStart()
     ClearLink();
     if (m_game.m_bRunning) {
         m_session.Apply({GameInput::Kind::Stop});
+        m_countdownTimer.Stop();
+        m_nCountdown = 0;
+        m_turns.Clear();
         KeepFinishedGame();
         m_game.m_strStatus = Text(res::IDS_START_HINT);
         ShowStatus(m_game.m_strStatus);
@@ -185,9 +196,12 @@ void CGameWnd::OnGameStart()
             ShowStoreNotices();
         }
     }
+    m_turns.SetEnabled(m_options.bTurnQueue);
     m_session.Apply({GameInput::Kind::Start});
     // Each game's drags start from the corner until the button goes down.
     m_ptLastMouse = {0, 0};
+    if (m_options.bCountdown)
+        StartCountdown();
     SetFocus();
     UpdateLayout();
     InvalidatePicture();
@@ -209,6 +223,9 @@ void CGameWnd::OnGamePause()
         PauseReplay(!m_bReplayPaused);
         return;
     }
+    // The countdown is no game yet: it waits only for the focus.
+    if (m_nCountdown > 0)
+        return;
     ClearLink();
     if (IsPaused()) {
         SetPaused(false);
@@ -255,14 +272,23 @@ void CGameWnd::OnTimer(wxTimerEvent&)
     const bool wasRunning = m_game.m_bRunning;
     m_bInTick = true;
     m_session.Tick();
+    m_turns.AfterTick(m_session);
     m_bInTick = false;
     RefreshChanges();
-    if (wasRunning && !m_game.m_bRunning)
+    if (wasRunning && !m_game.m_bRunning) {
+        m_turns.Clear();
         KeepFinishedGame();
+    }
 }
 
 void CGameWnd::OnSetFocus(wxFocusEvent& event)
 {
+    if (m_nCountdown > 0) {
+        if (!m_countdownTimer.IsRunning())
+            m_countdownTimer.Start(1000);
+        event.Skip();
+        return;
+    }
     if (m_game.m_bRunning && !IsPaused())
         SetTickTimer(m_game.m_nCurInterval);
     event.Skip();
@@ -271,6 +297,11 @@ void CGameWnd::OnSetFocus(wxFocusEvent& event)
 void CGameWnd::OnKillFocus(wxFocusEvent& event)
 {
     event.Skip();
+    if (m_nCountdown > 0) {
+        // The countdown waits for the player to come back.
+        m_countdownTimer.Stop();
+        return;
+    }
     if (m_game.m_bRunning) {
         SetPaused(true);
         KillTickTimer();
@@ -284,7 +315,7 @@ void CGameWnd::SteerBy(int kind, int code)
     int player = 0;
     int direction = 0;
     if (m_keyMap.Lookup(kind, code, player, direction) && player >= 1 && player <= kMaxPlayers)
-        m_session.Apply({GameInput::Kind::Turn, 0, player, direction});
+        m_turns.Press(m_session, player, direction);
 }
 
 bool CGameWnd::HandleKeyDown(int nVirtKey)
@@ -297,6 +328,14 @@ bool CGameWnd::HandleKeyDown(int nVirtKey)
         handled = true;
     }
     if (m_game.m_bRunning && nVirtKey == VK_F5) {
+        OnGamePause();
+        return true;
+    }
+    // Space, P and Esc pause like F5 when the options say so; otherwise
+    // they go on as any other key.
+    if (nVirtKey == VK_SPACE || nVirtKey == VK_P || nVirtKey == VK_ESCAPE) {
+        if (!m_game.m_bRunning || !m_options.bPauseKeys)
+            return handled;
         OnGamePause();
         return true;
     }
@@ -413,6 +452,46 @@ void CGameWnd::OnPlayersSettings(wxCommandEvent&)
     if (m_dialogs.choosePlayers)
         m_dialogs.choosePlayers(m_game.m_snakes, m_keyMap, m_game.m_settings.nNumberOfUsers);
     ShowStoreNotices();
+}
+
+void CGameWnd::SetOptions(const GameOptions& options)
+{
+    m_options = options;
+    if (IGameStore* store = m_services.pStore)
+        store->SaveOptions(m_options);
+    ShowStoreNotices();
+}
+
+void CGameWnd::OnOptions(wxCommandEvent&)
+{
+    ClearLink();
+    GameOptions options = m_options;
+    if (m_dialogs.options && m_dialogs.options(options))
+        SetOptions(options);
+}
+
+void CGameWnd::StartCountdown()
+{
+    // The game is set up and waits; the first tick comes after "1".
+    KillTickTimer();
+    m_nCountdown = 3;
+    m_countdownTimer.Start(1000);
+    Refresh(false);
+}
+
+void CGameWnd::OnCountdownTimer(wxTimerEvent&)
+{
+    if (m_nCountdown <= 0 || !m_game.m_bRunning) {
+        m_countdownTimer.Stop();
+        m_nCountdown = 0;
+        return;
+    }
+    --m_nCountdown;
+    Refresh(false);
+    if (m_nCountdown == 0) {
+        m_countdownTimer.Stop();
+        SetTickTimer(m_game.m_nCurInterval);
+    }
 }
 
 void CGameWnd::OnGameSettings(wxCommandEvent&)

@@ -11,6 +11,7 @@
 #include "CommandIds.h"
 #include "FontFitWnd.h"
 #include "GameDialogs.h"
+#include "GameOptions.h"
 #include "GameHost.h"
 #include "GameServices.h"
 #include "GameSession.h"
@@ -18,6 +19,7 @@
 #include "OnlineHost.h"
 #include "OnlineSettings.h"
 #include "ReplayPlayer.h"
+#include "TurnQueue.h"
 #include "Texture.h"
 
 #include <memory>
@@ -71,6 +73,12 @@ public:
     GameSettings& Settings() { return m_session.Game().m_settings; }
     CPlayerInfo& PlayerInfo(int player) { return m_session.Game().Snake(player).playerInfo; }
     CKeyMap& KeyMap() { return m_keyMap; }
+    // The play options; set ones take effect at once (the turn queue at the
+    // next game) and are saved.
+    const GameOptions& Options() const { return m_options; }
+    void SetOptions(const GameOptions& options);
+    // 3, 2 or 1 while the countdown before a game's first tick runs; else 0.
+    int Countdown() const { return m_nCountdown; }
 
     // Sizes the font, the status strip and the cells to the client area;
     // returns the new cell size.
@@ -139,6 +147,12 @@ private:
     // full picture on, whatever its profile held.
     void NameComputerPlayers(CGamePlay& game);
 
+    // The countdown before a game's first tick: its timer, its picture.
+    void StartCountdown();
+    void OnCountdownTimer(wxTimerEvent& event);
+    void PaintCountdown(wxDC& dc);
+    void OnOptions(wxCommandEvent& event);
+
     // Replays: a finished game handed to the keeper; playing one back.
     void KeepFinishedGame();
     void ReplayTick();
@@ -197,6 +211,10 @@ private:
     CGameSession m_session;
     CGamePlay& m_game;  // the session's
     CKeyMap m_keyMap;
+    GameOptions m_options;
+    CTurnQueue m_turns;
+    wxTimer m_countdownTimer;
+    int m_nCountdown = 0;
     OnlineSettings m_online;
     GameDialogs m_dialogs;
     int m_nCellSize = 20;

@@ -164,6 +164,30 @@ void CGameWnd::OnPaint(wxPaintEvent&)
         for (wxRegionIterator rest(beyond); rest; ++rest)
             dc.DrawRectangle(rest.GetRect());
     }
+    if (m_nCountdown > 0)
+        PaintCountdown(dc);
+}
+
+void CGameWnd::PaintCountdown(wxDC& dc)
+{
+    // The number large in the middle of the board, on the screen only: the
+    // picture of the game below it stays as it is.
+    const BoardBounds bounds = ShownGame().Board().Bounds();
+    const wxRect board(bounds.left * m_nCellSize, m_nBoardTop + bounds.top * m_nCellSize,
+                       (bounds.right - bounds.left + 1) * m_nCellSize,
+                       (bounds.bottom - bounds.top + 1) * m_nCellSize);
+    wxFont font = Font().IsOk() ? Font() : *wxNORMAL_FONT;
+    font.SetPixelSize(wxSize(0, std::max(8, board.height / 2)));
+    dc.SetFont(font);
+    const wxString text = wxString::Format("%d", m_nCountdown);
+    const wxSize extent = dc.GetTextExtent(text);
+    const wxPoint at(board.x + (board.width - extent.x) / 2,
+                     board.y + (board.height - extent.y) / 2);
+    dc.SetTextForeground(*wxBLACK);
+    for (const wxPoint shift : {wxPoint(-3, 0), wxPoint(3, 0), wxPoint(0, -3), wxPoint(0, 3)})
+        dc.DrawText(text, at + shift);
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText(text, at);
 }
 
 void CGameWnd::OnSize(wxSizeEvent& event)

@@ -47,4 +47,26 @@ TEST(FrameSizing, EnforcesTheMinimumOnTheDraggedSide)
     }
 }
 
+// Two screens side by side: a frame stays where its middle is seen, and one
+// whose monitor is gone comes back in the middle of the primary screen.
+TEST(FrameSizing, AStoredFrameComesBackOnAScreenThatExists)
+{
+    const SizingRect screens[] = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
+    const SizingRect& primary = screens[0];
+    const struct {
+        const char* what;
+        SizingRect stored;
+        SizingRect expected;
+    } cases[] = {
+        {"on the primary", {100, 50, 900, 650}, {100, 50, 900, 650}},
+        {"on the second", {2000, 100, 2800, 700}, {2000, 100, 2800, 700}},
+        {"half off the edge, middle seen", {1500, 100, 2100, 700}, {1500, 100, 2100, 700}},
+        {"on a monitor that is gone", {3400, 100, 4200, 700}, {560, 240, 1360, 840}},
+        {"above every screen", {100, -900, 900, -300}, {560, 240, 1360, 840}},
+        {"larger than the primary", {5000, 0, 8000, 2000}, {0, 0, 1920, 1080}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceOnScreens(c.stored, screens, 2, primary), c.expected) << c.what;
+}
+
 }  // namespace

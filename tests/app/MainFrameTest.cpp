@@ -68,6 +68,9 @@ TEST_F(MainFrameTest, HasTheMenuAsDesigned)
         {0, ""},
         {ID_PLAYERS_SETTINGS, "&Nastavení hráčů"},
         {ID_GAME_SETTINGS, "Nastavení &hry"},
+        {ID_GAME_OPTIONS, "&Možnosti…"},
+        {ID_VIEW_FULLSCREEN, "&Celá obrazovka\tF11"},
+        {ID_SOUND_SWITCH, "Z&vuky\tCtrl+M"},
         {0, ""},
         {ID_TOPSCORE_ENTRY, "&Zápis do TOP SCORE"},
         {ID_TOPSCORE_ALL, "Ukaž celkové &TOP SCORE "},
@@ -79,6 +82,7 @@ TEST_F(MainFrameTest, HasTheMenuAsDesigned)
     };
     const std::vector<MenuRow> help = {
         {ID_HOW_TO_PLAY, "&Jak hrát tuto hru?"},
+        {ID_HELP_WINDOW, "Ná&pověda\tF1"},
         {0, ""},
         {ID_APP_ABOUT, "&O programu Glidex..."},
         {ID_HOMEPAGE, "&Navštivte naši hlavní WWW stránku."},

@@ -330,3 +330,52 @@ TEST(SettingsFilePath, FollowsXdgConfigHome)
     else
         unsetenv("XDG_CONFIG_HOME");
 }
+
+// The play options: missing or out-of-range values keep their defaults (all
+// off but the pause keys); saved options load back in another store.
+TEST_F(SettingsFileTest, PlayOptionsLoadWithTheirDefaultsAndSaveBack)
+{
+    struct Case {
+        const char* file;
+        GameOptions expected;
+    };
+    const Case cases[] = {
+        {"", {false, false, true}},
+        {"[Options]\nTurnQueue=1\nCountdown=1\nPauseKeys=0\n", {true, true, false}},
+        {"[Options]\nTurnQueue=2\nCountdown=-1\nPauseKeys=yes\n", {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(c.file);
+        CSettingsFile store(File().string());
+        GameOptions options;
+        store.LoadOptions(options);
+        EXPECT_EQ(options, c.expected);
+    }
+    WriteFile("SnakeSpeed=180\n");
+    Store().SaveOptions({true, false, false});
+    GameOptions loaded;
+    CSettingsFile(File().string()).LoadOptions(loaded);
+    EXPECT_EQ(loaded, (GameOptions{true, false, false}));
+    EXPECT_EQ(StoredValue("/SnakeSpeed"), "180") << "the settings stay";
+}
+
+// The window's placement: nothing stored is none; a stored one loads back;
+// a size no screen could show is none.
+TEST_F(SettingsFileTest, WindowPlacementLoadsBackAndAnImpossibleOneIsNone)
+{
+    WindowPlacement none;
+    Store().LoadPlacement(none);
+    EXPECT_FALSE(none.bValid);
+
+    const WindowPlacement saved{true, -40, 30, 900, 640, false, true};
+    Store().SavePlacement(saved);
+    WindowPlacement loaded;
+    CSettingsFile(File().string()).LoadPlacement(loaded);
+    EXPECT_EQ(loaded, saved);
+
+    WriteFile("[Window]\nX=0\nY=0\nWidth=0\nHeight=480\n");
+    WindowPlacement empty;
+    CSettingsFile(File().string()).LoadPlacement(empty);
+    EXPECT_FALSE(empty.bValid);
+}
