@@ -1,0 +1,224 @@
+// The play options at work in the real frame: the pause keys, the countdown
+// before the first tick, the options saved from their dialog, the help
+// window, the sound switch and the frame's place kept from one run to the
+// next.
+#include "GameStore.h"
+#include "GameWnd.h"
+#include "GameWndTestAccess.h"
+#include "HelpWindow.h"
+#include "KeyMap.h"
+#include "MainFrame.h"
+#include "OptionsDlg.h"
+#include "WxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/testing.h>
+#include <wx/weakref.h>
+
+#include <string>
+
+namespace {
+
+// Options and a placement as a settings file would give them, and what the
+// program saves back.
+class COptionsStore : public IGameStore {
+public:
+    void LoadSettings(GameSettings& settings) override { settings.nNumberOfUsers = 1; }
+    void SaveSettings(const GameSettings&) override {}
+    void LoadProfile(int player, CPlayerInfo& info) override
+    {
+        if (player == 1)
+            info.name = "Eva";
+    }
+    void SaveProfile(int, const CPlayerInfo&) override {}
+    void LoadOnlineSettings(OnlineSettings&) override {}
+    void LoadOptions(GameOptions& loaded) override { loaded = options; }
+    void SaveOptions(const GameOptions& saved) override
+    {
+        options = saved;
+        ++optionSaves;
+    }
+    void LoadPlacement(WindowPlacement& loaded) override { loaded = placement; }
+    void SavePlacement(const WindowPlacement& saved) override { placement = saved; }
+
+    GameOptions options;
+    int optionSaves = 0;
+    WindowPlacement placement;
+};
+
+// Turns the turn queue on and the pause keys off, then presses OK.
+class QueueOnPauseKeysOff : public wxExpectModalBase<COptionsDlg, QueueOnPauseKeysOff> {
+protected:
+    int OnInvoked(COptionsDlg* dlg) const override
+    {
+        dynamic_cast<wxCheckBox*>(dlg->FindWindow(IDC_TURN_QUEUE))->SetValue(true);
+        dynamic_cast<wxCheckBox*>(dlg->FindWindow(IDC_PAUSE_KEYS))->SetValue(false);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dlg->ProcessWindowEvent(ok);
+        return wxID_OK;
+    }
+};
+
+class PlayComfortTest : public testing::Test {
+protected:
+    void Open()
+    {
+        m_frame = new CMainFrame(WithStore(m_store));
+        ASSERT_TRUE(m_frame->Create());
+        m_frame->Show();
+        PumpUntil([] { return false; }, 50);
+    }
+
+    void TearDown() override
+    {
+        if (m_frame) {
+            TestGame(m_frame->View()).m_bRunning = false;
+            m_frame->Destroy();
+        }
+        wxTheApp->ProcessIdle();
+    }
+
+    CGameWnd& View() { return m_frame->View(); }
+
+    bool KeyDown(int wxKey)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = wxKey;
+        event.SetEventObject(&View());
+        View().ProcessWindowEvent(event);
+        return event.GetSkipped();
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+    }
+
+    COptionsStore m_store;
+    wxWeakRef<CMainFrame> m_frame;
+};
+
+TEST_F(PlayComfortTest, PauseKeysPauseAndResumeAGameOnlyWhenTheOptionIsOn)
+{
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        m_store.options.bPauseKeys = on;
+        Open();
+        KeyDown(WXK_F2);
+        ASSERT_TRUE(View().IsRunning());
+        for (int key : {int{WXK_SPACE}, int{'P'}, int{WXK_ESCAPE}}) {
+            const bool passedOn = KeyDown(key);
+            EXPECT_EQ(View().IsPaused(), on) << key;
+            EXPECT_EQ(passedOn, !on) << key;
+            if (View().IsPaused())
+                KeyDown(key);  // and resumes
+            EXPECT_FALSE(View().IsPaused()) << key;
+        }
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+TEST_F(PlayComfortTest, TheCountdownComesBeforeTheFirstTickAndF2StopsIt)
+{
+    m_store.options.bCountdown = true;
+    Open();
+    KeyDown(WXK_F2);
+    ASSERT_TRUE(View().IsRunning());
+    EXPECT_EQ(View().Countdown(), 3);
+    EXPECT_FALSE(View().TickTimer().IsRunning()) << "no tick before the countdown ends";
+    KeyDown(WXK_F5);
+    EXPECT_FALSE(View().IsPaused()) << "F5 waits for the game";
+    // The focus stays on the window under test, so the countdown runs on.
+    View().SetFocus();
+    EXPECT_TRUE(PumpUntil([this] { return View().Countdown() == 0; }, 6000));
+    EXPECT_TRUE(View().TickTimer().IsRunning());
+    EXPECT_EQ(CGameWndTestAccess::Session(View()).TickCount(), 0u) << "the first tick comes next";
+
+    KeyDown(WXK_F2);  // stop
+    KeyDown(WXK_F2);  // a new game counts down again
+    EXPECT_EQ(View().Countdown(), 3);
+    KeyDown(WXK_F2);
+    EXPECT_FALSE(View().IsRunning());
+    EXPECT_EQ(View().Countdown(), 0);
+    EXPECT_FALSE(View().TickTimer().IsRunning());
+}
+
+TEST_F(PlayComfortTest, OptionsFromTheirDialogAreSavedAndTakeEffect)
+{
+    Open();
+    wxTEST_DIALOG(Command(ID_GAME_OPTIONS), QueueOnPauseKeysOff());
+    EXPECT_EQ(m_store.optionSaves, 1);
+    EXPECT_EQ(m_store.options, (GameOptions{true, false, false}));
+    EXPECT_EQ(View().Options(), m_store.options);
+    KeyDown(WXK_F2);
+    KeyDown(WXK_SPACE);
+    EXPECT_FALSE(View().IsPaused()) << "the pause keys are off now";
+}
+
+TEST_F(PlayComfortTest, TheSoundSwitchFlipsTheSettingAndStartsTheSynthesizer)
+{
+    Open();
+    int starts = 0;
+    m_frame->SetSoundSwitchedOn([&starts] { ++starts; });
+    View().Settings().nSnakeSound = 1;
+    Command(ID_SOUND_SWITCH);
+    EXPECT_EQ(View().Game().m_settings.nSnakeSound, 0);
+    EXPECT_EQ(starts, 0);
+    Command(ID_SOUND_SWITCH);
+    EXPECT_EQ(View().Game().m_settings.nSnakeSound, 1);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(PlayComfortTest, TheFramesPlaceIsKeptForTheNextRun)
+{
+    m_store.placement = {true, 120, 90, 700, 520, false, false};
+    Open();
+    const wxRect restored = m_frame->GetRect();
+    m_frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(m_store.placement.bValid);
+    EXPECT_EQ(m_store.placement.nWidth, restored.width);
+    EXPECT_EQ(m_store.placement.nHeight, restored.height);
+    EXPECT_EQ(restored.width, 700);
+    EXPECT_EQ(restored.height, 520);
+}
+
+TEST_F(PlayComfortTest, HelpListsEverySchemeWithItsPlayerAndTheOptions)
+{
+    Open();
+    View().KeyMap().Bindings()[1].m_nPlayer = 2;
+    GameOptions options;
+    options.bTurnQueue = true;
+    const std::string page = HelpPageHtml(View().KeyMap(), options);
+    for (const CKeyBinding& binding : View().KeyMap().Bindings()) {
+        std::string shown = binding.m_strDescription;  // as the page escapes it
+        for (std::size_t at = shown.find('>'); at != std::string::npos; at = shown.find('>', at))
+            shown.replace(at, 1, "&gt;");
+        EXPECT_NE(page.find(shown), std::string::npos) << shown;
+    }
+    EXPECT_NE(page.find("<tr><td>Použití kláves: x-&gt;vlevo c-&gt;dolu v-&gt;vpravo "
+                        "d-&gt;nahoru</td><td>2</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td>Pamatovat rychlé zatáčky</td><td>zapnuto</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td>60</td><td>600</td><td>11</td><td>100</td></tr>"),
+              std::string::npos)
+        << "the fastest level: 11 points a dot";
+
+    Command(ID_HELP_WINDOW);
+    wxWindow* help = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxTopLevelWindow*>(top);
+            frame && frame->GetTitle() == wxString::FromUTF8("Nápověda"))
+            help = frame;
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->IsShown());
+    help->Destroy();
+}
+
+}  // namespace
