@@ -52,6 +52,9 @@ struct Table {
             {IDS_REPLAY_FILES, N_("Záznamy her Glidex (*.glxr)|*.glxr|Všechny soubory|*")},
             {IDS_REPLAY_CHOOSE, N_("Přehrát záznam")},
             {IDS_PLAYER_N, N_("Hráč %d")},
+            // The gamepads' schemes, and a pad unplugged during a game.
+            {IDS_SCHEME_PAD, N_("Gamepad %d")},
+            {IDS_PAD_GONE, N_("Gamepad %d odpojen")},
             // Line breaks are written as "\n\r" pairs; the window shows each pair as one break.
             {IDS_HOW_TO_PLAY, N_("Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"
                                  "Nesmíte však do ničeho jiného narazit!\n\r\n\r"

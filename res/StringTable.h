@@ -40,6 +40,8 @@ enum StringId {
     IDS_REPLAY_FILES = 164,
     IDS_REPLAY_CHOOSE = 165,
     IDS_PLAYER_N = 166,
+    IDS_SCHEME_PAD = 167,
+    IDS_PAD_GONE = 168,
 };
 
 // The text of string `id` in the player's language (Translate.h); an empty

@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "CurlHttpClient.h"
 #include "GameWnd.h"
+#include "Gamepads.h"
 #include "Language.h"
 #include "MainFrame.h"
 #include "MidiOutput.h"
@@ -122,6 +123,24 @@ bool CGameApp::OnInit()
     frame->RestoreFullScreen();
     frame->Update();
     frame->View().SetFocus();
+    // The gamepads: SDL's thread reports them, the window acts here. SDL
+    // starts once the window is up.
+    m_pPads = std::make_unique<CGamepads>([](const GamepadEvent& pad) {
+        wxTheApp->CallAfter([pad] {
+            auto* top = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+            if (top == nullptr)
+                return;
+            switch (pad.eKind) {
+            case GamepadEvent::Kind::Direction:
+                top->View().PadDirection(pad.nSlot, pad.nDirection);
+                break;
+            case GamepadEvent::Kind::Start: top->View().PadStart(); break;
+            case GamepadEvent::Kind::Disconnected: top->View().PadUnplugged(pad.nSlot); break;
+            case GamepadEvent::Kind::Connected: top->View().PadPlugged(pad.nSlot); break;
+            }
+        });
+    });
+    CallAfter([this] { m_pPads->Start(); });
     // A replay named on the command line plays at once.
     if (!commandLine.strReplayFile.empty())
         CallAfter([frame, file = commandLine.strReplayFile] { frame->View().PlayReplay(file); });
@@ -149,6 +168,9 @@ bool CGameApp::OnInit()
 
 int CGameApp::OnExit()
 {
+    // No pad's report comes after the windows are gone.
+    if (m_pPads)
+        m_pPads->Stop();
     // The output goes before its synthesizer.
     if (m_pCues)
         m_pCues->Close();

@@ -10,6 +10,7 @@
 class CCueOutput;
 class CCurlHttpClient;
 class CFluidSynthDriver;
+class CGamepads;
 class CMainFrame;
 class CReplayFolder;
 class CSettingsFile;
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<CFluidSynthDriver> m_pSynth;
     std::unique_ptr<CCueOutput> m_pCues;
     std::unique_ptr<CReplayFolder> m_pReplays;
+    std::unique_ptr<CGamepads> m_pPads;
 
     wxDECLARE_EVENT_TABLE();
 };

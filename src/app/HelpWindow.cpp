@@ -63,14 +63,16 @@ std::string HelpPageHtml(const CKeyMap& keyMap, const GameOptions& options)
 
     page += "<h2>" + T(N_("Ovládání")) + "</h2>\n<table border=\"1\" cellpadding=\"4\">\n";
     page += Row({"<b>" + T(N_("Klávesy")) + "</b>", "<b>" + T(N_("Hráč")) + "</b>"});
-    for (const CKeyBinding& binding : keyMap.Bindings())
-        page += Row({Escaped(binding.m_strDescription),
-                     binding.m_nPlayer > 0 ? std::to_string(binding.m_nPlayer) : "–"});
+    for (const auto* schemes : {&keyMap.Bindings(), &keyMap.Pads()})
+        for (const CKeyBinding& binding : *schemes)
+            page += Row({Escaped(binding.m_strDescription),
+                         binding.m_nPlayer > 0 ? std::to_string(binding.m_nPlayer) : "–"});
     page += "</table>\n";
 
     page += "<h2>" + T(N_("Příkazy")) + "</h2>\n<table border=\"1\" cellpadding=\"4\">\n";
     page += Row({"F2", T(N_("start a konec hry"))});
     page += Row({"F5", T(N_("pauza a pokračování"))});
+    page += Row({T(N_("Start na gamepadu")), T(N_("pauza a pokračování jako F5"))});
     if (options.bPauseKeys)
         page += Row({T(N_("mezerník, P, Esc")), T(N_("pauza a pokračování jako F5"))});
     page += Row({"F1", T(N_("tato nápověda"))});

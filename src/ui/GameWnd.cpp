@@ -318,6 +318,32 @@ void CGameWnd::SteerBy(int kind, int code)
         m_turns.Press(m_session, player, direction);
 }
 
+void CGameWnd::PadDirection(int slot, int direction)
+{
+    if (!m_pReplay)
+        SteerBy(INPUT_PAD, PadCode(slot, direction));
+}
+
+void CGameWnd::PadStart()
+{
+    if (m_game.m_bRunning || m_pReplay)
+        OnGamePause();
+}
+
+void CGameWnd::PadPlugged(int slot) { m_keyMap.SetPadPresent(slot, true); }
+
+void CGameWnd::PadUnplugged(int slot)
+{
+    m_keyMap.SetPadPresent(slot, false);
+    if (!m_game.m_bRunning || slot < 1 || slot > kPadSlots)
+        return;
+    const std::vector<CKeyBinding>& pads = m_keyMap.Pads();
+    if (pads[static_cast<std::size_t>(slot - 1)].m_nPlayer <= 0)
+        return;
+    m_game.m_strStatus = res::FormatString(res::IDS_PAD_GONE, slot);
+    ShowStatus(m_game.m_strStatus);
+}
+
 bool CGameWnd::HandleKeyDown(int nVirtKey)
 {
     if (m_pReplay)

@@ -54,6 +54,14 @@ public:
     // during a game and the arrow keys. True when the key was one of them.
     bool HandleKeyDown(int nVirtKey);
 
+    // The gamepads: a direction steers the player of that pad's scheme, Start
+    // pauses and resumes like F5, and a pad unplugged during a game is told
+    // on the strip (its snake goes straight on).
+    void PadDirection(int slot, int direction);
+    void PadStart();
+    void PadPlugged(int slot);
+    void PadUnplugged(int slot);
+
     // Plays the replay at `path` in the window, as the game was: F5 pauses,
     // F2 ends it, keys 1, 2 and 4 set the speed. Not during a game; a file
     // that is no replay is refused with a message box. True when it plays.

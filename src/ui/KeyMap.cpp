@@ -26,13 +26,34 @@ CKeyMap::CKeyMap()
     for (const Row& row : kTable)
         m_bindings.emplace_back(row.input, row.up, row.down, row.left, row.right,
                                 res::LoadString(row.description), row.player);
+    for (int slot = 1; slot <= kPadSlots; ++slot)
+        m_pads.emplace_back(INPUT_PAD, PadCode(slot, DirUp), PadCode(slot, DirDown),
+                            PadCode(slot, DirLeft), PadCode(slot, DirRight),
+                            res::FormatString(res::IDS_SCHEME_PAD, slot), 0);
+}
+
+void CKeyMap::SetPadPresent(int slot, bool present)
+{
+    if (slot >= 1 && slot <= kPadSlots)
+        m_padPresent[static_cast<std::size_t>(slot - 1)] = present;
+}
+
+const CKeyBinding& CKeyMap::At(std::size_t index) const
+{
+    return index < m_bindings.size() ? m_bindings[index] : m_pads[index - m_bindings.size()];
+}
+
+CKeyBinding& CKeyMap::At(std::size_t index)
+{
+    return index < m_bindings.size() ? m_bindings[index] : m_pads[index - m_bindings.size()];
 }
 
 bool CKeyMap::Lookup(int kind, int code, int& player, int& direction) const
 {
-    if (kind < INPUT_CHAR || kind > INPUT_MOUSE)
+    if (kind < INPUT_CHAR || kind > INPUT_PAD)
         return false;
-    for (const CKeyBinding& binding : m_bindings) {
+    // A pad answers through its own scheme only, and no key through a pad's.
+    for (const CKeyBinding& binding : kind == INPUT_PAD ? m_pads : m_bindings) {
         if (binding.m_nPlayer <= 0)
             continue;
         int found;
@@ -62,9 +83,12 @@ int CKeyMap::FillSchemeCombo(wxItemContainer& list, int player) const
 {
     int added = 0;
     bool selected = false;
-    for (std::size_t index = 0; index < m_bindings.size(); ++index) {
-        const CKeyBinding& binding = m_bindings[index];
+    for (std::size_t index = 0; index < m_bindings.size() + m_pads.size(); ++index) {
+        const CKeyBinding& binding = At(index);
         if (binding.m_nPlayer != 0 && binding.m_nPlayer != player)
+            continue;
+        const bool isPad = index >= m_bindings.size();
+        if (isPad && !m_padPresent[index - m_bindings.size()] && binding.m_nPlayer != player)
             continue;
         const int item = list.Append(wxString::FromUTF8(binding.m_strDescription));
         if (item < 0)
@@ -89,8 +113,8 @@ bool CKeyMap::AssignSelectedScheme(const wxItemContainer& list, int player)
     if (item < 0)
         return true;
     const auto chosen = reinterpret_cast<std::intptr_t>(list.GetClientData(item));
-    for (std::size_t index = 0; index < m_bindings.size(); ++index) {
-        CKeyBinding& binding = m_bindings[index];
+    for (std::size_t index = 0; index < m_bindings.size() + m_pads.size(); ++index) {
+        CKeyBinding& binding = At(index);
         if (binding.m_nPlayer == player)
             binding.m_nPlayer = 0;
         if (static_cast<std::intptr_t>(index) == chosen)
@@ -102,6 +126,9 @@ bool CKeyMap::AssignSelectedScheme(const wxItemContainer& list, int player)
 bool CKeyMap::AssignFreeScheme(int player)
 {
     for (const CKeyBinding& binding : m_bindings)
+        if (binding.m_nPlayer == player)
+            return true;
+    for (const CKeyBinding& binding : m_pads)
         if (binding.m_nPlayer == player)
             return true;
     for (CKeyBinding& binding : m_bindings) {

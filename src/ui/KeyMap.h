@@ -10,7 +10,13 @@ enum InputKind : int {
     INPUT_CHAR = 0,   // character codes of CHAR events
     INPUT_VKEY = 1,   // key codes of KEY_DOWN events (VirtualKeys.h)
     INPUT_MOUSE = 2,  // a mouse gesture code (MouseGestureCode)
+    INPUT_PAD = 3,    // a gamepad's direction (PadCode)
 };
+
+// The gamepads, in slots 1..kPadSlots, are schemes of their own after the
+// five; a pad's direction comes as PadCode(slot, direction).
+constexpr int kPadSlots = 4;
+constexpr int PadCode(int slot, int direction) { return 1000 + slot * 8 + direction; }
 
 class CKeyBinding {
 public:
@@ -50,21 +56,36 @@ public:
     // The outputs are written only when it answers.
     bool Lookup(int kind, int code, int& player, int& direction) const;
 
-    // Lists, in table order, the schemes free or owned by `player`, each with
-    // its index as client data, and selects the player's own (else item 0).
-    // Returns the number of items added.
+    // Lists, in table order and then the gamepads plugged in, the schemes
+    // free or owned by `player`, each with its index as client data, and
+    // selects the player's own (else item 0). Returns the number of items
+    // added.
     int FillSchemeCombo(wxItemContainer& list, int player) const;
     // Gives `player` the scheme selected in `list` and frees the one held
     // before. Nothing changes when nothing is selected.
     bool AssignSelectedScheme(const wxItemContainer& list, int player);
-    // Gives `player` the first free scheme unless the player owns one already.
+    // Gives `player` the first free scheme of the five unless the player
+    // owns one already (a gamepad may not be there).
     bool AssignFreeScheme(int player);
 
     const std::vector<CKeyBinding>& Bindings() const { return m_bindings; }
     std::vector<CKeyBinding>& Bindings() { return m_bindings; }
+    // Whether the pad of `slot` (1..kPadSlots) is plugged in: only then is
+    // its scheme offered to a player who does not hold it.
+    void SetPadPresent(int slot, bool present);
+    // The gamepads' schemes, slot 1 first.
+    const std::vector<CKeyBinding>& Pads() const { return m_pads; }
+    std::vector<CKeyBinding>& Pads() { return m_pads; }
 
 private:
+    // The binding of combined index `index` (below the two lists' sizes):
+    // the five, then the pads.
+    CKeyBinding& At(std::size_t index);
+    const CKeyBinding& At(std::size_t index) const;
+
     std::vector<CKeyBinding> m_bindings;
+    std::vector<CKeyBinding> m_pads;
+    std::vector<bool> m_padPresent = std::vector<bool>(kPadSlots, false);
 };
 
 // The gesture code of a drag to (x, y) from the remembered point `last`,

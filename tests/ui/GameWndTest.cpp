@@ -588,6 +588,28 @@ TEST_F(GameWndTest, ComputersInTheGameAreNamedWhenThePictureIsBuilt)
     EXPECT_EQ(m_wnd->Game().Snake(4).playerInfo.name, "Hráč 4") << "not in the game";
 }
 
+// A gamepad steers the player holding its scheme; unplugged during a game it
+// is told on the strip and its snake goes on straight; Start pauses.
+TEST_F(GameWndTest, AGamepadSteersItsPlayerAndItsUnpluggingIsTold)
+{
+    m_wnd->PadPlugged(2);
+    m_wnd->KeyMap().Pads()[1].m_nPlayer = 2;
+    KeyDown(WXK_F2);
+    m_wnd->PadDirection(2, DirUp);
+    EXPECT_EQ(Direction(2), DirUp);
+    m_wnd->PadDirection(1, DirDown);
+    EXPECT_EQ(Direction(2), DirUp) << "slot 1 belongs to nobody";
+
+    m_wnd->PadUnplugged(2);
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "Gamepad 2 odpojen");
+    EXPECT_TRUE(m_wnd->IsRunning()) << "the game goes on";
+
+    m_wnd->PadStart();
+    EXPECT_TRUE(m_wnd->IsPaused());
+    m_wnd->PadStart();
+    EXPECT_FALSE(m_wnd->IsPaused());
+}
+
 TEST(GameWndLifecycle, LoadsAtConstructionAndSavesAtDestruction)
 {
     RecordingStore store;

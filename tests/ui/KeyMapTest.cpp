@@ -1,6 +1,8 @@
 // The control schemes: lookups with their quirks, the gesture rule and the
 // assignment of schemes to players through a list.
+#include "Direction.h"
 #include "KeyMap.h"
+#include "VirtualKeys.h"
 #include "StringTable.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +256,41 @@ TEST(KeyMapSchemes, WorksWithARealChoiceControl)
     map.AssignSelectedScheme(*choice, 3);
     EXPECT_EQ(Owners(map), (std::vector<int>{1, 2, 0, 0, 3}));
     frame->Destroy();
+}
+
+// A gamepad's scheme answers for its own slot's directions only, and no key
+// or gesture answers through it; a pad is never given away as a free scheme.
+TEST(KeyMapSchemes, AGamepadSteersOnlyThroughItsOwnScheme)
+{
+    CKeyMap map;
+    map.Pads()[1].m_nPlayer = 3;  // slot 2
+    int player = 0;
+    int direction = -1;
+    EXPECT_TRUE(map.Lookup(INPUT_PAD, PadCode(2, DirUp), player, direction));
+    EXPECT_EQ(player, 3);
+    EXPECT_EQ(direction, DirUp);
+    EXPECT_FALSE(map.Lookup(INPUT_PAD, PadCode(1, DirUp), player, direction)) << "slot 1 is free";
+    EXPECT_FALSE(map.Lookup(INPUT_CHAR, PadCode(2, DirLeft), player, direction));
+    EXPECT_FALSE(map.Lookup(INPUT_PAD, VK_UP, player, direction)) << "player 1's arrows";
+
+    // Listed after the five when plugged in, or when the player holds it.
+    FakeList some;
+    map.SetPadPresent(4, true);
+    map.FillSchemeCombo(some, 1);
+    ASSERT_EQ(some.GetCount(), 6u) << "the five, then the pad of slot 4";
+    EXPECT_EQ(some.GetString(5), "Gamepad 4");
+    FakeList list;
+    map.FillSchemeCombo(list, 3);
+    EXPECT_EQ(list.GetString(list.GetSelection()), "Gamepad 2");
+    list.SetSelection(0);
+    map.AssignSelectedScheme(list, 3);
+    EXPECT_EQ(map.Pads()[1].m_nPlayer, 0) << "the pad is free again";
+
+    CKeyMap full;
+    for (int each = 1; each <= 4; ++each)
+        full.AssignFreeScheme(each);
+    for (const CKeyBinding& pad : full.Pads())
+        EXPECT_EQ(pad.m_nPlayer, 0);
 }
 
 }  // namespace
