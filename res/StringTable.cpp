@@ -89,12 +89,26 @@ const std::string& LoadString(int id)
     return strings.try_emplace(translated, translated).first->second;
 }
 
+std::string FillPlaceholders(const std::string& pattern, const std::vector<std::string>& values)
+{
+    std::string result;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const bool placeholder = pattern[i] == '%' && i + 1 < pattern.size() &&
+                                 (pattern[i + 1] == 'd' || pattern[i + 1] == 's');
+        if (placeholder && next < values.size()) {
+            result += values[next++];
+            ++i;
+        } else {
+            result += pattern[i];
+        }
+    }
+    return result;
+}
+
 std::string FormatString(int id, int number)
 {
-    std::string text = LoadString(id);
-    if (const std::size_t at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(number));
-    return text;
+    return FillPlaceholders(LoadString(id), {std::to_string(number)});
 }
 
 std::string TableSite(std::string address)

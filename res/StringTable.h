@@ -4,6 +4,7 @@
 #include "Translate.h"
 
 #include <string>
+#include <vector>
 
 namespace res {
 
@@ -47,8 +48,11 @@ enum StringId {
 // The text of string `id` in the player's language (Translate.h); an empty
 // string for an unknown number.
 const std::string& LoadString(int id);
-// String `id` with its "%d" replaced by `number`, as printf would; the text
-// is no format of its own.
+// `pattern` with its "%d" and "%s" filled, in order, by `values`, as printf
+// would; a "%" that starts neither is kept, and the values are no format of
+// their own.
+std::string FillPlaceholders(const std::string& pattern, const std::vector<std::string>& values);
+// String `id` with its "%d" replaced by `number`.
 std::string FormatString(int id, int number);
 
 // The addresses the game uses until its settings say otherwise: the local

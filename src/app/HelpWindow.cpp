@@ -14,21 +14,7 @@ namespace {
 
 constexpr int kHelpWindowId = 1201;
 
-// `text` in the player's language, made safe for the page.
-std::string T(const char* text)
-{
-    std::string escaped;
-    for (const char* c = res::Translate(text); *c != '\0'; ++c) {
-        switch (*c) {
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '&': escaped += "&amp;"; break;
-        default: escaped += *c;
-        }
-    }
-    return escaped;
-}
-
+// `text` made safe for the page.
 std::string Escaped(const std::string& text)
 {
     std::string escaped;
@@ -42,6 +28,9 @@ std::string Escaped(const std::string& text)
     }
     return escaped;
 }
+
+// `text` in the player's language, made safe for the page.
+std::string T(const char* text) { return Escaped(res::Translate(text)); }
 
 std::string Row(std::initializer_list<std::string> cells)
 {

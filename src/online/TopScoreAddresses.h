@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-// `pattern` with its "%d" and "%s" filled, in order, by `values`; a "%"
-// that starts neither is kept.
-std::string FillPlaceholders(const std::string& pattern, const std::vector<std::string>& values);
-
 // The query of one player's submission: "?name=...&score=...&...&usersnr=n",
 // every text value percent-encoded.
 std::string SubmissionQuery(const CPlayerInfo& info, const GameSettings& settings);

@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "SettingsNotices.h"
+#include "StringTable.h"
 #include "Translate.h"
 
 #include <wx/fileconf.h>
@@ -236,9 +237,8 @@ void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
 
 void CSettingsFile::SaveProfile(int player, const CPlayerInfo& info)
 {
-    std::string what = res::Translate(N_("profil hráče č. %d"));
-    if (const std::size_t at = what.find("%d"); at != std::string::npos)
-        what.replace(at, 2, std::to_string(player));
+    const std::string what =
+        res::FillPlaceholders(res::Translate(N_("profil hráče č. %d")), {std::to_string(player)});
     Update(what.c_str(), [&](wxFileConfig& config) {
         for (const ProfileText& text : kProfileTexts)
             config.Write(ProfileKey(player, text.szKey), wxString::FromUTF8(info.*text.pText));

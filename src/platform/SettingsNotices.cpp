@@ -1,28 +1,18 @@
 #include "SettingsNotices.h"
 
+#include "StringTable.h"
 #include "Translate.h"
 
 #include <cerrno>
 #include <cstring>
-#include <initializer_list>
+#include <vector>
 
 namespace {
 
 // `format` in the player's language, each "%s" taking the next of `values`.
-std::string Fill(const char* format, std::initializer_list<std::string> values)
+std::string Fill(const char* format, const std::vector<std::string>& values)
 {
-    const std::string text = res::Translate(format);
-    std::string result;
-    auto value = values.begin();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "%s") == 0 && value != values.end()) {
-            result += *value++;
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
+    return res::FillPlaceholders(res::Translate(format), values);
 }
 
 std::string Reason(int error)

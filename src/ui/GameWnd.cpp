@@ -318,32 +318,6 @@ void CGameWnd::SteerBy(int kind, int code)
         m_turns.Press(m_session, player, direction);
 }
 
-void CGameWnd::PadDirection(int slot, int direction)
-{
-    if (!m_pReplay)
-        SteerBy(INPUT_PAD, PadCode(slot, direction));
-}
-
-void CGameWnd::PadStart()
-{
-    if (m_game.m_bRunning || m_pReplay)
-        OnGamePause();
-}
-
-void CGameWnd::PadPlugged(int slot) { m_keyMap.SetPadPresent(slot, true); }
-
-void CGameWnd::PadUnplugged(int slot)
-{
-    m_keyMap.SetPadPresent(slot, false);
-    if (!m_game.m_bRunning || slot < 1 || slot > kPadSlots)
-        return;
-    const std::vector<CKeyBinding>& pads = m_keyMap.Pads();
-    if (pads[static_cast<std::size_t>(slot - 1)].m_nPlayer <= 0)
-        return;
-    m_game.m_strStatus = res::FormatString(res::IDS_PAD_GONE, slot);
-    ShowStatus(m_game.m_strStatus);
-}
-
 bool CGameWnd::HandleKeyDown(int nVirtKey)
 {
     if (m_pReplay)
@@ -478,46 +452,6 @@ void CGameWnd::OnPlayersSettings(wxCommandEvent&)
     if (m_dialogs.choosePlayers)
         m_dialogs.choosePlayers(m_game.m_snakes, m_keyMap, m_game.m_settings.nNumberOfUsers);
     ShowStoreNotices();
-}
-
-void CGameWnd::SetOptions(const GameOptions& options)
-{
-    m_options = options;
-    if (IGameStore* store = m_services.pStore)
-        store->SaveOptions(m_options);
-    ShowStoreNotices();
-}
-
-void CGameWnd::OnOptions(wxCommandEvent&)
-{
-    ClearLink();
-    GameOptions options = m_options;
-    if (m_dialogs.options && m_dialogs.options(options))
-        SetOptions(options);
-}
-
-void CGameWnd::StartCountdown()
-{
-    // The game is set up and waits; the first tick comes after "1".
-    KillTickTimer();
-    m_nCountdown = 3;
-    m_countdownTimer.Start(1000);
-    Refresh(false);
-}
-
-void CGameWnd::OnCountdownTimer(wxTimerEvent&)
-{
-    if (m_nCountdown <= 0 || !m_game.m_bRunning) {
-        m_countdownTimer.Stop();
-        m_nCountdown = 0;
-        return;
-    }
-    --m_nCountdown;
-    Refresh(false);
-    if (m_nCountdown == 0) {
-        m_countdownTimer.Stop();
-        SetTickTimer(m_game.m_nCurInterval);
-    }
 }
 
 void CGameWnd::OnGameSettings(wxCommandEvent&)
