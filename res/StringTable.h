@@ -43,6 +43,7 @@ enum StringId {
     IDS_PLAYER_N = 166,
     IDS_SCHEME_PAD = 167,
     IDS_PAD_GONE = 168,
+    IDS_SCHEME_KEYS = 169,
 };
 
 // The text of string `id` in the player's language (Translate.h); an empty

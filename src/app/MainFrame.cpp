@@ -93,8 +93,8 @@ void CMainFrame::InstallDialogs()
         CPlayerSettingsDlg dlg(&info, &keyMap, player);
         return dlg.ShowModal() == wxID_OK;
     };
-    dialogs.options = [](GameOptions& options) {
-        COptionsDlg dlg(&options);
+    dialogs.options = [](GameOptions& options, KeyLayout& layout) {
+        COptionsDlg dlg(&options, &layout);
         return dlg.ShowModal() == wxID_OK;
     };
     m_pView->SetDialogs(std::move(dialogs));

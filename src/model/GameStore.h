@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GameOptions.h"
+#include "KeyLayout.h"
 #include "GameSettings.h"
 #include "OnlineSettings.h"
 #include "PlayerInfo.h"
@@ -29,6 +30,10 @@ public:
     // The program's own play options; a store without them keeps the defaults.
     virtual void LoadOptions(GameOptions&) {}
     virtual void SaveOptions(const GameOptions&) {}
+    // The keys of the schemes: loading changes only the schemes the store
+    // holds, saving stores every scheme that has keys.
+    virtual void LoadKeys(KeyLayout&) {}
+    virtual void SaveKeys(const KeyLayout&) {}
     // The main window's last placement; a store without it has none.
     virtual void LoadPlacement(WindowPlacement&) {}
     virtual void SavePlacement(const WindowPlacement&) {}

@@ -184,6 +184,53 @@ void CSettingsFile::SaveOptions(const GameOptions& options)
     });
 }
 
+namespace {
+
+wxString SchemeKey(std::size_t index) { return wxString::Format("/Keys/Scheme%zu", index + 1); }
+
+// "up,down,left,right": four positive codes, or nothing.
+std::optional<SchemeKeys> ParseSchemeKeys(const wxString& text)
+{
+    std::array<long, 4> codes{};
+    wxString rest = text;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const wxString part = i + 1 < codes.size() ? rest.BeforeFirst(',') : rest;
+        rest = rest.AfterFirst(',');
+        if (!part.ToLong(&codes[i]) || codes[i] <= 0 || codes[i] > 0x10FFFF)
+            return std::nullopt;
+    }
+    return SchemeKeys{static_cast<int>(codes[0]), static_cast<int>(codes[1]),
+                      static_cast<int>(codes[2]), static_cast<int>(codes[3])};
+}
+
+}  // namespace
+
+void CSettingsFile::LoadKeys(KeyLayout& layout)
+{
+    std::shared_ptr<const wxFileConfig> config = Read();
+    for (std::size_t index = 0; index < layout.size(); ++index) {
+        wxString text;
+        if (!config->Read(SchemeKey(index), &text))
+            continue;
+        if (const std::optional<SchemeKeys> keys = ParseSchemeKeys(text))
+            layout[index] = *keys;
+    }
+}
+
+void CSettingsFile::SaveKeys(const KeyLayout& layout)
+{
+    Update(N_("klávesy"), [&](wxFileConfig& config) {
+        for (std::size_t index = 0; index < layout.size(); ++index) {
+            const SchemeKeys& keys = layout[index];
+            if (keys == SchemeKeys{})
+                continue;
+            config.Write(SchemeKey(index), wxString::Format("%d,%d,%d,%d", keys.nUp, keys.nDown,
+                                                            keys.nLeft, keys.nRight));
+        }
+        return true;
+    });
+}
+
 void CSettingsFile::LoadPlacement(WindowPlacement& placement)
 {
     std::shared_ptr<const wxFileConfig> config = Read();

@@ -9,6 +9,7 @@
 //   Name=...                 Name, RealName, EMail, DateOfBirth, Country, City
 //   [Online]                 TopScoreAddress, HomePageAddress, ContactEMail
 //   [Options]                TurnQueue, Countdown, PauseKeys: 0 or 1
+//   [Keys]                   Scheme1..Scheme5: "up,down,left,right" key codes
 //   [Window]                 X, Y, Width, Height, Maximized, FullScreen
 //
 // What could not be read keeps its value, what could not be written is not
@@ -44,6 +45,8 @@ public:
     void LoadOnlineSettings(OnlineSettings& online) override;
     void LoadOptions(GameOptions& options) override;
     void SaveOptions(const GameOptions& options) override;
+    void LoadKeys(KeyLayout& layout) override;
+    void SaveKeys(const KeyLayout& layout) override;
     void LoadPlacement(WindowPlacement& placement) override;
     void SavePlacement(const WindowPlacement& placement) override;
     std::vector<std::string> TakeNotices() override;

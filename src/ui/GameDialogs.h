@@ -5,6 +5,7 @@
 
 #include "GameOptions.h"
 #include "GamePlay.h"
+#include "KeyLayout.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ struct GameDialogs {
         choosePlayers;
     // "Nastavení hráče" for one player; true when it ended with OK.
     std::function<bool(CPlayerInfo& info, CKeyMap& keyMap, int player)> playerSettings;
-    // "Možnosti" on the play options; true when it ended with OK.
-    std::function<bool(GameOptions& options)> options;
+    // "Možnosti" on the play options and the schemes' keys; true when it
+    // ended with OK.
+    std::function<bool(GameOptions& options, KeyLayout& layout)> options;
 };

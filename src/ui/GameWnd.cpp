@@ -83,8 +83,13 @@ CGameWnd::CGameWnd(const GameServices& services)
     LoadSettings();
     m_game.m_settings.ClampNumberOfUsers();
     LoadOnlineSettings();
-    if (IGameStore* store = m_services.pStore)
+    if (IGameStore* store = m_services.pStore) {
         store->LoadOptions(m_options);
+        // Keys the store lacks, or that clash, are the first table's.
+        KeyLayout layout = m_keyMap.Layout();
+        store->LoadKeys(layout);
+        m_keyMap.SetLayout(layout);
+    }
     m_turns.SetEnabled(m_options.bTurnQueue);
 }
 

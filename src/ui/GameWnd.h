@@ -85,6 +85,8 @@ public:
     // next game) and are saved.
     const GameOptions& Options() const { return m_options; }
     void SetOptions(const GameOptions& options);
+    // New keys for the schemes (CKeyMap::SetLayout), saved when they changed.
+    void SetKeyLayout(const KeyLayout& layout);
     // 3, 2 or 1 while the countdown before a game's first tick runs; else 0.
     int Countdown() const { return m_nCountdown; }
 

@@ -1,5 +1,6 @@
-// The game window's play options (GameOptions.h): setting them, the
-// countdown before a game's first tick, and the gamepads' input.
+// The game window's play options (GameOptions.h) and the schemes' keys:
+// setting them, the countdown before a game's first tick, and the gamepads'
+// input.
 #include "GameWnd.h"
 
 #include "StringTable.h"
@@ -12,12 +13,26 @@ void CGameWnd::SetOptions(const GameOptions& options)
     ShowStoreNotices();
 }
 
+void CGameWnd::SetKeyLayout(const KeyLayout& layout)
+{
+    const KeyLayout before = m_keyMap.Layout();
+    m_keyMap.SetLayout(layout);
+    if (m_keyMap.Layout() == before)
+        return;
+    if (IGameStore* store = m_services.pStore)
+        store->SaveKeys(m_keyMap.Layout());
+    ShowStoreNotices();
+}
+
 void CGameWnd::OnOptions(wxCommandEvent&)
 {
     ClearLink();
     GameOptions options = m_options;
-    if (m_dialogs.options && m_dialogs.options(options))
+    KeyLayout layout = m_keyMap.Layout();
+    if (m_dialogs.options && m_dialogs.options(options, layout)) {
         SetOptions(options);
+        SetKeyLayout(layout);
+    }
 }
 
 void CGameWnd::StartCountdown()

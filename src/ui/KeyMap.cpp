@@ -1,6 +1,7 @@
 #include "KeyMap.h"
 
 #include "Direction.h"
+#include "KeyRemap.h"
 #include "StringTable.h"
 #include "VirtualKeys.h"
 
@@ -11,25 +12,48 @@
 
 CKeyMap::CKeyMap()
 {
-    struct Row {
-        int description;
-        int input, up, down, left, right, player;
-    };
-    static constexpr Row kTable[] = {
-        {res::IDS_SCHEME_ARROWS, INPUT_VKEY, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, 1},
-        {res::IDS_SCHEME_XCVD, INPUT_CHAR, 'd', 'c', 'x', 'v', 0},
-        {res::IDS_SCHEME_MOUSE, INPUT_MOUSE, 'd', 'c', 'x', 'v', 0},
-        {res::IDS_SCHEME_NUMPAD, INPUT_CHAR, '8', '5', '4', '6', 0},
-        {res::IDS_SCHEME_NMJ, INPUT_CHAR, 'j', 'm', 'n', ',', 0},
-    };
-    m_bindings.reserve(std::size(kTable));
-    for (const Row& row : kTable)
-        m_bindings.emplace_back(row.input, row.up, row.down, row.left, row.right,
-                                res::LoadString(row.description), row.player);
+    // The five schemes of the first table, the arrows player 1's; their keys
+    // are DefaultKeyLayout's.
+    static constexpr int kInputs[] = {INPUT_VKEY, INPUT_CHAR, INPUT_MOUSE, INPUT_CHAR, INPUT_CHAR};
+    static_assert(std::size(kInputs) == kKeySchemes);
+    m_bindings.reserve(kKeySchemes);
+    for (int input : kInputs)
+        m_bindings.emplace_back(input, 0, 0, 0, 0, std::string(), 0);
+    m_bindings[0].m_nPlayer = 1;
+    SetLayout(DefaultKeyLayout());
     for (int slot = 1; slot <= kPadSlots; ++slot)
         m_pads.emplace_back(INPUT_PAD, PadCode(slot, DirUp), PadCode(slot, DirDown),
                             PadCode(slot, DirLeft), PadCode(slot, DirRight),
                             res::FormatString(res::IDS_SCHEME_PAD, slot), 0);
+}
+
+KeyLayout CKeyMap::Layout() const
+{
+    KeyLayout layout{};
+    for (std::size_t index = 0; index < kKeySchemes && index < m_bindings.size(); ++index) {
+        if (!IsRemappable(index))
+            continue;
+        const CKeyBinding& binding = m_bindings[index];
+        layout[index] = {binding.m_nKeyUp, binding.m_nKeyDown, binding.m_nKeyLeft,
+                         binding.m_nKeyRight};
+    }
+    return layout;
+}
+
+bool CKeyMap::SetLayout(const KeyLayout& layout)
+{
+    const bool usable = IsUsableLayout(layout);
+    const KeyLayout& keys = usable ? layout : DefaultKeyLayout();
+    for (std::size_t index = 0; index < kKeySchemes && index < m_bindings.size(); ++index) {
+        CKeyBinding& binding = m_bindings[index];
+        const SchemeKeys& own = keys[IsRemappable(index) ? index : kMouseKeysScheme];
+        binding.m_nKeyUp = own.nUp;
+        binding.m_nKeyDown = own.nDown;
+        binding.m_nKeyLeft = own.nLeft;
+        binding.m_nKeyRight = own.nRight;
+        binding.m_strDescription = SchemeDescription(keys, index);
+    }
+    return usable;
 }
 
 void CKeyMap::SetPadPresent(int slot, bool present)

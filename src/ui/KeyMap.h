@@ -1,5 +1,7 @@
-// The five control schemes people steer with, and which player owns each.
+// The control schemes people steer with, and which player owns each.
 #pragma once
+
+#include "KeyLayout.h"
 
 #include <string>
 #include <vector>
@@ -67,6 +69,12 @@ public:
     // Gives `player` the first free scheme of the five unless the player
     // owns one already (a gamepad may not be there).
     bool AssignFreeScheme(int player);
+
+    // The keys of the five schemes (KeyRemap.h), and giving them new ones:
+    // a layout that is not usable gives the first table's keys, and false.
+    // The descriptions follow the keys.
+    KeyLayout Layout() const;
+    bool SetLayout(const KeyLayout& layout);
 
     const std::vector<CKeyBinding>& Bindings() const { return m_bindings; }
     std::vector<CKeyBinding>& Bindings() { return m_bindings; }

@@ -6,7 +6,11 @@
 #include "GameWnd.h"
 #include "GameWndTestAccess.h"
 #include "HelpWindow.h"
+#include "Direction.h"
 #include "KeyMap.h"
+#include "KeyRemap.h"
+#include "StringTable.h"
+#include "VirtualKeys.h"
 #include "MainFrame.h"
 #include "OptionsDlg.h"
 #include "WxTestSupport.h"
@@ -40,11 +44,25 @@ public:
         options = saved;
         ++optionSaves;
     }
+    void LoadKeys(KeyLayout& loaded) override
+    {
+        if (hasKeys)
+            loaded = keys;
+    }
+    void SaveKeys(const KeyLayout& saved) override
+    {
+        keys = saved;
+        hasKeys = true;
+        ++keySaves;
+    }
     void LoadPlacement(WindowPlacement& loaded) override { loaded = placement; }
     void SavePlacement(const WindowPlacement& saved) override { placement = saved; }
 
     GameOptions options;
     int optionSaves = 0;
+    bool hasKeys = false;
+    KeyLayout keys{};
+    int keySaves = 0;
     WindowPlacement placement;
 };
 
@@ -57,6 +75,79 @@ protected:
         dynamic_cast<wxCheckBox*>(dlg->FindWindow(IDC_PAUSE_KEYS))->SetValue(false);
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         dlg->ProcessWindowEvent(ok);
+        return wxID_OK;
+    }
+};
+
+// Presses a key in the options dialog as the toolkit delivers it: first to
+// the dialog's hook, then, if the hook lets it go on, as a character to the
+// focused key button. Returns whether the hook let the key go on.
+bool PressKey(COptionsDlg* dlg, int scheme, int direction, int wxKey, int character)
+{
+    wxKeyEvent hook(wxEVT_CHAR_HOOK);
+    hook.m_keyCode = wxKey;
+    hook.m_uniChar = static_cast<wxChar>(character);
+    hook.SetEventObject(dlg);
+    dlg->ProcessWindowEvent(hook);
+    if (!hook.GetSkipped())
+        return false;
+    wxWindow* button = dlg->FindWindow(KeyButtonId(static_cast<std::size_t>(scheme), direction));
+    wxKeyEvent typed(wxEVT_CHAR);
+    typed.m_keyCode = character;
+    typed.m_uniChar = static_cast<wxChar>(character);
+    typed.SetEventObject(button);
+    button->ProcessWindowEvent(typed);
+    return true;
+}
+
+void Click(COptionsDlg* dlg, int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dlg->FindWindow(id));
+    dlg->FindWindow(id)->ProcessWindowEvent(click);
+}
+
+std::string Label(COptionsDlg* dlg, int id)
+{
+    return dlg->FindWindow(id)->GetLabel().utf8_string();
+}
+
+// Gives the arrows' up direction a new key: first one another scheme has,
+// then Esc, a command's key, then a free one; then presses OK.
+class RemapArrowUp : public wxExpectModalBase<COptionsDlg, RemapArrowUp> {
+protected:
+    int OnInvoked(COptionsDlg* dlg) const override
+    {
+        const int up = KeyButtonId(0, DirUp);
+        Click(dlg, up);
+        EXPECT_EQ(Label(dlg, IDC_KEYS_NOTE), "Stiskněte klávesu…");
+        PressKey(dlg, 0, DirUp, 'J', 'j');
+        EXPECT_EQ(Label(dlg, IDC_KEYS_NOTE), "Klávesa j už patří k „Klávesy n m , j“.");
+        EXPECT_EQ(Label(dlg, up), "↑") << "the key stays";
+
+        Click(dlg, up);
+        EXPECT_FALSE(PressKey(dlg, 0, DirUp, WXK_ESCAPE, WXK_ESCAPE))
+            << "Esc answers the wait and does not close the dialog";
+        EXPECT_EQ(Label(dlg, IDC_KEYS_NOTE), "Tato klávesa patří příkazu.");
+
+        Click(dlg, up);
+        PressKey(dlg, 0, DirUp, 'I', 'I');
+        EXPECT_EQ(Label(dlg, up), "i");
+        EXPECT_EQ(Label(dlg, IDC_KEYS_NOTE), "");
+        Click(dlg, wxID_OK);
+        return wxID_OK;
+    }
+};
+
+// Gives back the first table's keys, then presses OK.
+class DefaultKeys : public wxExpectModalBase<COptionsDlg, DefaultKeys> {
+protected:
+    int OnInvoked(COptionsDlg* dlg) const override
+    {
+        EXPECT_EQ(Label(dlg, KeyButtonId(1, DirUp)), "w");
+        Click(dlg, IDC_KEYS_DEFAULT);
+        EXPECT_EQ(Label(dlg, KeyButtonId(1, DirUp)), "d");
+        Click(dlg, wxID_OK);
         return wxID_OK;
     }
 };
@@ -158,6 +249,50 @@ TEST_F(PlayComfortTest, OptionsFromTheirDialogAreSavedAndTakeEffect)
     KeyDown(WXK_F2);
     KeyDown(WXK_SPACE);
     EXPECT_FALSE(View().IsPaused()) << "the pause keys are off now";
+}
+
+// A key another scheme or a command has is refused with a note; a free one
+// is taken, saved, and steers from then on instead of the old one, in this
+// run and the next.
+TEST_F(PlayComfortTest, RemappedKeysAreCheckedSavedAndUsed)
+{
+    Open();
+    wxTEST_DIALOG(Command(ID_GAME_OPTIONS), RemapArrowUp());
+    EXPECT_EQ(m_store.keySaves, 1);
+    KeyLayout expected = DefaultKeyLayout();
+    expected[0].nUp = 'i';
+    EXPECT_EQ(m_store.keys, expected);
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        int player = 0;
+        int direction = -1;
+        EXPECT_TRUE(View().KeyMap().Lookup(INPUT_CHAR, 'i', player, direction));
+        EXPECT_EQ(player, 1);
+        EXPECT_EQ(direction, DirUp);
+        EXPECT_FALSE(View().KeyMap().Lookup(INPUT_VKEY, VK_UP, player, direction));
+        if (run == 1) {
+            m_frame->Destroy();
+            wxTheApp->ProcessIdle();
+            Open();
+        }
+    }
+    EXPECT_EQ(m_store.keySaves, 1) << "loading saves nothing";
+}
+
+TEST_F(PlayComfortTest, DefaultKeysBringBackTheFirstTable)
+{
+    m_store.hasKeys = true;
+    m_store.keys = DefaultKeyLayout();
+    m_store.keys[1] = {'w', 's', 'a', 'e'};
+    Open();
+    EXPECT_EQ(View().KeyMap().Bindings()[1].m_strDescription,
+              "Použití kláves: a->vlevo s->dolu e->vpravo w->nahoru");
+    wxTEST_DIALOG(Command(ID_GAME_OPTIONS), DefaultKeys());
+    EXPECT_EQ(m_store.keys, DefaultKeyLayout());
+    EXPECT_EQ(View().KeyMap().Layout(), DefaultKeyLayout());
+    EXPECT_EQ(View().KeyMap().Bindings()[1].m_strDescription,
+              res::LoadString(res::IDS_SCHEME_XCVD));
 }
 
 TEST_F(PlayComfortTest, TheSoundSwitchFlipsTheSettingAndStartsTheSynthesizer)

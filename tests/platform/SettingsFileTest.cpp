@@ -360,6 +360,33 @@ TEST_F(SettingsFileTest, PlayOptionsLoadWithTheirDefaultsAndSaveBack)
     EXPECT_EQ(StoredValue("/SnakeSpeed"), "180") << "the settings stay";
 }
 
+// The schemes' keys: saved keys load back in another store; a scheme whose
+// line is missing or malformed keeps the keys it had; a place without keys
+// is not written.
+TEST_F(SettingsFileTest, SchemeKeysLoadBackAndAMalformedLineIsSkipped)
+{
+    KeyLayout saved{};
+    saved[0] = {38, 40, 37, 39};
+    saved[1] = {'w', 's', 'a', 0x11B};
+    Store().SaveKeys(saved);
+    EXPECT_EQ(StoredValue("/Keys/Scheme2"), "119,115,97,283");
+    EXPECT_EQ(StoredValue("/Keys/Scheme3"), "<none>") << "no keys, no line";
+    KeyLayout loaded{};
+    CSettingsFile(File().string()).LoadKeys(loaded);
+    EXPECT_EQ(loaded, saved);
+
+    WriteFile("[Keys]\nScheme1=1,2,3\nScheme2=1,2,3,x\nScheme4=0,1,2,3\nScheme5=9,8,7,6\n");
+    KeyLayout kept{};
+    kept[0] = {38, 40, 37, 39};
+    kept[1] = {'d', 'c', 'x', 'v'};
+    kept[3] = {'8', '5', '4', '6'};
+    CSettingsFile(File().string()).LoadKeys(kept);
+    EXPECT_EQ(kept[0], (SchemeKeys{38, 40, 37, 39})) << "three keys";
+    EXPECT_EQ(kept[1], (SchemeKeys{'d', 'c', 'x', 'v'})) << "not a number";
+    EXPECT_EQ(kept[3], (SchemeKeys{'8', '5', '4', '6'})) << "a zero";
+    EXPECT_EQ(kept[4], (SchemeKeys{9, 8, 7, 6}));
+}
+
 // The window's placement: nothing stored is none; a stored one loads back;
 // a size no screen could show is none.
 TEST_F(SettingsFileTest, WindowPlacementLoadsBackAndAnImpossibleOneIsNone)
