@@ -35,4 +35,5 @@ struct CTableRow {
     std::string strCity;
     std::string strCountry;
     std::time_t tCreated = 0;
+    bool bVerified = false;  // a replay of the game proved the score
 };
