@@ -1,10 +1,14 @@
-// The one HTTP request the game makes: a GET whose reply body is kept up to
-// kReplyLimit bytes. The application hands the real client to the game
-// window; tests a fake or the real one with short timeouts.
+// The game's HTTP requests: the score's GET, whose reply body is kept up to
+// kReplyLimit bytes, the upload of the game's replay after it, and the
+// downloads of the table's data and of a replay. The application hands the
+// real client to the game window; tests a fake or the real one with short
+// timeouts.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 constexpr std::size_t kReplyLimit = 60000;
 
@@ -12,6 +16,18 @@ struct HttpReply {
     bool bOpened = false;  // the server answered with a status line and headers
     bool bReadOk = false;  // the body (up to kReplyLimit bytes) arrived whole
     std::string body;      // at most kReplyLimit bytes
+    long nStatus = 0;      // the final response's status; 0 without one
+    // The final response's headers, names in small letters, values trimmed.
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    // The value of the header `name` (small letters); empty without it.
+    std::string Header(const std::string& name) const
+    {
+        for (const auto& [key, value] : headers)
+            if (key == name)
+                return value;
+        return {};
+    }
 };
 
 struct HttpTimeouts {
@@ -28,4 +44,20 @@ public:
     // Blocks until the reply is read or a timeout ends it; safe to call
     // from a worker thread.
     virtual HttpReply Get(const std::string& url) = 0;
+    // A GET whose body may be up to `limit` bytes.
+    virtual HttpReply GetUpTo(const std::string& url, std::size_t limit)
+    {
+        (void)limit;
+        return Get(url);
+    }
+    // A POST of `body` as `contentType`, its reply kept like a GET's. A
+    // client that cannot post answers "not opened".
+    virtual HttpReply Post(const std::string& url, const std::string& body,
+                           const std::string& contentType)
+    {
+        (void)url;
+        (void)body;
+        (void)contentType;
+        return {};
+    }
 };

@@ -9,6 +9,8 @@
 
 #include <string>
 
+inline constexpr char kReplayContentType[] = "application/octet-stream";
+
 class IOnlineHost {
 public:
     virtual ~IOnlineHost() = default;
@@ -19,6 +21,13 @@ public:
     virtual void ShowMessage(int id) = 0;
     // Runs client.Get(url) and returns its reply; the user waits meanwhile.
     virtual HttpReply Fetch(IHttpClient& client, const std::string& url) = 0;
+    // Posts a replay as client.Post does, the user waiting as for Fetch.
+    virtual HttpReply Upload(IHttpClient& client, const std::string& url, const std::string& body)
+    {
+        return client.Post(url, body, kReplayContentType);
+    }
+    // The replay of the game whose score is on offer; empty without one.
+    virtual std::string FinishedGameReplay() { return {}; }
     // Draws the link field of the status strip.
     virtual void ShowLink(const std::string& text, bool highlighted) = 0;
     // The request's client and the browser's opener; null when there is none.

@@ -29,6 +29,32 @@ std::string ResultPageAddress(const CPlayerInfo& info, const GameSettings& setti
          std::to_string(info.score), EscapeQueryValue(info.eMail)}));
 }
 
+namespace {
+
+bool AllOf(const std::string& text, std::size_t most, const char* allowed)
+{
+    return !text.empty() && text.size() <= most &&
+           text.find_first_not_of(allowed) == std::string::npos;
+}
+
+}  // namespace
+
+std::string VerifyAddress(const std::string& entryId, const std::string& token,
+                          const OnlineSettings& online)
+{
+    if (!AllOf(entryId, 18, "0123456789") || !AllOf(token, 128, "0123456789abcdef"))
+        return {};
+    return res::TableSite(online.strTopScoreAddress) + "/glidex/verify?id=" + entryId +
+           "&token=" + token;
+}
+
+std::string ScoresApiAddress(bool today, int playground, int limit, const OnlineSettings& online)
+{
+    return res::TableSite(online.strTopScoreAddress) +
+           "/glidex/api/scores?playground=" + std::to_string(playground) +
+           "&today=" + (today ? "1" : "0") + "&limit=" + std::to_string(limit);
+}
+
 std::string TablePageAddress(bool today, int playground, const OnlineSettings& online)
 {
     return res::FillPlaceholders(

@@ -7,6 +7,24 @@
 #include "TopScoreReply.h"
 #include "UrlOpener.h"
 
+namespace {
+
+// The game's replay to the entry the table just stored, so that the table
+// can prove the score. The player hears nothing of it: the entry stands
+// either way.
+void UploadReplay(const HttpReply& stored, IHttpClient& client, IOnlineHost& host)
+{
+    const std::string address = VerifyAddress(stored.Header("x-glidex-entry-id"),
+                                               stored.Header("x-glidex-entry-token"), host.Online());
+    if (address.empty())
+        return;
+    const std::string replay = host.FinishedGameReplay();
+    if (!replay.empty())
+        host.Upload(client, address, replay);
+}
+
+}  // namespace
+
 void SendTopScore(CGamePlay& game, IOnlineHost& host)
 {
     host.ShowBusyCursor();
@@ -26,7 +44,8 @@ void SendTopScore(CGamePlay& game, IOnlineHost& host)
             resultPage = ResultPageAddress(info, settings, online);
         }
 
-        switch (JudgeReply(host.Fetch(*client, address))) {
+        const HttpReply reply = host.Fetch(*client, address);
+        switch (JudgeReply(reply)) {
         case ReplyVerdict::NotOpened:
             host.ShowMessage(res::IDS_NO_CONNECTION);
             // The table could not be reached: the score stays on offer, to
@@ -38,7 +57,10 @@ void SendTopScore(CGamePlay& game, IOnlineHost& host)
             host.ShowMessage(res::IDS_SUBMIT_FAILED);
             OpenUrl(host.UrlOpener(), resultPage);
             break;
-        case ReplyVerdict::Recorded: OpenUrl(host.UrlOpener(), resultPage); break;
+        case ReplyVerdict::Recorded:
+            UploadReplay(reply, *client, host);
+            OpenUrl(host.UrlOpener(), resultPage);
+            break;
         }
     }
     host.ShowArrowCursor();

@@ -4,21 +4,57 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kAgentName = "Vokar";
 
 struct Transfer {
+    std::size_t limit = kReplyLimit;
     std::string body;
     bool bCut = false;  // the limit was reached and the transfer stopped there
+    std::vector<std::pair<std::string, std::string>> headers;
 };
+
+std::string Trimmed(std::string text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// One header line; a status line starts the headers of the next response
+// (after a redirect), so only the final response's stay.
+std::size_t KeepHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    const std::string line(data, bytes);
+    if (line.rfind("HTTP/", 0) == 0) {
+        transfer->headers.clear();
+        return bytes;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string::npos || transfer->headers.size() >= 100)
+        return bytes;
+    std::string name = Trimmed(line.substr(0, colon));
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    transfer->headers.emplace_back(std::move(name), Trimmed(line.substr(colon + 1)));
+    return bytes;
+}
 
 std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
-    const std::size_t room = kReplyLimit - transfer->body.size();
+    const std::size_t room = transfer->limit - transfer->body.size();
     if (bytes <= room) {
         transfer->body.append(data, bytes);
         return bytes;
@@ -51,6 +87,23 @@ void CCurlHttpClient::SetTimeouts(const HttpTimeouts& timeouts)
 
 HttpReply CCurlHttpClient::Get(const std::string& url)
 {
+    return Perform(url, nullptr, std::string(), kReplyLimit);
+}
+
+HttpReply CCurlHttpClient::GetUpTo(const std::string& url, std::size_t limit)
+{
+    return Perform(url, nullptr, std::string(), limit);
+}
+
+HttpReply CCurlHttpClient::Post(const std::string& url, const std::string& body,
+                                const std::string& contentType)
+{
+    return Perform(url, &body, contentType, kReplyLimit);
+}
+
+HttpReply CCurlHttpClient::Perform(const std::string& url, const std::string* pPostBody,
+                                   const std::string& contentType, std::size_t limit)
+{
     HttpTimeouts timeouts;
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -64,8 +117,15 @@ HttpReply CCurlHttpClient::Get(const std::string& url)
         curl_slist_append(nullptr, "Cache-Control: no-cache"));
     if (headers)
         headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
+    if (headers && pPostBody) {
+        const std::string type = "Content-Type: " + contentType;
+        headers.reset(curl_slist_append(headers.release(), type.c_str()));
+    }
+    if (headers && pPostBody) // no "100-continue" wait before the body
+        headers.reset(curl_slist_append(headers.release(), "Expect:"));
 
     Transfer transfer;
+    transfer.limit = limit;
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -80,6 +140,13 @@ HttpReply CCurlHttpClient::Get(const std::string& url)
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, KeepBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    if (pPostBody) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, pPostBody->data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(pPostBody->size()));
+    }
 
     const CURLcode result = curl_easy_perform(h);
     long status = 0;
@@ -95,5 +162,7 @@ HttpReply CCurlHttpClient::Get(const std::string& url)
     reply.bOpened = complete || (status != 0 && !redirected && result != CURLE_TOO_MANY_REDIRECTS);
     reply.bReadOk = complete;
     reply.body = std::move(transfer.body);
+    reply.nStatus = status;
+    reply.headers = std::move(transfer.headers);
     return reply;
 }

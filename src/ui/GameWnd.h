@@ -22,6 +22,7 @@
 #include "TurnQueue.h"
 #include "Texture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,10 @@ public:
     // The request runs on a worker thread; meanwhile this thread keeps the
     // windows painting and takes no input.
     HttpReply Fetch(IHttpClient& client, const std::string& url) override;
+    HttpReply Upload(IHttpClient& client, const std::string& url,
+                     const std::string& body) override;
+    // The game the session last played, unless a replay is showing.
+    std::string FinishedGameReplay() override;
     IHttpClient* HttpClient() override { return m_services.pHttp; }
     IUrlOpener* UrlOpener() override { return m_services.pOpener; }
     const OnlineSettings& Online() const override { return m_online; }
@@ -163,7 +168,12 @@ private:
     void PaintCountdown(wxDC& dc);
     void OnOptions(wxCommandEvent& event);
 
+    // Runs `request` on a worker thread while this one keeps the windows
+    // painting and takes no input.
+    HttpReply RunWaiting(std::function<HttpReply()> request);
+
     // Replays: a finished game handed to the keeper; playing one back.
+    Replay FinishedGame();
     void KeepFinishedGame();
     void ReplayTick();
     void LeaveReplay();

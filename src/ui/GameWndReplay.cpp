@@ -25,10 +25,8 @@ const CGamePlay& CGameWnd::ShownGame() const
     return m_pReplay ? m_pReplay->Session().Game() : m_session.Game();
 }
 
-void CGameWnd::KeepFinishedGame()
+Replay CGameWnd::FinishedGame()
 {
-    if (!m_services.keepReplay || m_session.TickCount() == 0)
-        return;
     // Each person's scheme, as 1 + its place in the key map; 0 for none.
     std::array<int, kMaxPlayers> schemes{};
     const std::vector<CKeyBinding>& bindings = m_keyMap.Bindings();
@@ -37,13 +35,27 @@ void CGameWnd::KeepFinishedGame()
         if (player >= 1 && player <= kMaxPlayers && schemes[player - 1] == 0)
             schemes[player - 1] = static_cast<int>(i) + 1;
     }
+    return RecordReplay(m_session, schemes);
+}
+
+std::string CGameWnd::FinishedGameReplay()
+{
+    if (m_pReplay || m_session.TickCount() == 0)
+        return {};
+    return WriteReplay(FinishedGame());
+}
+
+void CGameWnd::KeepFinishedGame()
+{
+    if (!m_services.keepReplay || m_session.TickCount() == 0)
+        return;
     std::vector<std::string> names;
     for (int player = 1; player <= std::min(m_game.m_settings.nNumberOfUsers, kMaxPlayers);
          ++player) {
         const CPlayerInfo& info = m_game.Snake(player).playerInfo;
         names.push_back(info.playerType == ComputerPlayer ? Text(res::IDS_COMPUTER) : info.name);
     }
-    m_services.keepReplay(RecordReplay(m_session, schemes), names);
+    m_services.keepReplay(FinishedGame(), names);
 }
 
 bool CGameWnd::PlayReplay(const std::string& path)

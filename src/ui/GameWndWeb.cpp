@@ -13,6 +13,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -70,6 +72,21 @@ void CGameWnd::ShowMessage(int id)
 
 HttpReply CGameWnd::Fetch(IHttpClient& client, const std::string& url)
 {
+    return RunWaiting([&client, url] { return client.Get(url); });
+}
+
+HttpReply CGameWnd::Upload(IHttpClient& client, const std::string& url, const std::string& body)
+{
+    HttpReply reply =
+        RunWaiting([&client, url, body] { return client.Post(url, body, kReplayContentType); });
+    if (reply.nStatus != 200)
+        std::cerr << "glidex: the table did not take the game's replay (status " << reply.nStatus
+                  << ")\n";
+    return reply;
+}
+
+HttpReply CGameWnd::RunWaiting(std::function<HttpReply()> request)
+{
     // The worker's end reaches this thread as an event; by then the loop
     // below may be gone, hence the shared state.
     struct WaitState {
@@ -84,8 +101,8 @@ HttpReply CGameWnd::Fetch(IHttpClient& client, const std::string& url)
     wxGUIEventLoop loop;
     state->loop = &loop;
     HttpReply reply;
-    std::thread worker([&client, url, &reply, state] {
-        reply = client.Get(url);
+    std::thread worker([&request, &reply, state] {
+        reply = request();
         wxTheApp->CallAfter([state] {
             std::lock_guard<std::mutex> lock(state->mutex);
             state->done = true;

@@ -94,6 +94,32 @@ TEST(CurlHttpClientTest, SendsTheAgentNameAndNoCookiesAndAsksForNoCache)
     EXPECT_EQ(head.find("Cookie"), std::string::npos) << head;
 }
 
+// A replay's upload: the body as it is, its type, no wait for "100
+// continue"; the final response's headers come back with their status.
+TEST(CurlHttpClientTest, PostsTheBodyAndKeepsTheFinalHeaders)
+{
+    const std::string body("GLXR\0\x01\xff binary", 16);
+    CScriptedServer server(Mode::Reply, "HTTP/1.0 202 Accepted\r\nX-Glidex-Entry-Id:  42 \r\n"
+                                        "Content-Length: 2\r\n\r\nok");
+    const HttpReply reply = CCurlHttpClient(kShort).Post(server.Address("/glidex/verify?id=42"),
+                                                         body, "application/octet-stream");
+    EXPECT_TRUE(reply.bReadOk);
+    EXPECT_EQ(reply.nStatus, 202);
+    EXPECT_EQ(reply.Header("x-glidex-entry-id"), "42");
+    EXPECT_EQ(reply.Header("content-length"), "2");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const std::string request = server.Requests()[0];
+    EXPECT_EQ(request.rfind("POST /glidex/verify?id=42 HTTP/1.1\r\n", 0), 0u) << request;
+    EXPECT_NE(request.find("\r\nContent-Type: application/octet-stream\r\n"), std::string::npos);
+    EXPECT_EQ(request.find("Expect:"), std::string::npos) << request;
+    EXPECT_EQ(request.substr(request.size() - body.size()), body);
+
+    CScriptedServer redirecting(Mode::Reply, RedirectTo(server.Address("/b")));
+    const HttpReply followed = CCurlHttpClient(kShort).Get(redirecting.Address("/a"));
+    EXPECT_EQ(followed.nStatus, 202);
+    EXPECT_EQ(followed.Header("location"), "") << "only the final response's headers";
+}
+
 TEST(CurlHttpClientTest, OnlyHttpAndHttpsAreSpoken)
 {
     const HttpReply reply = CCurlHttpClient(kShort).Get("file:///etc/passwd");

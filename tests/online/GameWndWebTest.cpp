@@ -430,7 +430,7 @@ public:
     {
         cursorMode = m_wnd->CursorMode();
         frameEnabled = m_frame->IsEnabled();
-        return {true, true, "no marker in this reply"};
+        return Reply(true, true, "no marker in this reply");
     }
     int cursorMode = -1;
     bool frameEnabled = true;

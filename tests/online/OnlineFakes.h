@@ -10,6 +10,17 @@
 #include <string>
 #include <vector>
 
+// A reply as the client gives it: whether it opened, whether its body was
+// read whole, and the body.
+inline HttpReply Reply(bool opened, bool readOk, std::string body)
+{
+    HttpReply reply;
+    reply.bOpened = opened;
+    reply.bReadOk = readOk;
+    reply.body = std::move(body);
+    return reply;
+}
+
 struct CallLog {
     std::vector<std::string> calls;
 };
@@ -21,6 +32,13 @@ public:
     {
         m_log.calls.push_back("get " + url);
         return m_reply;
+    }
+    HttpReply Post(const std::string& url, const std::string& body,
+                   const std::string& contentType) override
+    {
+        m_log.calls.push_back("post " + url + " " + std::to_string(body.size()) + " bytes " +
+                              contentType);
+        return Reply(true, true, "verified");
     }
 
 private:
@@ -59,6 +77,9 @@ public:
     IHttpClient* HttpClient() override { return m_pHttp; }
     IUrlOpener* UrlOpener() override { return m_pOpener; }
     const OnlineSettings& Online() const override { return m_online; }
+    std::string FinishedGameReplay() override { return replay; }
+
+    std::string replay;  // the finished game's replay the host gives
 
 private:
     CallLog& m_log;

@@ -72,6 +72,19 @@ std::string CScriptedServer::Address(const std::string& path) const
     return "http://127.0.0.1:" + std::to_string(m_nPort) + path;
 }
 
+bool CScriptedServer::WholeRequest(const std::string& request)
+{
+    const std::size_t end = request.find("\r\n\r\n");
+    if (end == std::string::npos)
+        return false;
+    const std::string name = "\r\nContent-Length: ";
+    const std::size_t at = request.find(name);
+    if (at == std::string::npos || at > end)
+        return true;
+    const std::size_t length = std::stoul(request.substr(at + name.size()));
+    return request.size() >= end + 4 + length;
+}
+
 std::vector<std::string> CScriptedServer::Requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -100,10 +113,10 @@ void CScriptedServer::Serve()
         if (fd < 0)
             continue;
         ++m_nOpen;
-        // Read the request head (the game's requests have no body).
+        // Read the request head, and the body its Content-Length announces.
         std::string head;
         char buf[4096];
-        while (head.find("\r\n\r\n") == std::string::npos) {
+        while (!WholeRequest(head)) {
             pollfd p[2] = {{fd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
             if (poll(p, 2, 5000) <= 0 || p[1].revents)
                 break;

@@ -35,6 +35,8 @@ public:
 private:
     void Serve();
     void Answer(int fd, const std::string& head);
+    // The request's head has arrived, and the body it announces.
+    static bool WholeRequest(const std::string& request);
 
     Mode m_mode;
     std::string m_strReply;

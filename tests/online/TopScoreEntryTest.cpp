@@ -58,7 +58,7 @@ protected:
     CallLog m_log;
 };
 
-HttpReply Answer(std::string body) { return {true, true, std::move(body)}; }
+HttpReply Answer(std::string body) { return Reply(true, true, std::move(body)); }
 
 const std::string kSubmission =
     kTable + "/glidex/cz/glidex.asp?name=Pepa&score=120&realname=Josef%20Nov%C3%A1k"
@@ -89,8 +89,8 @@ TEST_F(TopScoreEntryTest, TheReplyDecidesTheMessageAndThePage)
     const std::string longPage = std::string(30000, 'x') + "@!@ready@!@" + std::string(60000, 'y');
     const std::string lateMarker = std::string(59995, 'x') + "@!@ready@!@";
     const std::vector<ReplyCase> cases = {
-        {"no answer", {false, false, ""}, {"message 136"}, true},
-        {"an answer whose body could not be read", {true, false, "@!@ready@!@"}, {}},
+        {"no answer", Reply(false, false, ""), {"message 136"}, true},
+        {"an answer whose body could not be read", Reply(true, false, "@!@ready@!@"), {}},
         {"2 characters", Answer("ok"), {}},
         {"5 characters", Answer("ready"), {}},
         {"5 characters in 10 bytes", Answer("žžžžž"), {}},
@@ -116,6 +116,55 @@ TEST_F(TopScoreEntryTest, TheReplyDecidesTheMessageAndThePage)
         EXPECT_EQ(Send(c.reply), expected);
         EXPECT_EQ(m_game.m_strLink, link);
     }
+}
+
+// A recorded entry that the table names gets the game's replay, before
+// the page opens so that the page shows it verified; without a name, an
+// odd one, or a replay, nothing is posted and the steps are the old ones.
+TEST_F(TopScoreEntryTest, ARecordedEntryGetsTheGamesReplay)
+{
+    struct Case {
+        const char* what;
+        std::string id, token, replay;
+        bool posted;
+    };
+    const std::string token(32, 'a');
+    const Case cases[] = {
+        {"named entry", "42", token, "GLXR-replay", true},
+        {"no entry named", "", "", "GLXR-replay", false},
+        {"an id that is no number", "4 2", token, "GLXR-replay", false},
+        {"a token that is no hex", "42", "ab&cd", "GLXR-replay", false},
+        {"no replay", "42", token, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.calls.clear();
+        HttpReply stored = Answer("@!@ready@!@");
+        if (!c.id.empty())
+            stored.headers = {{"x-glidex-entry-id", c.id}, {"x-glidex-entry-token", c.token}};
+        CFakeHttpClient http(m_log, stored);
+        CFakeUrlOpener opener(m_log);
+        CFakeOnlineHost host(m_log, &http, &opener, m_online);
+        host.replay = c.replay;
+        SendTopScore(m_game, host);
+        std::vector<std::string> expected = {"busy", "get " + kSubmission};
+        if (c.posted)
+            expected.push_back("post " + kTable + "/glidex/verify?id=42&token=" + token +
+                               " 11 bytes application/octet-stream");
+        expected.insert(expected.end(), {"open " + kResult, "arrow", "link ", "link " + kHome});
+        EXPECT_EQ(m_log.calls, expected);
+    }
+    // An entry the table did not take gets nothing.
+    m_log.calls.clear();
+    HttpReply refused = Answer("failed");
+    refused.headers = {{"x-glidex-entry-id", "42"}, {"x-glidex-entry-token", token}};
+    CFakeHttpClient http(m_log, refused);
+    CFakeUrlOpener opener(m_log);
+    CFakeOnlineHost host(m_log, &http, &opener, m_online);
+    host.replay = "GLXR-replay";
+    SendTopScore(m_game, host);
+    for (const std::string& call : m_log.calls)
+        EXPECT_EQ(call.rfind("post", 0), std::string::npos) << call;
 }
 
 TEST_F(TopScoreEntryTest, TextsLoseAmpersandsAndEqualSignsAndTravelPercentEncoded)
