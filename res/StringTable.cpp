@@ -55,6 +55,7 @@ struct Table {
             // The gamepads' schemes, and a pad unplugged during a game.
             {IDS_SCHEME_PAD, N_("Gamepad %d")},
             {IDS_PAD_GONE, N_("Gamepad %d odpojen")},
+            {IDS_NEW_RECORD, N_("Nový osobní rekord!")},
             {IDS_SCHEME_KEYS, N_("Použití kláves: %s->vlevo %s->dolu %s->vpravo %s->nahoru")},
             // Line breaks are written as "\n\r" pairs; the window shows each pair as one break.
             {IDS_HOW_TO_PLAY, N_("Vašim úkolem je sebrat co nejvíce červeno-bílých teček.\n\r"

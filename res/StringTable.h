@@ -44,6 +44,7 @@ enum StringId {
     IDS_SCHEME_PAD = 167,
     IDS_PAD_GONE = 168,
     IDS_SCHEME_KEYS = 169,
+    IDS_NEW_RECORD = 170,
 };
 
 // The text of string `id` in the player's language (Translate.h); an empty

@@ -10,6 +10,7 @@
 #include "MainFrame.h"
 #include "MidiOutput.h"
 #include "ReplayFolder.h"
+#include "BestsFile.h"
 #include "OnlineSettings.h"
 #include "SettingsFile.h"
 #include "Version.h"
@@ -98,6 +99,8 @@ bool CGameApp::OnInit()
     services.pHttp = m_pHttp.get();
     services.pOpener = m_pOpener.get();
     services.strReplayDir = m_pReplays->Dir();
+    m_pBests = std::make_unique<CBestsFile>(CBestsFile::DefaultPath());
+    services.pBests = m_pBests.get();
     if (!m_pReplays->Dir().empty())
         services.keepReplay = [replays = m_pReplays.get()](const Replay& replay,
                                                            const std::vector<std::string>& names) {

@@ -13,6 +13,7 @@ class CFluidSynthDriver;
 class CGamepads;
 class CMainFrame;
 class CReplayFolder;
+class CBestsFile;
 class CSettingsFile;
 class CXdgUrlOpener;
 
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<CFluidSynthDriver> m_pSynth;
     std::unique_ptr<CCueOutput> m_pCues;
     std::unique_ptr<CReplayFolder> m_pReplays;
+    std::unique_ptr<CBestsFile> m_pBests;
     std::unique_ptr<CGamepads> m_pPads;
 
     wxDECLARE_EVENT_TABLE();

@@ -15,7 +15,7 @@ namespace {
 void UploadReplay(const HttpReply& stored, IHttpClient& client, IOnlineHost& host)
 {
     const std::string address = VerifyAddress(stored.Header("x-glidex-entry-id"),
-                                               stored.Header("x-glidex-entry-token"), host.Online());
+                                              stored.Header("x-glidex-entry-token"), host.Online());
     if (address.empty())
         return;
     const std::string replay = host.FinishedGameReplay();

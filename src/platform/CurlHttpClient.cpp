@@ -121,7 +121,7 @@ HttpReply CCurlHttpClient::Perform(const std::string& url, const std::string* pP
         const std::string type = "Content-Type: " + contentType;
         headers.reset(curl_slist_append(headers.release(), type.c_str()));
     }
-    if (headers && pPostBody) // no "100-continue" wait before the body
+    if (headers && pPostBody)  // no "100-continue" wait before the body
         headers.reset(curl_slist_append(headers.release(), "Expect:"));
 
     Transfer transfer;

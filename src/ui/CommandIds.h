@@ -30,6 +30,7 @@ constexpr int AFX_IDW_PANE_FIRST = 0xE900 - kCommandIdShift;
 
 constexpr int ID_TICK_TIMER = 275;
 constexpr int ID_COUNTDOWN_TIMER = 276;
+constexpr int ID_RECORD_TIMER = 277;
 
 enum CursorMode : int {
     CURSOR_HAND = 0,   // over the status link while no game runs

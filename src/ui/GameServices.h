@@ -1,6 +1,7 @@
 // What the game window is given to work with: where the settings and profiles
 // are kept, the MIDI output of the sound cues, the score's HTTP client, the
-// browser's opener and where finished games go as replays. The application
+// browser's opener, where finished games go as replays and the personal
+// bests. The application
 // builds them; a window without one goes without (nothing stored, heard,
 // sent, opened or kept).
 #pragma once
@@ -8,6 +9,7 @@
 #include "GameStore.h"
 #include "HttpClientPort.h"
 #include "MidiOutput.h"
+#include "PersonalBests.h"
 #include "Replay.h"
 #include "UrlOpener.h"
 
@@ -26,5 +28,6 @@ struct GameServices {
     IHttpClient* pHttp = nullptr;
     IUrlOpener* pOpener = nullptr;
     ReplayKeeper keepReplay;
-    std::string strReplayDir;  // where the file chooser of "Přehrát záznam…" opens
+    IBestsStore* pBests = nullptr;  // the profiles' personal bests
+    std::string strReplayDir;       // where the file chooser of "Přehrát záznam…" opens
 };

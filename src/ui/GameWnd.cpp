@@ -60,6 +60,7 @@ wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
     EVT_MENU(ID_GAME_OPTIONS, CGameWnd::OnOptions)
     EVT_UPDATE_UI(ID_GAME_OPTIONS, CGameWnd::OnUpdateSettings)
     EVT_TIMER(ID_COUNTDOWN_TIMER, CGameWnd::OnCountdownTimer)
+    EVT_TIMER(ID_RECORD_TIMER, CGameWnd::OnRecordTimer)
     EVT_UPDATE_UI(ID_GAME_REPLAY, CGameWnd::OnUpdatePlayReplay)
 wxEND_EVENT_TABLE()
 
@@ -73,6 +74,7 @@ CGameWnd::CGameWnd(const GameServices& services)
                         }}),
       m_game(m_session.Game()),
       m_countdownTimer(this, ID_COUNTDOWN_TIMER),
+      m_recordTimer(this, ID_RECORD_TIMER),
       m_timer(this, ID_TICK_TIMER)
 {
     // The settings start at their defaults (GameSettings), the cursor mode
@@ -97,6 +99,7 @@ CGameWnd::~CGameWnd()
 {
     m_timer.Stop();
     m_countdownTimer.Stop();
+    m_recordTimer.Stop();
     if (HasCapture())
         ReleaseMouse();
     SaveSettings();
@@ -283,6 +286,7 @@ void CGameWnd::OnTimer(wxTimerEvent&)
     if (wasRunning && !m_game.m_bRunning) {
         m_turns.Clear();
         KeepFinishedGame();
+        OfferPersonalBests();
     }
 }
 

@@ -137,8 +137,7 @@ public:
     // The request runs on a worker thread; meanwhile this thread keeps the
     // windows painting and takes no input.
     HttpReply Fetch(IHttpClient& client, const std::string& url) override;
-    HttpReply Upload(IHttpClient& client, const std::string& url,
-                     const std::string& body) override;
+    HttpReply Upload(IHttpClient& client, const std::string& url, const std::string& body) override;
     // The game the session last played, unless a replay is showing.
     std::string FinishedGameReplay() override;
     IHttpClient* HttpClient() override { return m_services.pHttp; }
@@ -167,6 +166,11 @@ private:
     void OnCountdownTimer(wxTimerEvent& event);
     void PaintCountdown(wxDC& dc);
     void OnOptions(wxCommandEvent& event);
+
+    // The persons' scores of a game just over go to their personal bests;
+    // a best beaten is told on the strip once the game-over text has shown.
+    void OfferPersonalBests();
+    void OnRecordTimer(wxTimerEvent& event);
 
     // Runs `request` on a worker thread while this one keeps the windows
     // painting and takes no input.
@@ -234,6 +238,10 @@ private:
     GameOptions m_options;
     CTurnQueue m_turns;
     wxTimer m_countdownTimer;
+    // After a game over that beat a personal best: the game-over text it
+    // follows.
+    wxTimer m_recordTimer;
+    std::string m_strGameOverStatus;
     int m_nCountdown = 0;
     OnlineSettings m_online;
     GameDialogs m_dialogs;

@@ -10,6 +10,18 @@ struct CGameWndTestAccess {
     static CPoint& LastMouse(CGameWnd& wnd) { return wnd.m_ptLastMouse; }
     // The client and opener a test brings once the window is up.
     static GameServices& Services(CGameWnd& wnd) { return wnd.m_services; }
+    // The tick timer's and the record timer's events, as the timers send them.
+    static void Tick(CGameWnd& wnd)
+    {
+        wxTimerEvent event(wnd.m_timer);
+        wnd.OnTimer(event);
+    }
+    static wxTimer& RecordTimer(CGameWnd& wnd) { return wnd.m_recordTimer; }
+    static void RecordTimerFires(CGameWnd& wnd)
+    {
+        wxTimerEvent event(wnd.m_recordTimer);
+        wnd.OnRecordTimer(event);
+    }
 };
 
 // The window's game, to change as a test needs.

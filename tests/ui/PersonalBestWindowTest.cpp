@@ -1,0 +1,106 @@
+// A game over in the window offers the persons' scores to their personal
+// bests; a best beaten is told on the strip after the game-over text, and
+// only while that text still stands.
+#include "GameWnd.h"
+#include "GameWndTestAccess.h"
+#include "StringTable.h"
+#include "VirtualKeys.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CFakeBests : public IBestsStore {
+public:
+    CPersonalBests Load() override { return {}; }
+    bool Offer(const BestKey& key, int score) override
+    {
+        offers.push_back(key.strName + " size " + std::to_string(key.nPlayground) + " players " +
+                         std::to_string(key.nPlayers) + ": " + std::to_string(score));
+        return beats;
+    }
+    bool beats = true;
+    std::vector<std::string> offers;
+};
+
+class PersonalBestWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameServices services;
+        services.pBests = &m_bests;
+        m_frame = new wxFrame(nullptr, wxID_ANY, "game", wxDefaultPosition, wxSize(800, 600));
+        m_wnd = new CGameWnd(services);
+        ASSERT_TRUE(m_wnd->Create(m_frame));
+        m_wnd->NewGame();
+        m_frame->Show();
+        m_wnd->SetSize(m_frame->GetClientSize());
+        m_wnd->UpdateLayout();
+    }
+
+    void TearDown() override
+    {
+        TestGame(*m_wnd).m_bRunning = false;
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    // Starts a game of player 1 (a person) and a computer, and turns player
+    // 1 up into the wall until the game is over.
+    void PlayUntilOver()
+    {
+        TestGame(*m_wnd).Snake(1).playerInfo.name = "Eva";
+        wxKeyEvent f2(wxEVT_KEY_DOWN);
+        f2.m_keyCode = WXK_F2;
+        m_wnd->ProcessWindowEvent(f2);
+        ASSERT_TRUE(m_wnd->IsRunning());
+        wxKeyEvent up(wxEVT_KEY_DOWN);
+        up.m_keyCode = WXK_UP;
+        m_wnd->ProcessWindowEvent(up);
+        for (int tick = 0; tick < 1000 && m_wnd->IsRunning(); ++tick)
+            CGameWndTestAccess::Tick(*m_wnd);
+        ASSERT_FALSE(m_wnd->IsRunning());
+    }
+
+    CFakeBests m_bests;
+    wxFrame* m_frame = nullptr;
+    CGameWnd* m_wnd = nullptr;
+};
+
+TEST_F(PersonalBestWindowTest, ABeatenBestIsToldAfterTheGameOverText)
+{
+    PlayUntilOver();
+    const CPlayerInfo& eva = m_wnd->Game().Snake(1).playerInfo;
+    const std::vector<std::string> offers = {"Eva size 1 players 2: " + std::to_string(eva.score)};
+    EXPECT_EQ(m_bests.offers, offers) << "the person's score only";
+    const std::string over = m_wnd->Game().m_strStatus;
+    EXPECT_EQ(over, res::FormatString(res::IDS_GAME_OVER, 1));
+    EXPECT_TRUE(CGameWndTestAccess::RecordTimer(*m_wnd).IsRunning());
+    CGameWndTestAccess::RecordTimerFires(*m_wnd);
+    EXPECT_EQ(m_wnd->Game().m_strStatus, "Nový osobní rekord!");
+}
+
+TEST_F(PersonalBestWindowTest, NoRecordOrANewStartTellsNothing)
+{
+    m_bests.beats = false;
+    PlayUntilOver();
+    EXPECT_EQ(m_bests.offers.size(), 1u);
+    EXPECT_FALSE(CGameWndTestAccess::RecordTimer(*m_wnd).IsRunning());
+
+    m_bests.beats = true;
+    PlayUntilOver();
+    wxKeyEvent f2(wxEVT_KEY_DOWN);
+    f2.m_keyCode = WXK_F2;
+    m_wnd->ProcessWindowEvent(f2);  // the next game starts before the record is told
+    CGameWndTestAccess::RecordTimerFires(*m_wnd);
+    EXPECT_NE(m_wnd->Game().m_strStatus, "Nový osobní rekord!");
+    m_wnd->ProcessWindowEvent(f2);  // stopped: no game over, no offer
+    EXPECT_EQ(m_bests.offers.size(), 2u);
+}
+
+}  // namespace
