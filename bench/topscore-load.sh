@@ -5,7 +5,8 @@
 #     marker): SQLite, PostgreSQL with one server process, and PostgreSQL
 #     with two processes on the same database (two wrk at once, half the
 #     connections each; the rates are added, the worse p99 is shown);
-#  2. table pages per second with 100,000 stored entries;
+#  2. table pages per second with 100,000 stored entries, and beside them
+#     the same tables' best entries as JSON (/glidex/api/scores);
 #  3. one table of 100,000 entries: its plain page against the page that
 #     highlights the last entry (rank 100,000).
 # Prints requests/s and latency percentiles, then the figures side by side.
@@ -103,6 +104,10 @@ size=$(curl -s "http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp?section=1&playg
 run_wrk sqlite-tables "http://127.0.0.1:$PORT" -s "$here/topscore-tables.lua"
 echo "SQLite table pages (100,000 entries, $size bytes per page; every 7th highlights an entry of rank ${highlighted:-?}):" \
      "$(wrk_figures "$WORK_DIR/sqlite-tables.txt")"
+json_size=$(curl -s "http://127.0.0.1:$PORT/glidex/api/scores?playground=1&today=0&limit=100" | wc -c)
+run_wrk sqlite-scores "http://127.0.0.1:$PORT" -s "$here/topscore-scores.lua"
+echo "SQLite scores as JSON (100,000 entries, $json_size bytes for 100 entries; limits 10, 100, 5):" \
+     "$(wrk_figures "$WORK_DIR/sqlite-scores.txt")"
 stop_server
 
 # 3. Rank 100,000 of 100,000: the plain page against the deepest highlight.
@@ -208,6 +213,9 @@ highlighted=$(highlighted_rank "http://127.0.0.1:$PORT/glidex/cz/topscore_cz.asp
 run_wrk pg-tables "http://127.0.0.1:$PORT" -s "$here/topscore-tables.lua"
 echo "PostgreSQL table pages (100,000 entries; every 7th highlights rank ${highlighted:-?}):" \
      "$(wrk_figures "$WORK_DIR/pg-tables.txt")"
+run_wrk pg-scores "http://127.0.0.1:$PORT" -s "$here/topscore-scores.lua"
+echo "PostgreSQL scores as JSON (100,000 entries; limits 10, 100, 5):" \
+     "$(wrk_figures "$WORK_DIR/pg-scores.txt")"
 stop_server
 
 # 3. Rank 100,000 of 100,000.
@@ -235,6 +243,8 @@ printf '%-36s %-17s %s\n' "submissions, 1 process" "$(rate sqlite-submit), $(p99
 printf '%-36s %-17s %s\n' "submissions, 2 processes" "-" "$pg_submit2_rate, $pg_submit2_p99"
 printf '%-36s %-17s %s\n' "table pages, 100,000 entries" "$(rate sqlite-tables), $(p99 sqlite-tables)" \
     "$(rate pg-tables), $(p99 pg-tables)"
+printf '%-36s %-17s %s\n' "scores as JSON, 100,000 entries" "$(rate sqlite-scores), $(p99 sqlite-scores)" \
+    "$(rate pg-scores), $(p99 pg-scores)"
 printf '%-36s %-17s %s\n' "plain page / rank 100,000 page" "$(rate sqlite-plain) / $(rate sqlite-deep)" \
     "$(rate pg-plain) / $(rate pg-deep)"
 [[ -z $failed ]]

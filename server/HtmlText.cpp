@@ -18,7 +18,27 @@ constexpr std::string_view kStyle =
     "td{line-height:1.4;max-width:12rem;overflow:hidden;text-overflow:ellipsis;white-space:nowrap}"
     "td.n{text-align:right}"
     "tr.me td{background:#ffe680;font-weight:bold}"
-    ".note{color:#555}ul.sizes{padding-left:1.2rem}ul.sizes li{margin:.4rem 0}";
+    ".note{color:#555}ul.sizes{padding-left:1.2rem}ul.sizes li{margin:.4rem 0}"
+    // A phone: each row a grid of two lines as wide as the screen. The
+    // rank, the name and the score on the first, the name wrapping between
+    // its words only; the city and the date small on the second, under the
+    // name; the number of players and the country left out. The header
+    // names the first line's cells.
+    "@media (max-width:600px){"
+    "main{padding:.6rem}h1{font-size:1.3rem}h2{font-size:1.05rem}"
+    "nav a{margin:0 .7rem .3rem 0}"
+    "table,thead,tbody{display:block}"
+    "tr{display:grid;grid-template-columns:3.4rem minmax(0,1fr) auto auto;"
+    "align-items:baseline;border-bottom:1px solid #ddd}"
+    "thead tr{background:#009933}tr.me{background:#ffe680}"
+    "th,td{border-bottom:0;padding:.3rem .35rem;max-width:none}"
+    "th{font-size:.85rem;white-space:nowrap;overflow-wrap:normal}"
+    "tr>:nth-child(2){grid-column:2/4;white-space:normal}"
+    "tr>:nth-child(3){grid-column:4}"
+    "th:nth-child(n+4),td:nth-child(4),td:nth-child(6){display:none}"
+    "td:nth-child(n+5){grid-row:2;padding-top:0;font-size:.8rem;color:#555}"
+    "td:nth-child(5){grid-column:2}td:nth-child(7){grid-column:3/5;text-align:right}"
+    "}";
 
 }  // namespace
 

@@ -106,6 +106,8 @@ MHD_Response* MakeResponse(const CHttpReply& reply)
         return nullptr;
     }
     const bool bHeaders =
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.pszContentType) ==
+            MHD_YES &&
         AddCommonHeaders(response) &&
         (!reply.bListAllowedMethods ||
          MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD") == MHD_YES);

@@ -13,10 +13,12 @@ struct CHeader {
     const char* value;
 };
 
-// Every body is HTML in UTF-8, the site's own pages and libmicrohttpd's
-// short error pages alike.
+// A body is HTML in UTF-8 unless the site names its type and charset (the
+// JSON scores, their plain-text errors); libmicrohttpd's short error pages
+// say "text/html" without a charset.
+constexpr CHeader kDefaultContentType = {MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8"};
+
 constexpr CHeader kCommonHeaders[] = {
-    {MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8"},
     {MHD_HTTP_HEADER_CACHE_CONTROL, "no-store"},
     {"Content-Security-Policy",
      "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
@@ -33,6 +35,15 @@ using QueueFunction = MHD_Result (*)(MHD_Connection*, unsigned int, MHD_Response
 
 bool AddCommonHeaders(MHD_Response* response)
 {
+    const char* contentType = MHD_get_response_header(response, kDefaultContentType.name);
+    if (contentType == nullptr || std::strstr(contentType, "charset=") == nullptr) {
+        if (contentType != nullptr &&
+            MHD_del_response_header(response, kDefaultContentType.name, contentType) != MHD_YES)
+            return false;
+        if (MHD_add_response_header(response, kDefaultContentType.name,
+                                    kDefaultContentType.value) != MHD_YES)
+            return false;
+    }
     for (const CHeader& header : kCommonHeaders) {
         const char* present = MHD_get_response_header(response, header.name);
         if (present != nullptr && std::strcmp(present, header.value) == 0)

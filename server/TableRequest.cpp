@@ -2,6 +2,14 @@
 
 #include "Submission.h"
 
+namespace {
+
+// playground=0|1|2 and today=0|1, the same for a page and for JSON.
+bool IsPlayground(const std::string& value) { return value == "0" || value == "1" || value == "2"; }
+bool IsToday(const std::string& value) { return value == "0" || value == "1"; }
+
+}  // namespace
+
 bool ParseTableRequest(const CQueryString& query, const CPageTexts& texts, CTableRequest& request,
                        std::string& strError)
 {
@@ -11,13 +19,13 @@ bool ParseTableRequest(const CQueryString& query, const CPageTexts& texts, CTabl
         return false;
     }
     const std::string* playground = query.Find("playground");
-    if (playground == nullptr || (*playground != "0" && *playground != "1" && *playground != "2")) {
+    if (playground == nullptr || !IsPlayground(*playground)) {
         strError = texts.strBadPlayground;
         return false;
     }
     request.nPlayground = (*playground)[0] - '0';
     const std::string* today = query.Find("today");
-    if (today != nullptr && *today != "0" && *today != "1") {
+    if (today != nullptr && !IsToday(*today)) {
         strError = texts.strBadToday;
         return false;
     }
@@ -38,6 +46,33 @@ bool ParseTableRequest(const CQueryString& query, const CPageTexts& texts, CTabl
     if (request.bHighlight) {
         request.strName = *name;
         request.strEmail = *email;
+    }
+    return true;
+}
+
+bool ParseScoresRequest(const CQueryString& query, CScoresRequest& request, std::string& strError)
+{
+    const std::string* playground = query.Find("playground");
+    if (playground != nullptr && !IsPlayground(*playground)) {
+        strError = "playground must be 0, 1 or 2";
+        return false;
+    }
+    request.nPlayground = playground != nullptr ? (*playground)[0] - '0' : 1;
+    const std::string* today = query.Find("today");
+    if (today != nullptr && !IsToday(*today)) {
+        strError = "today must be 0 or 1";
+        return false;
+    }
+    request.bToday = today != nullptr && *today == "1";
+    const std::string* limit = query.Find("limit");
+    request.nLimit = kDefaultScoresLimit;
+    if (limit != nullptr) {
+        const std::optional<std::int64_t> value = ParseScore(*limit);
+        if (!value || *value < 1 || *value > kMaxScoresLimit) {
+            strError = "limit must be a whole number from 1 to " + std::to_string(kMaxScoresLimit);
+            return false;
+        }
+        request.nLimit = static_cast<int>(*value);
     }
     return true;
 }

@@ -27,3 +27,20 @@ struct CTableRequest {
 // parameters.
 bool ParseTableRequest(const CQueryString& query, const CPageTexts& texts, CTableRequest& request,
                        std::string& strError);
+
+// The most entries the JSON list of scores gives, and how many without a
+// limit in its query.
+constexpr int kMaxScoresLimit = kTableLength;
+constexpr int kDefaultScoresLimit = 10;
+
+// A request for a table's best entries as JSON.
+struct CScoresRequest {
+    int nPlayground = 1;
+    bool bToday = false;
+    int nLimit = kDefaultScoresLimit;
+};
+
+// Reads "playground=0|1|2&today=0|1&limit=N", each optional (playground 1,
+// overall, kDefaultScoresLimit entries); N is 1..kMaxScoresLimit. Returns
+// false with a one-line English explanation for bad parameters.
+bool ParseScoresRequest(const CQueryString& query, CScoresRequest& request, std::string& strError);

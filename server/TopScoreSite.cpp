@@ -2,6 +2,7 @@
 
 #include "Pages.h"
 #include "QueryString.h"
+#include "ScoresJson.h"
 #include "Submission.h"
 #include "TableRequest.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 // The submission has one path, whatever the language of the game.
 constexpr std::string_view kSubmitPath = "/glidex/cz/glidex.asp";
+// A table's best entries as JSON, for programs; its errors are one line of
+// plain English.
+constexpr std::string_view kScoresPath = "/glidex/api/scores";
 
 const CPageTexts& Czech() { return PageTexts(ELanguage::Czech); }
 
@@ -34,6 +38,13 @@ CHttpReply Reply(int nStatus, std::string body)
     return reply;
 }
 
+CHttpReply PlainText(int nStatus, std::string line)
+{
+    CHttpReply reply = Reply(nStatus, std::move(line) + "\n");
+    reply.pszContentType = kPlainTextContentType;
+    return reply;
+}
+
 // The database is away (or broken): nothing was stored, and the reply has
 // no marker, so the game reports the failure and the player can retry.
 CHttpReply ServerError(const CPageTexts& texts)
@@ -52,7 +63,9 @@ CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
     const bool bHead = method == "HEAD";
     if (method != "GET" && !bHead) {
         CHttpReply reply =
-            Reply(405, ErrorPage(texts, texts.strBadMethod, texts.strBadMethodMessage));
+            path == kScoresPath
+                ? PlainText(405, "only GET and HEAD are answered")
+                : Reply(405, ErrorPage(texts, texts.strBadMethod, texts.strBadMethodMessage));
         reply.bListAllowedMethods = true;
         return reply;
     }
@@ -62,6 +75,8 @@ CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
         return Submit(rawQuery, !bHead, now);
     if (pTableTexts != nullptr)
         return Table(*pTableTexts, rawQuery, now);
+    if (path == kScoresPath)
+        return Scores(rawQuery, now);
     return Reply(404, ErrorPage(Czech(), "Stránka nenalezena", "Taková stránka tu není."));
 }
 
@@ -129,4 +144,28 @@ CHttpReply CTopScoreSite::Table(const CPageTexts& texts, std::string_view rawQue
     if (!m_store.Top(request.nPlayground, nDay, kTableLength, rows))
         return ServerError(texts);
     return Reply(200, TablePage(texts, request, rows, highlighted, now));
+}
+
+CHttpReply CTopScoreSite::Scores(std::string_view rawQuery, std::time_t now)
+{
+    const CQueryString query(rawQuery);
+    CScoresRequest request;
+    std::string strError;
+    if (!ParseScoresRequest(query, request, strError))
+        return PlainText(400, strError);
+
+    // The same day, generation and rows as the table pages.
+    const int nDay = request.bToday ? IScoreStore::LocalDay(now) : 0;
+    const std::uint64_t nGeneration = m_store.Generation();
+    CHttpReply reply;
+    reply.pszContentType = kJsonContentType;
+    reply.pBody = m_pageCache.FindJson(request.nPlayground, nDay, request.nLimit, nGeneration);
+    if (!reply.pBody) {
+        std::vector<CTableRow> rows;
+        if (!m_store.Top(request.nPlayground, nDay, request.nLimit, rows))
+            return PlainText(503, "the score database is not answering; try again later");
+        reply.pBody = std::make_shared<const std::string>(ScoresJson(request, rows));
+        m_pageCache.StoreJson(request.nPlayground, nDay, request.nLimit, nGeneration, reply.pBody);
+    }
+    return reply;
 }

@@ -33,10 +33,15 @@ std::vector<std::string> HeaderValues(const std::string& headers, const std::str
     return values;
 }
 
+constexpr const char* kHtml = "text/html; charset=utf-8";
+constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr const char* kPlainText = "text/plain; charset=utf-8";
+
 struct CHeadersCase {
     const char* what;
     std::string request;
     int nStatus;
+    const char* contentType = kHtml;
 };
 
 std::string GetRequest(const std::string& target, const std::string& extraHeaders = "")
@@ -45,10 +50,11 @@ std::string GetRequest(const std::string& target, const std::string& extraHeader
            "Connection: close\r\n\r\n";
 }
 
-void ExpectCommonHeaders(const CHttpResult& reply, const std::string& what)
+void ExpectCommonHeaders(const CHttpResult& reply, const std::string& what,
+                         const char* contentType = kHtml)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Content-Type", "text/html; charset=utf-8"},
+        {"Content-Type", contentType},
         {"Content-Security-Policy",
          "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
         {"X-Frame-Options", "DENY"},
@@ -93,6 +99,12 @@ TEST_P(CServerTest, EveryAnswerCarriesTheSecurityHeadersAndTheServersMark)
          200},
         {"bad English table query",
          GetRequest("/glidex/en/topscore_en.asp?section=1&playground=7&today=0"), 400},
+        {"scores as JSON", GetRequest("/glidex/api/scores?playground=1&limit=5"), 200, kJson},
+        {"bad scores query", GetRequest("/glidex/api/scores?limit=0"), 400, kPlainText},
+        {"scores, unknown method",
+         "PUT /glidex/api/scores HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+         "0\r\nConnection: close\r\n\r\n",
+         405, kPlainText},
         {"unknown language", GetRequest("/glidex/de/topscore_de.asp?section=1&playground=1"), 404},
         {"unknown page", GetRequest("/nothing"), 404},
         {"unknown method",
@@ -109,7 +121,7 @@ TEST_P(CServerTest, EveryAnswerCarriesTheSecurityHeadersAndTheServersMark)
     for (const CHeadersCase& c : cases) {
         const CHttpResult reply = SendRaw(Port(), c.request);
         EXPECT_EQ(reply.nStatus, c.nStatus) << c.what;
-        ExpectCommonHeaders(reply, c.what);
+        ExpectCommonHeaders(reply, c.what, c.contentType);
     }
 
     // With the entries' table gone, the database cannot answer: 503.
@@ -120,4 +132,7 @@ TEST_P(CServerTest, EveryAnswerCarriesTheSecurityHeadersAndTheServersMark)
         EXPECT_EQ(reply.nStatus, 503) << target;
         ExpectCommonHeaders(reply, "database away: " + target);
     }
+    const CHttpResult scores = SendRaw(Port(), GetRequest("/glidex/api/scores?limit=7"));
+    EXPECT_EQ(scores.nStatus, 503);
+    ExpectCommonHeaders(scores, "database away: scores", kPlainText);
 }

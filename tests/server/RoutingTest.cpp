@@ -33,6 +33,16 @@ TEST_P(CServerTest, PathsAndMethods)
         {"GET", "/glidex/en/", 404},
         {"GET", "/glidex/en/glidex.asp?name=a&score=1&playground=1&usersnr=1", 404},
         {"GET", "/glidex/en/topscore_en.asp/extra?section=1&playground=1&today=0", 404},
+        // The scores as JSON.
+        {"GET", "/glidex/api/scores", 200},
+        {"GET", "/glidex/api/scores?playground=2&today=1&limit=100", 200},
+        {"HEAD", "/glidex/api/scores?playground=0", 200},
+        {"POST", "/glidex/api/scores", 405},
+        {"DELETE", "/glidex/api/scores?playground=1", 405},
+        {"GET", "/glidex/api/scores/", 404},
+        {"GET", "/glidex/api/", 404},
+        {"GET", "/glidex/API/scores", 404},
+        {"GET", "/glidex/cz/scores", 404},
     };
     for (const Case& c : cases) {
         const CHttpResult reply = Request(Port(), c.target, c.method);
