@@ -1,5 +1,7 @@
 #include "ScoresJson.h"
 
+#include "UnwantedCharacters.h"
+
 #include <nlohmann/json.hpp>
 
 #include <ctime>
@@ -24,11 +26,11 @@ std::string ScoresJson(const CScoresRequest& request, const std::vector<CTableRo
     for (const CTableRow& row : rows) {
         entries.push_back({
             {"rank", row.nRank},
-            {"name", row.strName},
+            {"name", WithoutUnwantedCharacters(row.strName)},
             {"score", row.nScore},
             {"players", row.nUsers},
-            {"city", row.strCity},
-            {"country", row.strCountry},
+            {"city", WithoutUnwantedCharacters(row.strCity)},
+            {"country", WithoutUnwantedCharacters(row.strCountry)},
             {"time", UtcTimestamp(row.tCreated)},
             {"verified", row.bVerified},
         });
