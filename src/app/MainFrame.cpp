@@ -1,6 +1,8 @@
 #include "MainFrame.h"
 
 #include "AppIcons.h"
+#include "BestScoresDlg.h"
+#include "CurlHttpClient.h"
 #include "ChoosePlayersDlg.h"
 #include "GameWnd.h"
 #include "GameSettingsDlg.h"
@@ -96,6 +98,18 @@ void CMainFrame::InstallDialogs()
     dialogs.options = [](GameOptions& options, KeyLayout& layout) {
         COptionsDlg dlg(&options, &layout);
         return dlg.ShowModal() == wxID_OK;
+    };
+    dialogs.bestScores = [this](int playground, const std::vector<std::string>& ownNames) {
+        // The workers hold their own client and settings: the dialog may
+        // close, and the program end, before they are done.
+        const OnlineSettings online = m_pView->Online();
+        ScoresSource source = [online](bool today, int size) {
+            CCurlHttpClient client({online.nConnectTimeoutMs, online.nRequestTimeoutMs});
+            return FetchScores(client, online, today, size);
+        };
+        const CPersonalBests bests = m_services.pBests ? m_services.pBests->Load() : CPersonalBests();
+        CBestScoresDlg dlg(this, playground, ownNames, bests, std::move(source));
+        dlg.ShowModal();
     };
     m_pView->SetDialogs(std::move(dialogs));
 }

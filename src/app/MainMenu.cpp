@@ -29,6 +29,7 @@ constexpr MenuEntry kGameMenu[] = {
     {Item::Command, ID_TOPSCORE_ENTRY, N_("&Zápis do TOP SCORE"), false},
     {Item::Command, ID_TOPSCORE_ALL, N_("Ukaž celkové &TOP SCORE "), true},
     {Item::Command, ID_TOPSCORE_TODAY, N_("&Ukaž dnešní TOP SCORE"), true},
+    {Item::Command, ID_BEST_SCORES, N_("Nejlepší &výsledky…"), true},
     {Item::Separator, 0, nullptr, true},
     {Item::Command, ID_GAME_REPLAY, N_("Přehrát zá&znam…"), true},
     {Item::Separator, 0, nullptr, true},

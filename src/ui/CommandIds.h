@@ -21,6 +21,7 @@ enum CommandId : int {
     ID_VIEW_FULLSCREEN = 32812 - kCommandIdShift,
     ID_SOUND_SWITCH = 32813 - kCommandIdShift,
     ID_HELP_WINDOW = 32814 - kCommandIdShift,
+    ID_BEST_SCORES = 32815 - kCommandIdShift,
     ID_APP_ABOUT = 57664 - kCommandIdShift,
     ID_APP_EXIT = 57665 - kCommandIdShift,
 };

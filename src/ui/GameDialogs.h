@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 class CKeyMap;
 class CPlayerInfo;
@@ -29,4 +31,7 @@ struct GameDialogs {
     // "Možnosti" on the play options and the schemes' keys; true when it
     // ended with OK.
     std::function<bool(GameOptions& options, KeyLayout& layout)> options;
+    // "Nejlepší výsledky" of a playground size, the rows of `ownNames`
+    // marked.
+    std::function<void(int playground, const std::vector<std::string>& ownNames)> bestScores;
 };

@@ -64,8 +64,9 @@ public:
     void PadUnplugged(int slot);
 
     // Plays the replay at `path` in the window, as the game was: F5 pauses,
-    // F2 ends it, keys 1, 2 and 4 set the speed. Not during a game; a file
-    // that is no replay is refused with a message box. True when it plays.
+    // F2 ends it, keys 1, 2 and 4 set the speed. An http or https address
+    // is fetched first (a table's verified replay). Not during a game; what
+    // is no replay is refused with a message box. True when it plays.
     bool PlayReplay(const std::string& path);
     bool IsReplaying() const { return m_pReplay != nullptr; }
     // The replay playing has run its last tick.
@@ -171,6 +172,7 @@ private:
     // a best beaten is told on the strip once the game-over text has shown.
     void OfferPersonalBests();
     void OnRecordTimer(wxTimerEvent& event);
+    void OnBestScores(wxCommandEvent& event);
 
     // Runs `request` on a worker thread while this one keeps the windows
     // painting and takes no input.
@@ -178,6 +180,7 @@ private:
 
     // Replays: a finished game handed to the keeper; playing one back.
     Replay FinishedGame();
+    bool DownloadReplay(const std::string& address, Replay& replay, std::string& error);
     void KeepFinishedGame();
     void ReplayTick();
     void LeaveReplay();

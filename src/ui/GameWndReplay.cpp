@@ -58,13 +58,36 @@ void CGameWnd::KeepFinishedGame()
     m_services.keepReplay(FinishedGame(), names);
 }
 
+bool CGameWnd::DownloadReplay(const std::string& address, Replay& replay, std::string& error)
+{
+    IHttpClient* client = m_services.pHttp;
+    if (client == nullptr) {
+        error = "no HTTP client to fetch " + address;
+        return false;
+    }
+    SetCursorMode(CURSOR_BUSY);
+    const HttpReply reply =
+        RunWaiting([client, address] { return client->GetUpTo(address, kMaxReplayBytes); });
+    SetCursorMode(CURSOR_ARROW);
+    if (!reply.bOpened || !reply.bReadOk) {
+        error = address + " could not be fetched";
+        return false;
+    }
+    if (reply.nStatus != 200) {
+        error = address + " answered " + std::to_string(reply.nStatus);
+        return false;
+    }
+    return ReadReplay(reply.body, replay, error);
+}
+
 bool CGameWnd::PlayReplay(const std::string& path)
 {
     if (m_game.m_bRunning)
         return false;
     Replay replay;
     std::string error;
-    if (!LoadReplayFile(path, replay, error)) {
+    const bool web = path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0;
+    if (!(web ? DownloadReplay(path, replay, error) : LoadReplayFile(path, replay, error))) {
         std::fprintf(stderr, "glidex: %s\n", error.c_str());
         wxMessageBox(wxString::FromUTF8(Text(res::IDS_REPLAY_INVALID)), wxTheApp->GetAppName(),
                      wxOK | wxICON_WARNING, wxGetTopLevelParent(this));

@@ -1,5 +1,5 @@
 // The game window's scores beyond the table's pages: the personal bests of
-// the profiles, told on the strip when beaten.
+// the profiles, told on the strip when beaten, and the table's dialog.
 #include "GameWnd.h"
 
 #include "StringTable.h"
@@ -41,4 +41,19 @@ void CGameWnd::OnRecordTimer(wxTimerEvent&)
         return;
     m_game.m_strStatus = res::LoadString(res::IDS_NEW_RECORD);
     ShowStatus(m_game.m_strStatus);
+}
+
+void CGameWnd::OnBestScores(wxCommandEvent&)
+{
+    ClearLink();
+    if (!m_dialogs.bestScores)
+        return;
+    // The persons' nicknames mark their rows.
+    std::vector<std::string> names;
+    for (int player = 1; player <= kMaxPlayers; ++player) {
+        const CPlayerInfo& info = m_game.Snake(player).playerInfo;
+        if (info.playerType == PersonPlayer && !info.name.empty())
+            names.push_back(info.name);
+    }
+    m_dialogs.bestScores(m_game.m_settings.nPlaygroundSize, names);
 }

@@ -75,6 +75,7 @@ TEST_F(MainFrameTest, HasTheMenuAsDesigned)
         {ID_TOPSCORE_ENTRY, "&Zápis do TOP SCORE"},
         {ID_TOPSCORE_ALL, "Ukaž celkové &TOP SCORE "},
         {ID_TOPSCORE_TODAY, "&Ukaž dnešní TOP SCORE"},
+        {ID_BEST_SCORES, "Nejlepší &výsledky…"},
         {0, ""},
         {ID_GAME_REPLAY, "Přehrát zá&znam…"},
         {0, ""},

@@ -103,4 +103,26 @@ TEST_F(PersonalBestWindowTest, NoRecordOrANewStartTellsNothing)
     EXPECT_EQ(m_bests.offers.size(), 2u);
 }
 
+// "Nejlepší výsledky…" opens the table's dialog on the game's playground
+// size, with the persons' nicknames to mark.
+TEST_F(PersonalBestWindowTest, TheTablesDialogGetsThePlaygroundAndThePersonsNames)
+{
+    int shownSize = -1;
+    std::vector<std::string> shownNames;
+    GameDialogs dialogs;
+    dialogs.bestScores = [&](int playground, const std::vector<std::string>& names) {
+        shownSize = playground;
+        shownNames = names;
+    };
+    m_wnd->SetDialogs(std::move(dialogs));
+    m_wnd->Settings().nPlaygroundSize = 2;
+    TestGame(*m_wnd).Snake(1).playerInfo.name = "Eva";
+    TestGame(*m_wnd).Snake(3).playerInfo.playerType = PersonPlayer;
+    TestGame(*m_wnd).Snake(3).playerInfo.name = "Petr";
+    wxCommandEvent command(wxEVT_MENU, ID_BEST_SCORES);
+    m_wnd->ProcessWindowEvent(command);
+    EXPECT_EQ(shownSize, 2);
+    EXPECT_EQ(shownNames, (std::vector<std::string>{"Eva", "Petr"}));
+}
+
 }  // namespace

@@ -209,4 +209,48 @@ TEST_F(ReplayWindowTest, AFileThatIsNoReplayIsRefusedWithAMessage)
     }
 }
 
+// A replay at a web address (a table's verified one) is fetched, and plays;
+// an address that answers no replay is refused like a bad file.
+TEST_F(ReplayWindowTest, AReplayAtAWebAddressIsFetchedAndPlays)
+{
+    class CReplayServer : public IHttpClient {
+    public:
+        HttpReply Get(const std::string&) override { return {}; }
+        HttpReply GetUpTo(const std::string& url, std::size_t limit) override
+        {
+            asked.push_back(url);
+            limits.push_back(limit);
+            HttpReply reply;
+            reply.bOpened = reply.bReadOk = true;
+            reply.nStatus = status;
+            reply.body = body;
+            return reply;
+        }
+        std::vector<std::string> asked;
+        std::vector<std::size_t> limits;
+        long status = 200;
+        std::string body;
+    } server;
+    CGameWndTestAccess::Services(*m_wnd).pHttp = &server;
+
+    KeyDown(WXK_F2);
+    WaitTicks(3);
+    KeyDown(WXK_F2);
+    ASSERT_EQ(m_kept.size(), 1u);
+    server.body = WriteReplay(m_kept.front());
+    const std::string address = "http://127.0.0.1:8735/glidex/replay?id=7";
+    EXPECT_TRUE(m_wnd->PlayReplay(address));
+    EXPECT_TRUE(m_wnd->IsReplaying());
+    EXPECT_EQ(server.asked, std::vector<std::string>{address});
+    EXPECT_EQ(server.limits, std::vector<std::size_t>{kMaxReplayBytes});
+    KeyDown(WXK_F2);  // ends the replay
+    EXPECT_FALSE(m_wnd->IsReplaying());
+
+    server.status = 404;
+    bool played = true;
+    wxTEST_DIALOG(played = m_wnd->PlayReplay(address), wxExpectModal<wxMessageDialog>(wxID_OK));
+    EXPECT_FALSE(played);
+    EXPECT_FALSE(m_wnd->IsReplaying());
+}
+
 }  // namespace
