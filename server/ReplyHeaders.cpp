@@ -13,8 +13,8 @@ struct CHeader {
     const char* value;
 };
 
-// Every body is HTML in UTF-8, the site's own pages and libmicrohttpd's
-// short error pages alike.
+// Bodies are HTML in UTF-8, the site's own pages and libmicrohttpd's short
+// error pages alike, unless a reply names another type.
 constexpr CHeader kCommonHeaders[] = {
     {MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8"},
     {MHD_HTTP_HEADER_CACHE_CONTROL, "no-store"},
@@ -36,6 +36,10 @@ bool AddCommonHeaders(MHD_Response* response)
     for (const CHeader& header : kCommonHeaders) {
         const char* present = MHD_get_response_header(response, header.name);
         if (present != nullptr && std::strcmp(present, header.value) == 0)
+            continue;
+        // A reply of another kind (a replay, a line of text) keeps its type.
+        if (present != nullptr && std::strcmp(header.name, MHD_HTTP_HEADER_CONTENT_TYPE) == 0 &&
+            std::strncmp(present, "text/html", 9) != 0)
             continue;
         if (present != nullptr &&
             MHD_del_response_header(response, header.name, present) != MHD_YES)

@@ -7,6 +7,6 @@ struct MHD_Response;
 // Names the server on every answer; its value stays "1".
 inline constexpr const char* kIdentityHeader = "X-Glidex-Topscore";
 
-// Adds the headers the response lacks (a Content-Type without a charset is
-// replaced). False when libmicrohttpd could not take one.
+// Adds the headers the response lacks (an HTML Content-Type without a
+// charset is replaced; another type is kept). False when libmicrohttpd could not take one.
 bool AddCommonHeaders(MHD_Response* response);

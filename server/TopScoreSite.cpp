@@ -1,9 +1,11 @@
 #include "TopScoreSite.h"
 
+#include "EntryToken.h"
 #include "Pages.h"
 #include "QueryString.h"
 #include "Submission.h"
 #include "TableRequest.h"
+#include "VerifyUpload.h"
 
 #include <optional>
 #include <vector>
@@ -34,6 +36,14 @@ CHttpReply Reply(int nStatus, std::string body)
     return reply;
 }
 
+// The answers to an upload: one line of plain text.
+CHttpReply TextReply(int nStatus, std::string_view line)
+{
+    CHttpReply reply = Reply(nStatus, std::string(line) + "\n");
+    reply.strContentType = "text/plain; charset=utf-8";
+    return reply;
+}
+
 // The database is away (or broken): nothing was stored, and the reply has
 // no marker, so the game reports the failure and the player can retry.
 CHttpReply ServerError(const CPageTexts& texts)
@@ -50,6 +60,12 @@ CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
     const CPageTexts* pTableTexts = TableTexts(path);
     const CPageTexts& texts = pTableTexts != nullptr ? *pTableTexts : Czech();
     const bool bHead = method == "HEAD";
+    if (path == kVerifyPath) {
+        CHttpReply reply = TextReply(405, "replays are uploaded with POST");
+        reply.bListAllowedMethods = true;
+        reply.szAllowedMethods = "POST";
+        return reply;
+    }
     if (method != "GET" && !bHead) {
         CHttpReply reply =
             Reply(405, ErrorPage(texts, texts.strBadMethod, texts.strBadMethodMessage));
@@ -62,6 +78,8 @@ CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
         return Submit(rawQuery, !bHead, now);
     if (pTableTexts != nullptr)
         return Table(*pTableTexts, rawQuery, now);
+    if (path == kReplayPath)
+        return ServeReplay(rawQuery);
     return Reply(404, ErrorPage(Czech(), "Stránka nenalezena", "Taková stránka tu není."));
 }
 
@@ -72,9 +90,84 @@ CHttpReply CTopScoreSite::Submit(std::string_view rawQuery, bool bRecord, std::t
     std::string strError;
     if (!ParseSubmission(query, entry, strError))
         return Reply(400, ErrorPage(Czech(), "Výsledek nebyl zapsán", strError));
-    if (bRecord && !m_store.Add(entry, now))
+    if (!bRecord)
+        return Reply(200, SubmittedPage(entry.nPlayground));
+    const std::string token = NewEntryToken();
+    std::int64_t nId = 0;
+    if (token.empty() || !m_store.Add(entry, now, token, nId))
         return ServerError(Czech());
-    return Reply(200, SubmittedPage(entry.nPlayground));
+    CHttpReply reply = Reply(200, SubmittedPage(entry.nPlayground));
+    reply.headers = {{kEntryIdHeader, std::to_string(nId)}, {kEntryTokenHeader, token}};
+    return reply;
+}
+
+CHttpReply CTopScoreSite::Verify(std::string_view rawQuery, std::string_view body)
+{
+    const CQueryString query(rawQuery);
+    std::int64_t nId = 0;
+    std::string token;
+    if (!ParseVerifyQuery(query, nId, token))
+        return TextReply(400, "the query must be id=<entry id>&token=<32 hex digits>");
+    if (body.size() > kMaxUploadBytes)
+        return UploadTooLarge();
+    CStoredEntry entry;
+    bool bFound = false;
+    if (!m_store.FindEntry(nId, entry, bFound))
+        return TextReply(503, "the score database is not answering; try again later");
+    if (!bFound)
+        return TextReply(404, "no such entry");
+    if (!SameEntryToken(token, entry.strToken))
+        return TextReply(403, "wrong token for this entry");
+    if (entry.bVerified)
+        return TextReply(409, "the entry is verified already");
+
+    std::string reason;
+    switch (CheckReplay(body, {entry.nPlayground, entry.nUsers, entry.nScore}, reason)) {
+    case EReplayVerdict::NoReplay: return TextReply(400, "no valid replay: " + reason);
+    case EReplayVerdict::Mismatch:
+        return TextReply(422, "the replay does not prove the entry: " + reason);
+    case EReplayVerdict::Proven: break;
+    }
+    bool bMarked = false;
+    if (!m_store.MarkVerified(nId, body, bMarked))
+        return TextReply(503, "the score database is not answering; try again later");
+    if (!bMarked)
+        return TextReply(409, "the entry is verified already");
+    return TextReply(200, "verified");
+}
+
+CHttpReply CTopScoreSite::UploadTooLarge()
+{
+    return TextReply(413, "the replay is larger than " + std::to_string(kMaxUploadBytes / 1024) +
+                              " KiB");
+}
+
+CHttpReply CTopScoreSite::TooManyChecks()
+{
+    return TextReply(429, "too many replays are being checked; try again later");
+}
+
+CHttpReply CTopScoreSite::ChecksStopped()
+{
+    return TextReply(503, "the server is stopping; try again later");
+}
+
+CHttpReply CTopScoreSite::ServeReplay(std::string_view rawQuery)
+{
+    std::int64_t nId = 0;
+    if (!ParseEntryId(CQueryString(rawQuery), nId))
+        return TextReply(400, "the query must be id=<entry id>");
+    std::string bytes;
+    bool bFound = false;
+    if (!m_store.LoadReplay(nId, bytes, bFound))
+        return TextReply(503, "the score database is not answering; try again later");
+    if (!bFound)
+        return TextReply(404, "no replay of such an entry");
+    CHttpReply reply = Reply(200, std::move(bytes));
+    reply.strContentType = "application/octet-stream";
+    reply.headers = {{"Content-Disposition",
+                      "attachment; filename=\"glidex-" + std::to_string(nId) + ".glxr\""}};
+    return reply;
 }
 
 CHttpReply CTopScoreSite::Table(const CPageTexts& texts, std::string_view rawQuery, std::time_t now)
