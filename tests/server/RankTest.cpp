@@ -191,6 +191,10 @@ TEST_P(CRankTest, DatabaseOfTheFirstVersionIsCountedWhenOpened)
     for (const CScoreEntry& entry : RandomEntries(m_random, 50))
         ASSERT_TRUE(store->Add(entry, kDayTwo, "", nId));
     ExpectEveryRankRight(*store, "upgraded");
+    EXPECT_EQ(m_db.Value("SELECT COUNT(*) FROM scores WHERE token = '' AND"
+                         " CAST(verified AS integer) = 0"),
+              350)
+        << "every entry kept, none of them verified";
 }
 
 TEST_P(CServerTest, DeepHighlightedEntriesShowTheirCountedRank)
