@@ -8,7 +8,12 @@
 #  2. table pages per second with 100,000 stored entries, and beside them
 #     the same tables' best entries as JSON (/glidex/api/scores);
 #  3. one table of 100,000 entries: its plain page against the page that
-#     highlights the last entry (rank 100,000).
+#     highlights the last entry (rank 100,000);
+#  4. verified entries: what checking a replay costs (verify_bench: per
+#     tick, and for a game of ten minutes at the default speed), and
+#     submissions per second with verification on (each entry's submission
+#     followed by the upload of its game's ten-minute replay) against off
+#     (the same submissions alone), on both backends.
 # Prints requests/s and latency percentiles, then the figures side by side.
 # Goals (SQLite): 5,000 submissions/s, 10,000 table pages/s, p99 under
 # 10 ms; the deep highlighted page at no less than a third of the plain
@@ -26,7 +31,8 @@
 # Options through the environment: DURATION (seconds, default 10),
 # CONNECTIONS (default 32), WRK_THREADS (default 1), SERVER_THREADS (default
 # 2, for SQLite), PG_SERVER_THREADS (default 8: a thread waits for the
-# database on every request), TOPSCORE_BIN (default build/glidex-topscore).
+# database on every request), TOPSCORE_BIN (default build/glidex-topscore),
+# VERIFY_BENCH (default build/bench/verify_bench).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -139,7 +145,7 @@ if [[ $(pg -c "SELECT to_regclass('scores') IS NOT NULL") == t && $(pg -c "SELEC
     echo "the database at --db holds entries; give an empty one" >&2
     exit 1
 fi
-pg_empty() { pg -c "TRUNCATE scores, rank_counts"; }
+pg_empty() { pg -c "TRUNCATE scores, rank_counts, replays"; }
 
 # pg_fill COUNT PLAYGROUND_EXPR SCORE_EXPR DAYS: COUNT entries straight into
 # the database. The counting trigger is switched off for the bulk insert and
@@ -236,6 +242,35 @@ deep_check PostgreSQL pg-plain pg-deep "$rank"
 stop_server
 pg_empty
 
+##### Verified entries
+
+VERIFY_BENCH=${VERIFY_BENCH:-$(dirname "$TOPSCORE_BIN")/bench/verify_bench}
+"$VERIFY_BENCH" --benchmark_min_time=1 --benchmark_counters_tabular=true 2>/dev/null >"$WORK_DIR/check.txt"
+# Columns: name, time, unit, CPU, unit, iterations, bytes, per_tick, ticks.
+awk '/^BM_CheckReplay/ {
+        per = $8; sub(/s$/, "", per); scale = 1000000
+        if (per ~ /u$/) scale = 1; else if (per ~ /n$/) scale = 0.001; else if (per ~ /m$/) scale = 1000
+        sub(/[num]$/, "", per); us = per * scale
+        printf "replay check: %s ticks (%s bytes) in %s %s, %.2f us per tick; a ten-minute game at the default speed (1,500 ticks of 400 ms): %.1f ms\n", $9, $7, $2, $3, us, us * 1500 / 1000
+    }' "$WORK_DIR/check.txt" | tee "$WORK_DIR/check.line"
+read -r REPLAY_SCORE REPLAY_PLAYERS REPLAY_PLAYGROUND < <("$VERIFY_BENCH" --write-replay "$WORK_DIR/game.glxr")
+export REPLAY_FILE=$WORK_DIR/game.glxr REPLAY_SCORE REPLAY_PLAYERS REPLAY_PLAYGROUND
+# verify_run NAME DB THREADS VERIFY: entries (and verified ones) per second.
+verify_run() {
+    start_server "$2" --threads "$3" --checks-per-address "$CONNECTIONS"
+    VERIFY=$4 run_wrk "$1" "http://127.0.0.1:$PORT" -s "$here/topscore-verify.lua"
+    stop_server
+    awk -v d="$DURATION" '/entries stored/ { gsub(",", ""); printf "%.0f entries/s, %.0f verified/s (%s refused 429, %s failed)\n", $3 / d, $5 / d, $9, $12 }' \
+        "$WORK_DIR/$1.txt" | tee "$WORK_DIR/$1.rates"
+}
+echo "SQLite, verification off: $(verify_run sqlite-verify-off "$WORK_DIR/verify-off.db" "$SERVER_THREADS" 0)"
+echo "SQLite, verification on:  $(verify_run sqlite-verify-on "$WORK_DIR/verify-on.db" "$SERVER_THREADS" 1)"
+pg_empty
+echo "PostgreSQL, verification off: $(verify_run pg-verify-off "$DB_URI" "$PG_SERVER_THREADS" 0)"
+pg_empty
+echo "PostgreSQL, verification on:  $(verify_run pg-verify-on "$DB_URI" "$PG_SERVER_THREADS" 1)"
+pg_empty
+
 echo
 echo "side by side (requests/s, p99)      SQLite            PostgreSQL"
 printf '%-36s %-17s %s\n' "submissions, 1 process" "$(rate sqlite-submit), $(p99 sqlite-submit)" \
@@ -247,4 +282,8 @@ printf '%-36s %-17s %s\n' "scores as JSON, 100,000 entries" "$(rate sqlite-score
     "$(rate pg-scores), $(p99 pg-scores)"
 printf '%-36s %-17s %s\n' "plain page / rank 100,000 page" "$(rate sqlite-plain) / $(rate sqlite-deep)" \
     "$(rate pg-plain) / $(rate pg-deep)"
+cat "$WORK_DIR/check.line"
+echo "submissions with verification off / on (entries/s, verified/s):"
+printf '%-36s %-17s %s\n' "  off" "$(cat "$WORK_DIR/sqlite-verify-off.rates")" "$(cat "$WORK_DIR/pg-verify-off.rates")"
+printf '%-36s %-17s %s\n' "  on" "$(cat "$WORK_DIR/sqlite-verify-on.rates")" "$(cat "$WORK_DIR/pg-verify-on.rates")"
 [[ -z $failed ]]

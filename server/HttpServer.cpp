@@ -2,12 +2,18 @@
 
 #include "ReplyHeaders.h"
 
+#include "VerifyUpload.h"
+
+#include <arpa/inet.h>
 #include <microhttpd.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,6 +37,13 @@ struct CRequestContext {
     int nStatus = 0;
     bool bHeadersSeen = false;
     bool bAnswered = false;
+    // A replay upload: its body as read so far, whether its check was
+    // handed to the queue (the connection is suspended until it is done),
+    // and the check's reply, set before the connection resumes.
+    bool bUpload = false;
+    std::string strBody;
+    bool bDispatched = false;
+    std::optional<CHttpReply> checkReply;
 };
 
 namespace {
@@ -105,17 +118,54 @@ MHD_Response* MakeResponse(const CHttpReply& reply)
         delete holder;
         return nullptr;
     }
-    const bool bHeaders =
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.pszContentType) ==
-            MHD_YES &&
-        AddCommonHeaders(response) &&
-        (!reply.bListAllowedMethods ||
-         MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD") == MHD_YES);
+    bool bHeaders = MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
+                                            reply.pszContentType) == MHD_YES;
+    for (const auto& [name, value] : reply.headers)
+        bHeaders =
+            bHeaders && MHD_add_response_header(response, name.c_str(), value.c_str()) == MHD_YES;
+    bHeaders =
+        bHeaders && AddCommonHeaders(response) &&
+        (!reply.bListAllowedMethods || MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW,
+                                                               reply.szAllowedMethods) == MHD_YES);
     if (!bHeaders) {
         MHD_destroy_response(response);
         return nullptr;
     }
     return response;
+}
+
+std::string_view PathOf(std::string_view uri) { return uri.substr(0, uri.find('?')); }
+
+std::string_view QueryOf(std::string_view uri)
+{
+    const std::size_t question = uri.find('?');
+    return question == std::string_view::npos ? std::string_view() : uri.substr(question + 1);
+}
+
+// A declared body longer than an upload may be.
+bool TooLongForAnUpload(const char* contentLength)
+{
+    char* end = nullptr;
+    const unsigned long long length = std::strtoull(contentLength, &end, 10);
+    return end == contentLength || length > kMaxUploadBytes;
+}
+
+// The client's IP address as text, the key of its share of the checks.
+std::string ClientAddress(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (info == nullptr || info->client_addr == nullptr)
+        return "?";
+    char text[INET6_ADDRSTRLEN] = "?";
+    const sockaddr* address = info->client_addr;
+    if (address->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
+                  sizeof text);
+    else if (address->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
+                  sizeof text);
+    return text;
 }
 
 }  // namespace
@@ -165,9 +215,48 @@ struct CHttpCallbacks {
         return context;
     }
 
+    static MHD_Result Answer(MHD_Connection* connection, CRequestContext& context,
+                             const char* method, const CHttpReply& reply)
+    {
+        context.bAnswered = true;
+        context.strMethod = method;
+        MHD_Response* response = MakeResponse(reply);
+        if (response == nullptr)
+            return MHD_NO;
+        context.nStatus = reply.nStatus;
+        const MHD_Result queued =
+            MHD_queue_response(connection, static_cast<unsigned>(reply.nStatus), response);
+        MHD_destroy_response(response);
+        return queued;
+    }
+
+    // Suspends the connection of a complete upload and queues its check; the
+    // worker sets the reply and resumes the connection, whose next call
+    // answers it. A check refused by the queue resumes it at once.
+    static MHD_Result StartCheck(CHttpServer& server, MHD_Connection* connection,
+                                 CRequestContext& context)
+    {
+        context.bDispatched = true;
+        MHD_suspend_connection(connection);
+        CTopScoreSite& site = server.m_site;
+        const CCheckQueue::EAdmission admission = server.m_checks.Add(
+            ClientAddress(connection), [&site, connection, &context](bool bRun) {
+                context.checkReply = bRun ? site.Verify(QueryOf(context.strUri), context.strBody)
+                                          : CTopScoreSite::ChecksStopped();
+                MHD_resume_connection(connection);
+            });
+        if (admission != CCheckQueue::EAdmission::Queued) {
+            context.checkReply = admission == CCheckQueue::EAdmission::Stopped
+                                     ? CTopScoreSite::ChecksStopped()
+                                     : CTopScoreSite::TooManyChecks();
+            MHD_resume_connection(connection);
+        }
+        return MHD_YES;
+    }
+
     static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url,
-                                const char* method, const char*, const char*, size_t* uploadSize,
-                                void** requestCls)
+                                const char* method, const char*, const char* uploadData,
+                                size_t* uploadSize, void** requestCls)
     {
         auto* server = static_cast<CHttpServer*>(cls);
         auto* context = static_cast<CRequestContext*>(*requestCls);
@@ -184,32 +273,39 @@ struct CHttpCallbacks {
                 std::lock_guard lock(server->m_connectionsLock);
                 state->tHeaderDeadline = Clock::time_point::max();
             }
+            if (std::string_view(method) == "POST" && PathOf(context->strUri) == kVerifyPath) {
+                context->bUpload = true;
+                // Too large a body is refused before a byte of it is read.
+                const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
+                                                                 MHD_HTTP_HEADER_CONTENT_LENGTH);
+                if (length != nullptr && TooLongForAnUpload(length))
+                    return Answer(connection, *context, method, CTopScoreSite::UploadTooLarge());
+            }
             return MHD_YES;
         }
         if (*uploadSize != 0) {
-            *uploadSize = 0;  // a request body is read and dropped
+            if (context->bUpload && !context->bAnswered) {
+                // A body sent without a length (in chunks) that grows too
+                // large: libmicrohttpd takes no reply in the middle of a
+                // body, so the connection is closed.
+                if (*uploadSize > kMaxUploadBytes - context->strBody.size())
+                    return MHD_NO;
+                context->strBody.append(uploadData, *uploadSize);
+            }
+            *uploadSize = 0;  // any other request body is read and dropped
             return MHD_YES;
         }
         if (context->bAnswered)
             return MHD_YES;
-        context->bAnswered = true;
-        context->strMethod = method;
+        if (context->checkReply)
+            return Answer(connection, *context, method, *context->checkReply);
+        if (context->bUpload)
+            return context->bDispatched ? MHD_YES : StartCheck(*server, connection, *context);
 
         const std::string_view uri = context->strUri;
-        const std::size_t question = uri.find('?');
-        const std::string_view path = uri.substr(0, question);
-        const std::string_view query =
-            question == std::string_view::npos ? std::string_view() : uri.substr(question + 1);
-        const CHttpReply reply = server->m_site.Handle(method, path, query, std::time(nullptr));
-
-        MHD_Response* response = MakeResponse(reply);
-        if (response == nullptr)
-            return MHD_NO;
-        context->nStatus = reply.nStatus;
-        const MHD_Result queued =
-            MHD_queue_response(connection, static_cast<unsigned>(reply.nStatus), response);
-        MHD_destroy_response(response);
-        return queued;
+        const CHttpReply reply =
+            server->m_site.Handle(method, PathOf(uri), QueryOf(uri), std::time(nullptr));
+        return Answer(connection, *context, method, reply);
     }
 
     static void OnCompleted(void* cls, MHD_Connection* connection, void** requestCls,
@@ -238,11 +334,12 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
 {
     Stop();
     m_headerTimeout = std::chrono::seconds(limits.nHeaderTimeout);
+    m_checks.Start(limits.checks);
     // poll, not epoll: libmicrohttpd 0.9.75 with epoll leaves a connection
     // it gave up on (a query of a thousand fields exhausts its memory pool
     // before any reply can be built) hanging until the idle timeout; with
     // poll it is closed at once.
-    unsigned flags = MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG;
+    unsigned flags = MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
     if (address.bIPv6)
         flags |= MHD_USE_IPv6;
     m_pDaemon = MHD_start_daemon(
@@ -257,6 +354,7 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
         &CHttpCallbacks::OnUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &CHttpCallbacks::OnCompleted,
         this, MHD_OPTION_NOTIFY_CONNECTION, &CHttpCallbacks::OnConnection, this, MHD_OPTION_END);
     if (m_pDaemon == nullptr) {
+        m_checks.Stop();
         strError = "cannot listen on " + FormatListenAddress(address, address.nPort);
         return false;
     }
@@ -288,6 +386,8 @@ void CHttpServer::EnforceHeaderDeadlines()
 
 void CHttpServer::Stop()
 {
+    // Every suspended connection is resumed before the daemon stops.
+    m_checks.Stop();
     if (m_pDaemon != nullptr)
         MHD_stop_daemon(m_pDaemon);
     m_pDaemon = nullptr;

@@ -2,9 +2,12 @@
 // with its own poll loop, bounded memory per connection, a long listen
 // backlog, idle timeouts, a limit of connections per client address and a
 // deadline for a request's headers. Hands every request to the site and
-// writes one line per request to standard error.
+// writes one line per request to standard error. A replay upload is read
+// (up to kMaxUploadBytes), its connection suspended and its check handed to
+// the check queue; the connection resumes with the check's reply.
 #pragma once
 
+#include "CheckQueue.h"
 #include "ListenAddress.h"
 #include "TopScoreSite.h"
 
@@ -35,6 +38,7 @@ struct CHttpLimits {
     unsigned nListenBacklog = 1024;
     // Seconds a connection may stay silent before it is closed.
     unsigned nIdleTimeout = 10;
+    CCheckLimits checks;
 };
 
 class CHttpServer {
@@ -47,7 +51,9 @@ public:
     bool Start(const CListenAddress& address, const CHttpLimits& limits, std::string& strError);
     // The bound port (the chosen one when the address asked for port 0).
     std::uint16_t Port() const { return m_nPort; }
-    // Closes the listening socket and every connection; waits for the threads.
+    // Ends the replay checks (a queued one is answered 503, a running one
+    // finishes), then closes the listening socket and every connection;
+    // waits for the threads.
     void Stop();
 
 private:
@@ -55,6 +61,7 @@ private:
     void EnforceHeaderDeadlines();
 
     CTopScoreSite& m_site;
+    CCheckQueue m_checks;
     MHD_Daemon* m_pDaemon = nullptr;
     std::uint16_t m_nPort = 0;
     std::chrono::seconds m_headerTimeout{10};

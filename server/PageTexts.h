@@ -42,6 +42,7 @@ struct CPageTexts {
     std::string_view strEmptyTable;
     std::string_view strOwnEntry;
     std::string_view strOwnEntryMissing;
+    std::string_view strVerifiedTitle;  // the tooltip of a verified entry's tick
 
     std::string_view strBackHome;  // on error pages
     std::string_view strBadQuery;

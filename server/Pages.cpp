@@ -70,14 +70,24 @@ void AppendNav(std::string& html, const CPageTexts& texts, const CTableRequest& 
 }
 
 // Entries stored before unwanted characters were refused may still hold
-// them; they are left out here.
+// them; they are left out here. An entry a replay proved is marked with a
+// tick after its name.
 void AppendRow(std::string& html, const CPageTexts& texts, const CTableRow& row, bool bHighlighted)
 {
-    html += bHighlighted ? "<tr class=\"me\"><td class=\"n\">" : "<tr><td class=\"n\">";
+    if (!row.bVerified)
+        html += bHighlighted ? "<tr class=\"me\"><td class=\"n\">" : "<tr><td class=\"n\">";
+    else
+        html += bHighlighted ? "<tr class=\"me verified\"><td class=\"n\">"
+                             : "<tr class=\"verified\"><td class=\"n\">";
     html += std::to_string(row.nRank);
     html += ".</td><td>";
     const std::string name = WithoutUnwantedCharacters(row.strName);
     AppendEscaped(html, name.empty() ? texts.strNoName : std::string_view(name));
+    if (row.bVerified) {
+        html += " <span title=\"";
+        AppendEscaped(html, texts.strVerifiedTitle);
+        html += "\">✓</span>";
+    }
     html += "</td><td class=\"n\">";
     html += std::to_string(row.nScore);
     html += "</td><td class=\"n\">";

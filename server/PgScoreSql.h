@@ -28,7 +28,10 @@ inline constexpr const char* kReadVersion = "SELECT coalesce(max(version), 0) FR
 // the number of equal entries with a smaller id. The rows are locked in one
 // order (level, then day 0 before the entry's day), so inserts never
 // deadlock each other.
-inline constexpr std::array<const char*, 2> kSchemaSteps = {
+//
+// Step 3: entries proven by a replay, as in ScoreSql.h's step 3; a replay
+// goes with its entry when the entry is deleted.
+inline constexpr std::array<const char*, 3> kSchemaSteps = {
     R"sql(
 CREATE TABLE scores (
     id          bigserial PRIMARY KEY,
@@ -123,17 +126,40 @@ CREATE TRIGGER scores_fixed BEFORE UPDATE OF playground, local_day, score ON sco
     WHEN (OLD.playground <> NEW.playground OR OLD.local_day <> NEW.local_day OR OLD.score <> NEW.score)
     EXECUTE FUNCTION scores_fixed();
 )sql",
+    R"sql(
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS token text NOT NULL DEFAULT '';
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS verified boolean NOT NULL DEFAULT false;
+CREATE TABLE IF NOT EXISTS replays (
+    id      bigint PRIMARY KEY REFERENCES scores (id) ON DELETE CASCADE,
+    bytes   bytea NOT NULL
+);
+)sql",
 };
 
 // $1 created_at, $2 local day, $3 playground, $4 users, $5 score, $6 name,
-// $7 real name, $8 e-mail, $9 birth date, $10 country, $11 city.
+// $7 real name, $8 e-mail, $9 birth date, $10 country, $11 city, $12 token.
 inline constexpr const char* kInsert =
     "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
-    " birth_date, country, city) VALUES ($1::bigint, $2::integer, $3::integer, $4::integer, "
+    " birth_date, country, city, token) VALUES ($1::bigint, $2::integer, $3::integer, $4::integer, "
     "$5::bigint,"
-    " $6::text, $7::text, $8::text, $9::text, $10::text, $11::text)";
+    " $6::text, $7::text, $8::text, $9::text, $10::text, $11::text, $12::text) RETURNING id";
 
-#define GLIDEX_ROW_COLUMNS "id, name, score, users, city, country, created_at"
+// $1 id.
+inline constexpr const char* kFindEntry =
+    "SELECT id, playground, users, score, token, verified::integer FROM scores WHERE id = "
+    "$1::bigint";
+// $1 id, $2 the replay as hex digits. One statement: the replay is kept
+// exactly when this marks the entry, and the row it returns says so.
+inline constexpr const char* kMarkVerified =
+    "WITH marked AS (UPDATE scores SET verified = true WHERE id = $1::bigint AND NOT verified"
+    " RETURNING id)"
+    " INSERT INTO replays (id, bytes) SELECT id, decode($2::text, 'hex') FROM marked RETURNING id";
+// $1 id.
+inline constexpr const char* kLoadReplay =
+    "SELECT encode(r.bytes, 'hex') FROM replays AS r JOIN scores AS s ON s.id = r.id"
+    " WHERE r.id = $1::bigint AND s.verified";
+
+#define GLIDEX_ROW_COLUMNS "id, name, score, users, city, country, created_at, verified::integer"
 
 // $1 playground, $2 number of rows, $3 local day.
 inline constexpr const char* kTopOverall =

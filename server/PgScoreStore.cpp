@@ -1,6 +1,7 @@
 #include "PgScoreStore.h"
 
 #include "DatabaseUri.h"
+#include "EntryToken.h"
 #include "PgScoreSql.h"
 
 #include <cstdio>
@@ -13,10 +14,16 @@ struct CStatement {
 };
 
 constexpr CStatement kStatements[] = {
-    {"insert", PgScoreSql::kInsert},        {"top_overall", PgScoreSql::kTopOverall},
-    {"top_today", PgScoreSql::kTopToday},   {"find_overall", PgScoreSql::kFindOverall},
-    {"find_today", PgScoreSql::kFindToday}, {"rank_overall", PgScoreSql::kRankOverall},
+    {"insert", PgScoreSql::kInsert},
+    {"top_overall", PgScoreSql::kTopOverall},
+    {"top_today", PgScoreSql::kTopToday},
+    {"find_overall", PgScoreSql::kFindOverall},
+    {"find_today", PgScoreSql::kFindToday},
+    {"rank_overall", PgScoreSql::kRankOverall},
     {"rank_today", PgScoreSql::kRankToday},
+    {"find_entry", PgScoreSql::kFindEntry},
+    {"mark_verified", PgScoreSql::kMarkVerified},
+    {"load_replay", PgScoreSql::kLoadReplay},
 };
 
 CTableRow ReadRow(const CPgResult& result, int row)
@@ -29,6 +36,7 @@ CTableRow ReadRow(const CPgResult& result, int row)
     out.strCity = result.Text(row, 4);
     out.strCountry = result.Text(row, 5);
     out.tCreated = static_cast<std::time_t>(result.Int(row, 6));
+    out.bVerified = result.Int(row, 7) != 0;
     return out;
 }
 
@@ -204,22 +212,24 @@ bool CPgScoreStore::RunRead(Read read)
     return false;
 }
 
-bool CPgScoreStore::Add(const CScoreEntry& entry, std::time_t now)
+bool CPgScoreStore::Add(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+                        std::int64_t& nId)
 {
     // Never repeated: an insert whose answer was lost may have committed,
     // and the player's retry is the one place to decide that.
     CLease conn(*this);
     if (!conn)
         return false;
-    const CPgResult result =
-        conn->Run("insert", {Num(now), Num(LocalDay(now)), Num(entry.nPlayground),
-                             Num(entry.nUsers), Num(entry.nScore), entry.strName, entry.strRealName,
-                             entry.strEmail, entry.strBirthDate, entry.strCountry, entry.strCity});
-    if (!result.Ok()) {
+    const CPgResult result = conn->Run(
+        "insert", {Num(now), Num(LocalDay(now)), Num(entry.nPlayground), Num(entry.nUsers),
+                   Num(entry.nScore), entry.strName, entry.strRealName, entry.strEmail,
+                   entry.strBirthDate, entry.strCountry, entry.strCity, strToken});
+    if (!result.Ok() || result.Rows() != 1) {
         NoteFailure(WithoutPassword(conn->LastError(), m_strUri));
         return false;
     }
     NoteSuccess();
+    nId = result.Int(0, 0);
     m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
     return true;
 }
@@ -270,6 +280,62 @@ bool CPgScoreStore::Rank(int nPlayground, int nDay, CTableRow& row)
         if (!result.Ok() || result.Rows() != 1 || result.IsNull(0, 0))
             return false;
         row.nRank = result.Int(0, 0);
+        return true;
+    });
+}
+
+bool CPgScoreStore::FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound)
+{
+    return RunRead([&](CPgConnection& conn) {
+        bFound = false;
+        const CPgResult result = conn.Run("find_entry", {Num(nId)});
+        if (!result.Ok())
+            return false;
+        if (result.Rows() > 0) {
+            entry.nId = result.Int(0, 0);
+            entry.nPlayground = static_cast<int>(result.Int(0, 1));
+            entry.nUsers = static_cast<int>(result.Int(0, 2));
+            entry.nScore = result.Int(0, 3);
+            entry.strToken = result.Text(0, 4);
+            entry.bVerified = result.Int(0, 5) != 0;
+            bFound = true;
+        }
+        return true;
+    });
+}
+
+bool CPgScoreStore::MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked)
+{
+    // One statement, repeated never: like an insert, a mark whose answer was
+    // lost may have committed.
+    bMarked = false;
+    CLease conn(*this);
+    if (!conn)
+        return false;
+    const CPgResult result = conn->Run("mark_verified", {Num(nId), ToHex(replay)});
+    if (!result.Ok()) {
+        NoteFailure(WithoutPassword(conn->LastError(), m_strUri));
+        return false;
+    }
+    NoteSuccess();
+    bMarked = result.Rows() == 1;
+    if (bMarked)
+        m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
+    return true;
+}
+
+bool CPgScoreStore::LoadReplay(std::int64_t nId, std::string& replay, bool& bFound)
+{
+    return RunRead([&](CPgConnection& conn) {
+        bFound = false;
+        const CPgResult result = conn.Run("load_replay", {Num(nId)});
+        if (!result.Ok())
+            return false;
+        if (result.Rows() > 0) {
+            if (!FromHex(result.Text(0, 0), replay))
+                return false;
+            bFound = true;
+        }
         return true;
     });
 }

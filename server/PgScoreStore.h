@@ -31,7 +31,8 @@ public:
     bool Open(const std::string& uri, std::string& strError);
     void Close() override;
 
-    bool Add(const CScoreEntry& entry, std::time_t now) override;
+    bool Add(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+             std::int64_t& nId) override;
     std::uint64_t Generation() const override
     {
         return m_nGeneration.load(std::memory_order_acquire);
@@ -40,6 +41,9 @@ public:
     bool Find(int nPlayground, int nDay, const std::string& strName, std::int64_t nScore,
               const std::string& strEmail, CTableRow& row, bool& bFound) override;
     bool Rank(int nPlayground, int nDay, CTableRow& row) override;
+    bool FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound) override;
+    bool MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked) override;
+    bool LoadReplay(std::int64_t nId, std::string& replay, bool& bFound) override;
 
 private:
     class CLease;

@@ -13,8 +13,8 @@ struct CHeader {
     const char* value;
 };
 
-// A body is HTML in UTF-8 unless the site names its type and charset (the
-// JSON scores, their plain-text errors); libmicrohttpd's short error pages
+// A body is HTML in UTF-8 unless the site names another type (the JSON
+// scores, plain-text lines, a replay); libmicrohttpd's short error pages
 // say "text/html" without a charset.
 constexpr CHeader kDefaultContentType = {MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8"};
 
@@ -36,7 +36,10 @@ using QueueFunction = MHD_Result (*)(MHD_Connection*, unsigned int, MHD_Response
 bool AddCommonHeaders(MHD_Response* response)
 {
     const char* contentType = MHD_get_response_header(response, kDefaultContentType.name);
-    if (contentType == nullptr || std::strstr(contentType, "charset=") == nullptr) {
+    const bool bHtmlWithoutCharset = contentType != nullptr &&
+                                     std::strncmp(contentType, "text/html", 9) == 0 &&
+                                     std::strstr(contentType, "charset=") == nullptr;
+    if (contentType == nullptr || bHtmlWithoutCharset) {
         if (contentType != nullptr &&
             MHD_del_response_header(response, kDefaultContentType.name, contentType) != MHD_YES)
             return false;

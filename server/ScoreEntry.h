@@ -37,3 +37,13 @@ struct CTableRow {
     std::time_t tCreated = 0;
     bool bVerified = false;  // a replay of the game proved the score
 };
+
+// What proving an entry with a replay needs to know of it.
+struct CStoredEntry {
+    std::int64_t nId = 0;
+    int nPlayground = 1;
+    int nUsers = 1;
+    std::int64_t nScore = 0;
+    std::string strToken;  // empty for entries stored before tokens were given
+    bool bVerified = false;
+};

@@ -25,7 +25,12 @@ namespace ScoreSql {
 // stored before this one. Triggers keep both up to date in the transaction
 // of every insert or delete, whoever makes it (the server, or sqlite3 by
 // hand); a stored entry's score, playground and day never change.
-inline constexpr std::array<const char*, 2> kSchemaSteps = {
+//
+// Step 3: entries proven by a replay. token is the secret the submission's
+// reply handed out ('' for entries stored before), verified is set once a
+// replay of the game proved the entry, and the replay is kept in replays,
+// away from the rows the table pages read.
+inline constexpr std::array<const char*, 3> kSchemaSteps = {
     R"sql(
 CREATE TABLE scores (
     id          INTEGER PRIMARY KEY,
@@ -99,14 +104,38 @@ CREATE TRIGGER scores_fixed BEFORE UPDATE OF playground, local_day, score ON sco
     SELECT RAISE(ABORT, 'a stored score, playground or day never changes; delete the entry instead');
 END;
 )sql",
+    R"sql(
+ALTER TABLE scores ADD COLUMN token TEXT NOT NULL DEFAULT '';
+ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0 CHECK (verified IN (0, 1));
+CREATE TABLE replays (
+    id      INTEGER PRIMARY KEY,
+    bytes   BLOB NOT NULL
+);
+CREATE TRIGGER scores_replay_dropped AFTER DELETE ON scores BEGIN
+    DELETE FROM replays WHERE id = OLD.id;
+END;
+)sql",
 };
 
 inline constexpr const char* kInsert =
     "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
-    " birth_date, country, city) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+    " birth_date, country, city, token) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+
+// ?1 id.
+inline constexpr const char* kFindEntry =
+    "SELECT id, playground, users, score, token, verified FROM scores WHERE id = ?1";
+// ?1 id; the two run in one transaction, the second only when the first
+// changed a row.
+inline constexpr const char* kMarkVerified =
+    "UPDATE scores SET verified = 1 WHERE id = ?1 AND verified = 0";
+inline constexpr const char* kKeepReplay = "INSERT INTO replays (id, bytes) VALUES (?1, ?2)";
+// ?1 id.
+inline constexpr const char* kLoadReplay =
+    "SELECT r.bytes FROM replays AS r JOIN scores AS s ON s.id = r.id"
+    " WHERE r.id = ?1 AND s.verified = 1";
 
 // The shown columns, in the order the store reads them.
-#define GLIDEX_ROW_COLUMNS "id, name, score, users, city, country, created_at"
+#define GLIDEX_ROW_COLUMNS "id, name, score, users, city, country, created_at, verified"
 
 // ?1 playground, ?2 number of rows, ?3 local day.
 inline constexpr const char* kTopOverall =

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IScoreStore {
@@ -25,12 +26,15 @@ public:
 
     virtual void Close() = 0;
 
-    // Stores the entry as made at the given time. When this returns true the
-    // entry is committed.
-    virtual bool Add(const CScoreEntry& entry, std::time_t now) = 0;
+    // Stores the entry as made at the given time, with the token that lets
+    // its player prove it later, and sets nId to its id. When this returns
+    // true the entry is committed.
+    virtual bool Add(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+                     std::int64_t& nId) = 0;
 
-    // Grows with every entry this process stores; what was read at one value
-    // stays valid until it changes, as far as this process's own entries go.
+    // Grows with every entry this process stores or marks verified; what was
+    // read at one value stays valid until it changes, as far as this
+    // process's own changes go.
     virtual std::uint64_t Generation() const = 0;
 
     // The best nLimit entries of one playground size, best first, ties by
@@ -46,4 +50,15 @@ public:
     // Sets row.nRank: one more than the entries of that table above it. A
     // handful of index lookups, however deep the entry lies.
     virtual bool Rank(int nPlayground, int nDay, CTableRow& row) = 0;
+
+    // The entry with this id; bFound tells whether there is one.
+    virtual bool FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound) = 0;
+
+    // Marks the entry verified and keeps its replay, in one transaction,
+    // unless it is verified already; bMarked tells whether this call did it.
+    virtual bool MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked) = 0;
+
+    // The kept replay of a verified entry; bFound is false for an entry that
+    // is missing or not verified.
+    virtual bool LoadReplay(std::int64_t nId, std::string& replay, bool& bFound) = 0;
 };

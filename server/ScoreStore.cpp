@@ -7,7 +7,8 @@
 
 struct CScoreStore::CReader {
     CSqliteConnection db;
-    CSqliteStatement topOverall, topToday, findOverall, findToday, rankOverall, rankToday;
+    CSqliteStatement topOverall, topToday, findOverall, findToday, rankOverall, rankToday,
+        findEntry, loadReplay;
 
     bool Open(const std::string& path, std::string& strError)
     {
@@ -19,7 +20,9 @@ struct CScoreStore::CReader {
             findOverall.Prepare(h, ScoreSql::kFindOverall) &&
             findToday.Prepare(h, ScoreSql::kFindToday) &&
             rankOverall.Prepare(h, ScoreSql::kRankOverall) &&
-            rankToday.Prepare(h, ScoreSql::kRankToday))
+            rankToday.Prepare(h, ScoreSql::kRankToday) &&
+            findEntry.Prepare(h, ScoreSql::kFindEntry) &&
+            loadReplay.Prepare(h, ScoreSql::kLoadReplay))
             return true;
         strError = db.LastError();
         return false;
@@ -62,6 +65,7 @@ CTableRow ReadRow(const CSqliteStatement& stmt)
     row.strCity = stmt.Text(4);
     row.strCountry = stmt.Text(5);
     row.tCreated = static_cast<std::time_t>(stmt.Int(6));
+    row.bVerified = stmt.Int(7) != 0;
     return row;
 }
 
@@ -91,7 +95,9 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     if (!m_writer.Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", strError) ||
         !MigrateSchema(strError))
         return false;
-    if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert)) {
+    if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert) ||
+        !m_markVerified.Prepare(m_writer.Get(), ScoreSql::kMarkVerified) ||
+        !m_keepReplay.Prepare(m_writer.Get(), ScoreSql::kKeepReplay)) {
         strError = m_writer.LastError();
         return false;
     }
@@ -173,10 +179,13 @@ void CScoreStore::Close()
     }
     std::lock_guard lock(m_writeLock);
     m_insert.Finalize();
+    m_markVerified.Finalize();
+    m_keepReplay.Finalize();
     m_writer.Close();
 }
 
-bool CScoreStore::Add(const CScoreEntry& entry, std::time_t now)
+bool CScoreStore::Add(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+                      std::int64_t& nId)
 {
     std::lock_guard lock(m_writeLock);
     CStatementScope scope(m_insert);
@@ -191,8 +200,10 @@ bool CScoreStore::Add(const CScoreEntry& entry, std::time_t now)
     m_insert.Bind(9, entry.strBirthDate);
     m_insert.Bind(10, entry.strCountry);
     m_insert.Bind(11, entry.strCity);
+    m_insert.Bind(12, strToken);
     if (m_insert.Step() != SQLITE_DONE)
         return false;
+    nId = sqlite3_last_insert_rowid(m_writer.Get());
     const std::uint64_t generation = m_nGeneration.fetch_add(1, std::memory_order_acq_rel) + 1;
     if (generation % kCheckpointAfterEntries == 0)
         m_checkpointWake.notify_one();
@@ -258,6 +269,77 @@ bool CScoreStore::Rank(int nPlayground, int nDay, CTableRow& row)
         return false;
     row.nRank = rank.Int(0);
     return true;
+}
+
+bool CScoreStore::FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound)
+{
+    bFound = false;
+    CReaderLease reader(*this);
+    if (!reader)
+        return false;
+    CSqliteStatement& find = reader->findEntry;
+    CStatementScope scope(find);
+    find.Bind(1, nId);
+    const int rc = find.Step();
+    if (rc == SQLITE_ROW) {
+        entry.nId = find.Int(0);
+        entry.nPlayground = static_cast<int>(find.Int(1));
+        entry.nUsers = static_cast<int>(find.Int(2));
+        entry.nScore = find.Int(3);
+        entry.strToken = find.Text(4);
+        entry.bVerified = find.Int(5) != 0;
+        bFound = true;
+    }
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool CScoreStore::MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked)
+{
+    bMarked = false;
+    std::lock_guard lock(m_writeLock);
+    std::string strError;
+    if (!m_writer.Exec("BEGIN IMMEDIATE", strError))
+        return false;
+    bool bDone = false;
+    {
+        CStatementScope markScope(m_markVerified);
+        m_markVerified.Bind(1, nId);
+        if (m_markVerified.Step() == SQLITE_DONE) {
+            bMarked = sqlite3_changes(m_writer.Get()) == 1;
+            bDone = true;
+        }
+    }
+    if (bDone && bMarked) {
+        CStatementScope keepScope(m_keepReplay);
+        m_keepReplay.Bind(1, nId);
+        m_keepReplay.BindBlob(2, replay);
+        bDone = m_keepReplay.Step() == SQLITE_DONE;
+    }
+    if (!bDone || !m_writer.Exec("COMMIT", strError)) {
+        m_writer.Exec("ROLLBACK", strError);
+        bMarked = false;
+        return false;
+    }
+    if (bMarked)
+        m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
+    return true;
+}
+
+bool CScoreStore::LoadReplay(std::int64_t nId, std::string& replay, bool& bFound)
+{
+    bFound = false;
+    CReaderLease reader(*this);
+    if (!reader)
+        return false;
+    CSqliteStatement& load = reader->loadReplay;
+    CStatementScope scope(load);
+    load.Bind(1, nId);
+    const int rc = load.Step();
+    if (rc == SQLITE_ROW) {
+        replay = load.Blob(0);
+        bFound = true;
+    }
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
 std::unique_ptr<CScoreStore::CReader> CScoreStore::AcquireReader()

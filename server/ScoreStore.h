@@ -31,12 +31,14 @@ public:
     bool Open(const std::string& path, std::string& strError);
     void Close() override;
 
-    // Stores the entry as made at the given time. When this returns true the
-    // entry is committed to the write-ahead log.
-    bool Add(const CScoreEntry& entry, std::time_t now) override;
+    // Stores the entry as made at the given time, with its token, and sets
+    // nId. When this returns true the entry is committed to the write-ahead
+    // log.
+    bool Add(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+             std::int64_t& nId) override;
 
-    // Grows with every stored entry; what was read at one value stays valid
-    // until it changes.
+    // Grows with every stored or verified entry; what was read at one value
+    // stays valid until it changes.
     std::uint64_t Generation() const override
     {
         return m_nGeneration.load(std::memory_order_acquire);
@@ -56,6 +58,10 @@ public:
     // handful of index lookups, however deep the entry lies.
     bool Rank(int nPlayground, int nDay, CTableRow& row) override;
 
+    bool FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound) override;
+    bool MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked) override;
+    bool LoadReplay(std::int64_t nId, std::string& replay, bool& bFound) override;
+
 private:
     struct CReader;
     class CReaderLease;
@@ -68,7 +74,7 @@ private:
     std::string m_strPath;
     std::mutex m_writeLock;
     CSqliteConnection m_writer;
-    CSqliteStatement m_insert;
+    CSqliteStatement m_insert, m_markVerified, m_keepReplay;
     std::mutex m_readersLock;
     std::vector<std::unique_ptr<CReader>> m_idleReaders;
     std::atomic<std::uint64_t> m_nGeneration{0};

@@ -66,6 +66,7 @@ bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& op
             {"--threads", &options.nThreads, 1, 64},
             {"--per-address", &options.nConnectionsPerAddress, 1, 1000},
             {"--header-timeout", &options.nHeaderTimeout, 1, 600},
+            {"--checks-per-address", &options.nChecksPerAddress, 1, 64},
         };
         for (const CNumberOption& number : numbers) {
             std::string text;
@@ -95,6 +96,7 @@ std::string ServerUsage()
 {
     return "Usage: glidex-topscore [--listen ADDRESS:PORT] [--db PATH|URI] [--threads N]\n"
            "                       [--per-address N] [--header-timeout SECONDS]\n"
+           "                       [--checks-per-address N]\n"
            "\n"
            "Serves the Glidex top-score table over HTTP: the submission page the game\n"
            "sends finished scores to, the overall and today's tables of each playground\n"
@@ -126,6 +128,12 @@ std::string ServerUsage()
            "                         from its start or the end of its previous request,\n"
            "                         1 to 600 (default 10); slower clients are cut off.\n"
            "                         A connection silent for 10 seconds is closed too.\n"
+           "  --checks-per-address N\n"
+           "                         replay checks one client address may have waiting or\n"
+           "                         running at once, 1 to 64 (default 2); more are\n"
+           "                         answered 429. Raise it for a club whose players share\n"
+           "                         one address. At most 16 checks wait in all, or N when\n"
+           "                         it is more.\n"
            "  --help                 show this text and exit.\n"
            "  --version              show the version and exit.\n"
            "\n"

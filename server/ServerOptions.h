@@ -10,12 +10,14 @@ struct CServerOptions {
     unsigned nThreads = 0;  // 0: one per processor, at least two
     unsigned nConnectionsPerAddress = 64;
     unsigned nHeaderTimeout = 10;  // seconds
+    unsigned nChecksPerAddress = 2;
     bool bHelp = false;
     bool bVersion = false;
 };
 
 // Reads "--listen ADDRESS:PORT", "--db PATH", "--threads N",
-// "--per-address N", "--header-timeout SECONDS", "--help" and "--version"
+// "--per-address N", "--header-timeout SECONDS", "--checks-per-address N",
+// "--help" and "--version"
 // (also as "--option=value"). False with a message for anything else.
 bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& options,
                         std::string& strError);

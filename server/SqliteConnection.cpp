@@ -19,6 +19,14 @@ std::string CSqliteStatement::Text(int column) const
                 : std::string();
 }
 
+std::string CSqliteStatement::Blob(int column) const
+{
+    const void* bytes = sqlite3_column_blob(m_pStmt, column);
+    return bytes ? std::string(static_cast<const char*>(bytes),
+                               static_cast<std::size_t>(sqlite3_column_bytes(m_pStmt, column)))
+                 : std::string();
+}
+
 bool CSqliteConnection::Open(const std::string& path, bool bCreate, std::string& strError)
 {
     Close();

@@ -29,11 +29,16 @@ public:
         sqlite3_bind_text(m_pStmt, index, text.data(), static_cast<int>(text.size()),
                           SQLITE_TRANSIENT);
     }
+    void BindBlob(int index, std::string_view bytes)
+    {
+        sqlite3_bind_blob64(m_pStmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return sqlite3_step(m_pStmt); }
     std::int64_t Int(int column) const { return sqlite3_column_int64(m_pStmt, column); }
     std::string Text(int column) const;
+    std::string Blob(int column) const;
 
 private:
     sqlite3_stmt* m_pStmt = nullptr;

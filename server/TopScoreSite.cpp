@@ -1,10 +1,12 @@
 #include "TopScoreSite.h"
 
+#include "EntryToken.h"
 #include "Pages.h"
 #include "QueryString.h"
 #include "ScoresJson.h"
 #include "Submission.h"
 #include "TableRequest.h"
+#include "VerifyUpload.h"
 
 #include <optional>
 #include <vector>
@@ -45,6 +47,12 @@ CHttpReply PlainText(int nStatus, std::string line)
     return reply;
 }
 
+// The answers to an upload: one line of plain text.
+CHttpReply TextReply(int nStatus, std::string_view line)
+{
+    return PlainText(nStatus, std::string(line));
+}
+
 // The database is away (or broken): nothing was stored, and the reply has
 // no marker, so the game reports the failure and the player can retry.
 CHttpReply ServerError(const CPageTexts& texts)
@@ -61,6 +69,12 @@ CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
     const CPageTexts* pTableTexts = TableTexts(path);
     const CPageTexts& texts = pTableTexts != nullptr ? *pTableTexts : Czech();
     const bool bHead = method == "HEAD";
+    if (path == kVerifyPath) {
+        CHttpReply reply = TextReply(405, "replays are uploaded with POST");
+        reply.bListAllowedMethods = true;
+        reply.szAllowedMethods = "POST";
+        return reply;
+    }
     if (method != "GET" && !bHead) {
         CHttpReply reply =
             path == kScoresPath
@@ -77,6 +91,8 @@ CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
         return Table(*pTableTexts, rawQuery, now);
     if (path == kScoresPath)
         return Scores(rawQuery, now);
+    if (path == kReplayPath)
+        return ServeReplay(rawQuery);
     return Reply(404, ErrorPage(Czech(), "Stránka nenalezena", "Taková stránka tu není."));
 }
 
@@ -87,9 +103,84 @@ CHttpReply CTopScoreSite::Submit(std::string_view rawQuery, bool bRecord, std::t
     std::string strError;
     if (!ParseSubmission(query, entry, strError))
         return Reply(400, ErrorPage(Czech(), "Výsledek nebyl zapsán", strError));
-    if (bRecord && !m_store.Add(entry, now))
+    if (!bRecord)
+        return Reply(200, SubmittedPage(entry.nPlayground));
+    const std::string token = NewEntryToken();
+    std::int64_t nId = 0;
+    if (token.empty() || !m_store.Add(entry, now, token, nId))
         return ServerError(Czech());
-    return Reply(200, SubmittedPage(entry.nPlayground));
+    CHttpReply reply = Reply(200, SubmittedPage(entry.nPlayground));
+    reply.headers = {{kEntryIdHeader, std::to_string(nId)}, {kEntryTokenHeader, token}};
+    return reply;
+}
+
+CHttpReply CTopScoreSite::Verify(std::string_view rawQuery, std::string_view body)
+{
+    const CQueryString query(rawQuery);
+    std::int64_t nId = 0;
+    std::string token;
+    if (!ParseVerifyQuery(query, nId, token))
+        return TextReply(400, "the query must be id=<entry id>&token=<32 hex digits>");
+    if (body.size() > kMaxUploadBytes)
+        return UploadTooLarge();
+    CStoredEntry entry;
+    bool bFound = false;
+    if (!m_store.FindEntry(nId, entry, bFound))
+        return TextReply(503, "the score database is not answering; try again later");
+    if (!bFound)
+        return TextReply(404, "no such entry");
+    if (!SameEntryToken(token, entry.strToken))
+        return TextReply(403, "wrong token for this entry");
+    if (entry.bVerified)
+        return TextReply(409, "the entry is verified already");
+
+    std::string reason;
+    switch (CheckReplay(body, {entry.nPlayground, entry.nUsers, entry.nScore}, reason)) {
+    case EReplayVerdict::NoReplay: return TextReply(400, "no valid replay: " + reason);
+    case EReplayVerdict::Mismatch:
+        return TextReply(422, "the replay does not prove the entry: " + reason);
+    case EReplayVerdict::Proven: break;
+    }
+    bool bMarked = false;
+    if (!m_store.MarkVerified(nId, body, bMarked))
+        return TextReply(503, "the score database is not answering; try again later");
+    if (!bMarked)
+        return TextReply(409, "the entry is verified already");
+    return TextReply(200, "verified");
+}
+
+CHttpReply CTopScoreSite::UploadTooLarge()
+{
+    return TextReply(413, "the replay is larger than " + std::to_string(kMaxUploadBytes / 1024) +
+                              " KiB");
+}
+
+CHttpReply CTopScoreSite::TooManyChecks()
+{
+    return TextReply(429, "too many replays are being checked; try again later");
+}
+
+CHttpReply CTopScoreSite::ChecksStopped()
+{
+    return TextReply(503, "the server is stopping; try again later");
+}
+
+CHttpReply CTopScoreSite::ServeReplay(std::string_view rawQuery)
+{
+    std::int64_t nId = 0;
+    if (!ParseEntryId(CQueryString(rawQuery), nId))
+        return TextReply(400, "the query must be id=<entry id>");
+    std::string bytes;
+    bool bFound = false;
+    if (!m_store.LoadReplay(nId, bytes, bFound))
+        return TextReply(503, "the score database is not answering; try again later");
+    if (!bFound)
+        return TextReply(404, "no replay of such an entry");
+    CHttpReply reply = Reply(200, std::move(bytes));
+    reply.pszContentType = kReplayContentType;
+    reply.headers = {{"Content-Disposition",
+                      "attachment; filename=\"glidex-" + std::to_string(nId) + ".glxr\""}};
+    return reply;
 }
 
 CHttpReply CTopScoreSite::Table(const CPageTexts& texts, std::string_view rawQuery, std::time_t now)

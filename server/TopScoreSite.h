@@ -1,6 +1,7 @@
 // What the site answers: routes a request to the home page, the submission,
-// a table page (in Czech or English, by its path) or a table's best entries
-// as JSON, and builds the reply. Knows nothing of HTTP transport.
+// a table page (in Czech or English, by its path), a table's best entries
+// as JSON or a kept replay, checks an uploaded replay, and builds the reply.
+// Knows nothing of HTTP transport.
 #pragma once
 
 #include "PageTexts.h"
@@ -11,9 +12,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+// Where the game uploads the replay that proves an entry (POST only).
+inline constexpr std::string_view kVerifyPath = "/glidex/verify";
+// Where a verified entry's replay is served.
+inline constexpr std::string_view kReplayPath = "/glidex/replay";
+// The headers of a stored submission's reply: the entry's id and the token
+// that an upload must show.
+inline constexpr const char* kEntryIdHeader = "X-Glidex-Entry-Id";
+inline constexpr const char* kEntryTokenHeader = "X-Glidex-Entry-Token";
 
 inline constexpr const char* kHtmlContentType = "text/html; charset=utf-8";
 inline constexpr const char* kPlainTextContentType = "text/plain; charset=utf-8";
+inline constexpr const char* kReplayContentType = "application/octet-stream";
 
 struct CHttpReply {
     int nStatus = 200;
@@ -22,6 +35,9 @@ struct CHttpReply {
     std::shared_ptr<const std::string> pBody;
     // 405 replies name the allowed methods.
     bool bListAllowedMethods = false;
+    const char* szAllowedMethods = "GET, HEAD";
+    // Further headers, as a replay's file name.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 class CTopScoreSite {
@@ -29,12 +45,26 @@ public:
     explicit CTopScoreSite(IScoreStore& store) : m_store(store) {}
 
     // method and path as sent; rawQuery is the part after "?" (not decoded).
-    // Only GET and HEAD are served; HEAD never records a submission.
+    // GET and HEAD are served; HEAD never records a submission. A POST to
+    // kVerifyPath is not handled here but by Verify; here it is refused as
+    // every other method is.
     CHttpReply Handle(std::string_view method, std::string_view path, std::string_view rawQuery,
                       std::time_t now);
 
+    // A POST to kVerifyPath: checks the replay in body against the entry the
+    // query names and marks the entry verified when it proves it. Plays the
+    // replay, which takes up to a second or so: never called on an HTTP
+    // thread. The reply is one line of plain text.
+    CHttpReply Verify(std::string_view rawQuery, std::string_view body);
+
+    // The plain-text refusals of an upload the HTTP side makes itself.
+    static CHttpReply UploadTooLarge();
+    static CHttpReply TooManyChecks();
+    static CHttpReply ChecksStopped();
+
 private:
     CHttpReply Submit(std::string_view rawQuery, bool bRecord, std::time_t now);
+    CHttpReply ServeReplay(std::string_view rawQuery);
     CHttpReply Table(const CPageTexts& texts, std::string_view rawQuery, std::time_t now);
     CHttpReply Scores(std::string_view rawQuery, std::time_t now);
 

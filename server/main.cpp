@@ -88,6 +88,8 @@ int main(int argc, char** argv)
                                             : std::max(2u, std::thread::hardware_concurrency());
     limits.nConnectionsPerAddress = options.nConnectionsPerAddress;
     limits.nHeaderTimeout = options.nHeaderTimeout;
+    limits.checks.nPendingPerAddress = options.nChecksPerAddress;
+    limits.checks.nPending = std::max(limits.checks.nPending, options.nChecksPerAddress);
     if (!server.Start(address, limits, strError))
         return Fail(strError);
 

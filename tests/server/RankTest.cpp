@@ -156,13 +156,14 @@ TEST_P(CRankTest, StoredByTheServerAndByHandThenRemovedByHand)
     std::unique_ptr<IScoreStore> store = OpenStore();
     ASSERT_TRUE(store);
     const std::vector<CScoreEntry> entries = RandomEntries(m_random, 400);
+    std::int64_t nId = 0;
     std::string byHand = "BEGIN;";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::time_t t = i % 3 == 0 ? kDayOne : kDayTwo;
         if (i % 5 == 0)
             byHand += InsertByHand(entries[i], t);
         else
-            ASSERT_TRUE(store->Add(entries[i], t));
+            ASSERT_TRUE(store->Add(entries[i], t, "", nId));
     }
     ASSERT_EQ(m_db.Exec(byHand + "COMMIT;"), "");
     ExpectEveryRankRight(*store, "stored");
@@ -186,9 +187,14 @@ TEST_P(CRankTest, DatabaseOfTheFirstVersionIsCountedWhenOpened)
 
     std::unique_ptr<IScoreStore> store = OpenStore();
     ASSERT_TRUE(store);
+    std::int64_t nId = 0;
     for (const CScoreEntry& entry : RandomEntries(m_random, 50))
-        ASSERT_TRUE(store->Add(entry, kDayTwo));
+        ASSERT_TRUE(store->Add(entry, kDayTwo, "", nId));
     ExpectEveryRankRight(*store, "upgraded");
+    EXPECT_EQ(m_db.Value("SELECT COUNT(*) FROM scores WHERE token = '' AND"
+                         " CAST(verified AS integer) = 0"),
+              350)
+        << "every entry kept, none of them verified";
 }
 
 TEST_P(CServerTest, DeepHighlightedEntriesShowTheirCountedRank)

@@ -309,7 +309,8 @@ TEST(PostgresLeastRightsTest, ServesAsARoleThatOwnsOnlyItsOwnSchema)
         EXPECT_EQ(server.Stop(), 0) << server.Log();
         EXPECT_EQ(db.Value("SELECT COUNT(*) FROM pg_tables WHERE schemaname = '" + role +
                            "' AND tableowner = '" + role + "'"),
-                  4);
+                  5)
+            << "scores, schema_version, rank_levels, rank_counts and replays";
         EXPECT_EQ(db.Value("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'"), 0);
     }
     EXPECT_EQ(PostgresAdminExec("DROP ROLE " + role), "");

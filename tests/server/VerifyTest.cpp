@@ -1,0 +1,304 @@
+// Entries proven by the game's replay: the submission hands out an id and a
+// token, an upload of the replay marks the entry verified when the replay's
+// game is the entry's and refuses everything else without a change, the
+// tables show the tick and the replay is served back as it came.
+#include "CheckQueue.h"
+#include "RecordedGame.h"
+#include "ServerFixture.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* kVerifyPath = "/glidex/verify";
+constexpr std::size_t kUploadLimit = 256 * 1024;
+
+// The value of a reply's header, "" when it has none.
+std::string HeaderValue(const CHttpResult& reply, const std::string& name)
+{
+    const std::string head = "\r\n" + reply.strHeaders + "\r\n";
+    std::size_t at = 0;
+    while ((at = head.find("\r\n", at)) != std::string::npos) {
+        at += 2;
+        if (head.compare(at, name.size() + 2, name + ": ") == 0) {
+            const std::size_t from = at + name.size() + 2;
+            return head.substr(from, head.find("\r\n", from) - from);
+        }
+    }
+    return "";
+}
+
+std::string UploadRequest(const std::string& query, const std::string& body)
+{
+    return std::string("POST ") + kVerifyPath + "?" + query +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+           "Content-Type: application/octet-stream\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+struct CStoredSubmission {
+    std::string strId;
+    std::string strToken;
+};
+
+}  // namespace
+
+class CVerifyTest : public CServerTest {
+protected:
+    // Submits a score of the standard playground for this many players and
+    // returns the entry's id and token from the reply's headers.
+    CStoredSubmission SubmitGame(const std::string& name, int score, int players)
+    {
+        const CHttpResult reply =
+            Submit("name=" + name + "&score=" + std::to_string(score) +
+                   "&email=e%40x.cz&playground=1&usersnr=" + std::to_string(players));
+        EXPECT_EQ(reply.nStatus, 200);
+        return {HeaderValue(reply, "X-Glidex-Entry-Id"),
+                HeaderValue(reply, "X-Glidex-Entry-Token")};
+    }
+    CHttpResult Upload(const std::string& query, const std::string& body)
+    {
+        return SendRaw(Port(), UploadRequest(query, body));
+    }
+    long long Verified()
+    {
+        return m_db.Value("SELECT COUNT(*) FROM scores WHERE CAST(verified AS integer) <> 0");
+    }
+    long long KeptReplays() { return m_db.Value("SELECT COUNT(*) FROM replays"); }
+};
+INSTANTIATE_TEST_SUITE_P(Backends, CVerifyTest,
+                         ::testing::Values(EBackend::SQLite, EBackend::PostgreSQL),
+                         [](const ::testing::TestParamInfo<EBackend>& test) {
+                             return BackendName(test.param);
+                         });
+
+TEST_P(CVerifyTest, ReplayOfTheEntrysGameVerifiesItAndEveryOtherUploadIsRefusedUnchanged)
+{
+    const CRecordedGame game = PlayRecordedGame(1, 3);
+    ASSERT_GT(game.nPersonScore, 0) << "a game that scored";
+    const std::string& replay = game.strReplay;
+    const CRecordedGame otherSize = PlayRecordedGame(2, 3);
+
+    const CStoredSubmission entry = SubmitGame("Eva", game.nPersonScore, 3);
+    const CStoredSubmission oneMore = SubmitGame("Petr", game.nPersonScore + 1, 3);
+    const CStoredSubmission twoPlayers = SubmitGame("Jana", game.nPersonScore, 2);
+    ASSERT_EQ(entry.strToken.size(), 32u);
+    EXPECT_EQ(entry.strToken.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(entry.strToken, oneMore.strToken);
+    EXPECT_EQ(std::to_string(m_db.Value("SELECT max(id) FROM scores WHERE name = 'Eva'")),
+              entry.strId);
+    const std::string mine = "id=" + entry.strId + "&token=" + entry.strToken;
+    std::string wrongToken = entry.strToken;
+    wrongToken[0] = wrongToken[0] == '0' ? '1' : '0';
+
+    struct Refused {
+        const char* what;
+        std::string query;
+        std::string body;
+        int nStatus;
+    };
+    const std::vector<Refused> cases = {
+        {"the score differs by one", "id=" + oneMore.strId + "&token=" + oneMore.strToken, replay,
+         422},
+        {"another number of players", "id=" + twoPlayers.strId + "&token=" + twoPlayers.strToken,
+         replay, 422},
+        {"a replay of another playground", mine, otherSize.strReplay, 422},
+        {"a truncated replay", mine, replay.substr(0, replay.size() - 3), 400},
+        {"a garbage body", mine, "GLXR this is no replay at all", 400},
+        {"an empty body", mine, "", 400},
+        {"a wrong token", "id=" + entry.strId + "&token=" + wrongToken, replay, 403},
+        {"another entry's token", "id=" + entry.strId + "&token=" + oneMore.strToken, replay, 403},
+        {"a missing entry", "id=987654&token=" + entry.strToken, replay, 404},
+        {"an id that is no number", "id=x" + entry.strId + "&token=" + entry.strToken, replay, 400},
+        {"a token of 31 digits", "id=" + entry.strId + "&token=" + entry.strToken.substr(1), replay,
+         400},
+        {"an upper-case token", "id=" + entry.strId + "&token=" + std::string(32, 'A'), replay,
+         400},
+        {"no query", "", replay, 400},
+        {"a body over the limit", mine, std::string(kUploadLimit + 1, 'x'), 413},
+    };
+    for (const Refused& c : cases) {
+        const CHttpResult reply = Upload(c.query, c.body);
+        EXPECT_EQ(reply.nStatus, c.nStatus) << c.what << ": " << reply.strBody;
+        EXPECT_TRUE(reply.HasHeader("Content-Type: text/plain; charset=utf-8")) << c.what;
+        EXPECT_EQ(Verified(), 0) << c.what;
+        EXPECT_EQ(KeptReplays(), 0) << c.what;
+    }
+    EXPECT_EQ(Get(std::string(kVerifyPath) + "?" + mine).nStatus, 405);
+    EXPECT_EQ(Get("/glidex/replay?id=" + entry.strId).nStatus, 404) << "not verified yet";
+
+    const std::string before = Table(1, false);
+    const CHttpResult proven = Upload(mine, replay);
+    EXPECT_EQ(proven.nStatus, 200) << proven.strBody;
+    EXPECT_EQ(proven.strBody, "verified\n");
+    EXPECT_EQ(Upload(mine, replay).nStatus, 409) << "a second upload";
+    EXPECT_EQ(Verified(), 1);
+    EXPECT_EQ(KeptReplays(), 1);
+
+    // The cached page is replaced at once, the other rows stay as they were.
+    const std::string after = Table(1, false);
+    EXPECT_NE(after.find("<tr class=\"verified\"><td class=\"n\">2.</td><td>Eva <span "
+                         "title=\"ověřeno záznamem hry\">✓</span></td>"),
+              std::string::npos)
+        << after;
+    EXPECT_NE(before.find("<tr><td class=\"n\">2.</td><td>Eva</td>"), std::string::npos);
+    for (const char* other :
+         {"<tr><td class=\"n\">1.</td><td>Petr</td>", "<tr><td class=\"n\">3.</td><td>Jana</td>"}) {
+        EXPECT_NE(before.find(other), std::string::npos) << other;
+        EXPECT_NE(after.find(other), std::string::npos) << other;
+    }
+    EXPECT_NE(EnglishTable(1, false).find("<span title=\"verified by a game replay\">✓</span>"),
+              std::string::npos);
+    EXPECT_NE(
+        Table(1, false, "&name=Eva&score=" + std::to_string(game.nPersonScore) + "&email=e%40x.cz")
+            .find("<tr class=\"me verified\">"),
+        std::string::npos);
+
+    const CHttpResult served = Get("/glidex/replay?id=" + entry.strId);
+    EXPECT_EQ(served.nStatus, 200);
+    EXPECT_EQ(served.strBody, replay) << "byte for byte";
+    EXPECT_TRUE(served.HasHeader("Content-Type: application/octet-stream"));
+    EXPECT_TRUE(served.HasHeader("Content-Disposition: attachment; filename=\"glidex-" +
+                                 entry.strId + ".glxr\""));
+    EXPECT_EQ(Get("/glidex/replay?id=" + oneMore.strId).nStatus, 404);
+    EXPECT_EQ(Get("/glidex/replay?id=987654").nStatus, 404);
+    EXPECT_EQ(Get("/glidex/replay?id=-1").nStatus, 400);
+    EXPECT_EQ(Get("/glidex/replay").nStatus, 400);
+}
+
+// Checks that take a while, all from one address at the same moment: two
+// are taken, the rest refused at once, while another address is served.
+TEST(VerifyQueueTest, OneAddressCannotQueueUnboundedChecks)
+{
+    CTempDir dir;
+    CServerProcess server(dir.Path() + "/t.db", dir.Path() + "/log");
+    ASSERT_TRUE(server.Start()) << server.Log();
+    const CRecordedGame game = PlayRecordedGame(2, 4, 20000);
+
+    constexpr int kUploads = 6;
+    std::vector<std::string> requests;
+    for (int i = 0; i < kUploads + 1; ++i) {
+        const CHttpResult reply =
+            Request(server.Port(), std::string(kSubmitPath) + "?name=p" + std::to_string(i) +
+                                       "&score=" + std::to_string(game.nPersonScore) +
+                                       "&playground=2&usersnr=4");
+        ASSERT_EQ(reply.nStatus, 200);
+        requests.push_back(UploadRequest("id=" + HeaderValue(reply, "X-Glidex-Entry-Id") +
+                                             "&token=" + HeaderValue(reply, "X-Glidex-Entry-Token"),
+                                         game.strReplay));
+    }
+    // Every upload but its last byte, then the last bytes together.
+    std::vector<int> sockets;
+    for (int i = 0; i < kUploads; ++i) {
+        const int fd = Connect(server.Port());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(send(fd, requests[i].data(), requests[i].size() - 1, MSG_NOSIGNAL),
+                  static_cast<ssize_t>(requests[i].size() - 1));
+        sockets.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < kUploads; ++i)
+        send(sockets[i], &requests[i].back(), 1, MSG_NOSIGNAL);
+    const CHttpResult beside = SendRaw(server.Port(), requests[kUploads], "127.0.0.2");
+
+    int nRefused = 0;
+    int nVerified = 0;
+    for (int fd : sockets) {
+        std::string reply;
+        char buf[4096];
+        ssize_t n = 0;
+        while ((n = recv(fd, buf, sizeof buf, 0)) > 0)
+            reply.append(buf, static_cast<std::size_t>(n));
+        close(fd);
+        nRefused += reply.rfind("HTTP/1.1 429", 0) == 0 ? 1 : 0;
+        nVerified += reply.rfind("HTTP/1.1 200", 0) == 0 ? 1 : 0;
+    }
+    // How many of the six reach a worker depends on how fast the first checks
+    // end; the queue's own test below counts them exactly.
+    EXPECT_EQ(nRefused + nVerified, kUploads) << game.nTicks << " ticks a check";
+    EXPECT_GE(nVerified, 2);
+    EXPECT_EQ(beside.nStatus, 200) << beside.strBody;
+    EXPECT_EQ(server.Stop(), 0) << server.Log();
+}
+
+namespace {
+
+// The queue itself, with checks that wait until the test lets them end:
+// two pending checks an address, four in all, refusals at once, a slot
+// free again once its check ended, and the queued checks told at a stop.
+TEST(CheckQueueTest, AdmitsByAddressAndInAllAndTellsTheQueuedAtAStop)
+{
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        int entered = 0;
+        int run = 0;
+        int dropped = 0;
+    } gate;
+    auto job = [&gate](bool bRun) {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        if (!bRun) {
+            ++gate.dropped;
+            gate.changed.notify_all();
+            return;
+        }
+        ++gate.entered;
+        gate.changed.notify_all();
+        gate.changed.wait(lock, [&gate] { return gate.open; });
+        ++gate.run;
+        gate.changed.notify_all();
+    };
+    using Admission = CCheckQueue::EAdmission;
+    CCheckQueue queue;
+    queue.Start({1, 4, 2});
+    EXPECT_EQ(queue.Add("a", job), Admission::Queued);
+    EXPECT_EQ(queue.Add("a", job), Admission::Queued);
+    EXPECT_EQ(queue.Add("a", job), Admission::AddressBusy);
+    EXPECT_EQ(queue.Add("b", job), Admission::Queued);
+    EXPECT_EQ(queue.Add("c", job), Admission::Queued);
+    EXPECT_EQ(queue.Add("d", job), Admission::Full);
+    {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        gate.open = true;
+        gate.changed.notify_all();
+        gate.changed.wait(lock, [&gate] { return gate.run == 4; });
+        gate.open = false;
+    }
+    // The worker frees a slot just after its job returns.
+    Admission again = Admission::AddressBusy;
+    for (int wait = 0; wait < 400 && again != Admission::Queued; ++wait) {
+        again = queue.Add("a", job);
+        if (again != Admission::Queued)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(again, Admission::Queued) << "a's slots are free again";
+    EXPECT_EQ(queue.Add("a", job), Admission::Queued);
+    EXPECT_EQ(queue.Add("e", job), Admission::Queued);
+    // The worker waits in the first of these three; the stop lets it
+    // finish and tells the other two that they will not run.
+    {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        gate.changed.wait(lock, [&gate] { return gate.entered == 5; });
+    }
+    std::thread stopper([&queue] { queue.Stop(); });
+    {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        gate.changed.wait(lock, [&gate] { return gate.dropped == 2; });
+        gate.open = true;
+        gate.changed.notify_all();
+    }
+    stopper.join();
+    EXPECT_EQ(gate.run, 5);
+    EXPECT_EQ(gate.dropped, 2);
+    EXPECT_EQ(queue.Add("a", job), Admission::Stopped);
+}
+
+}  // namespace
