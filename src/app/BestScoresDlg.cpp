@@ -96,8 +96,8 @@ CBestScoresDlg::CBestScoresDlg(wxWindow* parent, int playground, std::vector<std
     for (const auto& [key, score] : bests.All()) {
         if (key.nPlayground != m_nPlayground)
             continue;
-        const long item = m_pBests->InsertItem(m_pBests->GetItemCount(),
-                                               wxString::FromUTF8(key.strName));
+        const long item =
+            m_pBests->InsertItem(m_pBests->GetItemCount(), wxString::FromUTF8(key.strName));
         m_pBests->SetItem(item, 1, wxString::Format("%d", key.nPlayers));
         m_pBests->SetItem(item, 2, wxString::Format("%d", score));
     }
@@ -148,7 +148,8 @@ void CBestScoresDlg::ShowAnswer(int tab, const ScoresReply& reply)
                                                     : wxString());
     m_own[tab].clear();
     for (const ScoreRow& row : reply.table.rows) {
-        const long item = list->InsertItem(list->GetItemCount(), wxString::Format("%lld.", row.nRank));
+        const long item =
+            list->InsertItem(list->GetItemCount(), wxString::Format("%lld.", row.nRank));
         list->SetItem(item, 1, wxString::FromUTF8(row.strName));
         list->SetItem(item, 2, wxString::Format("%lld", row.nScore));
         list->SetItem(item, 3, wxString::Format("%d", row.nPlayers));

@@ -33,7 +33,8 @@ const wxCmdLineEntryDesc kOptions[] = {
      N_("check the replay FILE without a display: print its game as one JSON line, or why it is "
         "no valid replay (exit status 1)"),
      wxCMD_LINE_VAL_STRING, 0},
-    {wxCMD_LINE_OPTION, nullptr, "replay", N_("play the replay FILE (or the one at an http or https URL) in the window"),
+    {wxCMD_LINE_OPTION, nullptr, "replay",
+     N_("play the replay FILE (or the one at an http or https URL) in the window"),
      wxCMD_LINE_VAL_STRING, 0},
     wxCMD_LINE_DESC_END,
 };

@@ -107,7 +107,8 @@ void CMainFrame::InstallDialogs()
             CCurlHttpClient client({online.nConnectTimeoutMs, online.nRequestTimeoutMs});
             return FetchScores(client, online, today, size);
         };
-        const CPersonalBests bests = m_services.pBests ? m_services.pBests->Load() : CPersonalBests();
+        const CPersonalBests bests =
+            m_services.pBests ? m_services.pBests->Load() : CPersonalBests();
         CBestScoresDlg dlg(this, playground, ownNames, bests, std::move(source));
         dlg.ShowModal();
     };

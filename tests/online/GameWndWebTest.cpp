@@ -214,7 +214,7 @@ std::vector<std::string> StoredEntry(const std::string& dbPath)
     return row;
 }
 
-TEST_F(GameWndWebTest, AFinishedGameReachesTheRealTableAndTodaysTableOpens)
+TEST_F(GameWndWebTest, AFinishedGameReachesTheRealTableVerifiedAndTodaysTableOpens)
 {
     CTempDir dir;
     CServerProcess server(dir.Path() + "/scores.db", dir.Path() + "/server.log");
@@ -262,10 +262,20 @@ TEST_F(GameWndWebTest, AFinishedGameReachesTheRealTableAndTodaysTableOpens)
     EXPECT_EQ(m_wnd->Game().m_strLink, kHome);
     EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
 
-    // The page the browser gets shows the entry highlighted.
+    // The page the browser gets shows the entry highlighted, and proven by
+    // the game's replay, which the game posted before the page opened.
     const HttpReply shown = http.Get(page);
-    EXPECT_NE(shown.body.find("class=\"me\""), std::string::npos);
-    EXPECT_NE(shown.body.find("Žíža ABC"), std::string::npos);
+    EXPECT_NE(shown.body.find("class=\"me verified\""), std::string::npos);
+    EXPECT_NE(shown.body.find("Žíža ABC <span title=\"ověřeno záznamem hry\">✓</span>"),
+              std::string::npos);
+    const HttpReply api = http.Get(table + "glidex/api/scores?playground=1&today=1");
+    EXPECT_NE(api.body.find("\"score\":" + std::to_string(score) + ",\"players\":1,"),
+              std::string::npos)
+        << api.body;
+    EXPECT_NE(api.body.find("\"verified\":true"), std::string::npos) << api.body;
+    const HttpReply replay = http.GetUpTo(table + "glidex/replay?id=1", kMaxReplayBytes);
+    EXPECT_EQ(replay.nStatus, 200);
+    EXPECT_EQ(replay.body, m_wnd->FinishedGameReplay()) << "the table keeps the game as it was";
 
     // The link now opens the home page.
     ClickLink();
