@@ -9,13 +9,18 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 struct BestKey {
     std::string strName;
     int nPlayground = 1;
     int nPlayers = 1;
 
-    auto operator<=>(const BestKey&) const = default;
+    bool operator<(const BestKey& other) const
+    {
+        return std::tie(strName, nPlayground, nPlayers) <
+               std::tie(other.strName, other.nPlayground, other.nPlayers);
+    }
 };
 
 class CPersonalBests {

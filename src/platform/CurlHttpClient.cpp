@@ -19,7 +19,7 @@ struct Transfer {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
-std::string Trimmed(std::string text)
+std::string Trimmed(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
