@@ -1,0 +1,146 @@
+// Network play: two to four players on different machines in one game.
+// Every machine runs the same game core (CGameSession); only inputs cross
+// the network, over ENet. Deterministic lockstep: each machine sends its
+// persons' inputs stamped for a tick ahead by the input delay; a tick runs
+// when every playing machine's inputs for it are in. One machine hosts: its
+// settings rule, it gives the player slots, fills free ones with computers
+// (which every machine runs alike), and starts the game for everyone.
+//
+// The window drives a CNetGame as it drives a replay: it calls Service()
+// often (every few milliseconds) and Advance() from its tick timer, shows
+// Session()'s game, hands local turns to LocalTurn(), and reads the events.
+// Everything is called on one thread; nothing here blocks longer than the
+// timeout it is given.
+#pragma once
+
+#include "GameHost.h"
+#include "GameSession.h"
+#include "GameSettings.h"
+#include "Replay.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+constexpr int kDefaultNetPort = 8736;
+
+struct NetHostOptions {
+    std::string strListenAddress;  // empty: every address of this machine
+    int nPort = kDefaultNetPort;
+    std::string strPassword;       // empty: none asked
+    std::string strName;           // this machine's name in the lobby
+    int nLocalPersons = 1;         // the persons playing at this machine, 1..4
+    GameSettings settings;         // the host's: players, speed, size, sound
+    bool bFillWithComputers = true;  // free slots up to settings.nNumberOfUsers play as computers
+};
+
+struct NetJoinOptions {
+    std::string strHost;  // a host name, or an IPv4 or IPv6 address
+    int nPort = kDefaultNetPort;
+    std::string strPassword;
+    std::string strName;
+    int nLocalPersons = 1;  // 0 with bSpectate
+    bool bSpectate = false;  // watch: no slot, the game's inputs only
+};
+
+// One machine taking part, as the lobby shows it. Machine 0 is the host.
+struct NetMachine {
+    int nId = 0;
+    std::string strName;
+    int nRoundTripMs = -1;  // -1: not measured yet
+    bool bConnected = true;
+    bool bSpectator = false;
+};
+
+enum NetSlotKind : int { NET_SLOT_EMPTY = 0, NET_SLOT_PERSON = 1, NET_SLOT_COMPUTER = 2 };
+
+struct NetSlot {
+    int nKind = NET_SLOT_EMPTY;
+    int nMachine = -1;     // the machine of a person
+    int nLocalPerson = 0;  // which of that machine's persons, 1..
+};
+
+struct NetLobby {
+    std::vector<NetMachine> machines;
+    std::array<NetSlot, kMaxPlayers> slots{};  // slot 1 at [0]
+    GameSettings settings;                      // the host's
+};
+
+enum class NetEventKind {
+    LobbyChanged,   // machines, slots or round trips changed
+    GameStarted,    // Session() holds the new game
+    GameEnded,      // the game is over (or stopped by the host)
+    MachineDropped, // nMachine went silent for 5 s or broke the protocol; its snakes go straight
+    HostGone,       // the host left or went silent: the game ends here
+    Desync,         // the state hashes differ: the game ends on every machine
+    Refused,        // this machine was turned away (password, full, version, a running game)
+};
+
+struct NetEvent {
+    NetEventKind eKind = NetEventKind::LobbyChanged;
+    int nMachine = -1;
+    std::string strText;  // in English, for the log and the message
+};
+
+// How a slot's machine is doing, for the strip.
+enum class NetLink { Local, Good, Waiting, Dropped, Computer };
+
+class CNetGame {
+public:
+    // `display` draws, shows and times the game's session (the window).
+    static std::unique_ptr<CNetGame> Host(const NetHostOptions& options, IGameHost& display,
+                                          std::string& error);
+    static std::unique_ptr<CNetGame> Join(const NetJoinOptions& options, IGameHost& display,
+                                          std::string& error);
+    virtual ~CNetGame() = default;
+
+    // Sends and receives for at most timeoutMs.
+    virtual void Service(int timeoutMs) = 0;
+    // What happened since the last call, oldest first.
+    virtual std::vector<NetEvent> TakeEvents() = 0;
+
+    virtual bool IsHost() const = 0;
+    virtual bool IsSpectator() const = 0;
+    virtual int LocalMachine() const = 0;
+    virtual const NetLobby& Lobby() const = 0;
+
+    // The host starts the game for everyone (F2); false when it cannot yet
+    // (no game can start with fewer than one person, or not on a joined
+    // machine).
+    virtual bool Start() = 0;
+    // A game is running (started and not ended).
+    virtual bool IsRunning() const = 0;
+    // The game as it runs here; null before the first start.
+    virtual CGameSession* Session() = 0;
+    // Which slots (1..4) this machine's persons play, in their order.
+    virtual std::vector<int> LocalSlots() const = 0;
+
+    // A turn of this machine's person in `slot`, for the next tick it can
+    // still reach; a slot of another machine is ignored.
+    virtual void LocalTurn(int slot, int direction) = 0;
+    // Runs every tick whose inputs are all in, at most maxTicks; the
+    // number run. The window calls it from its tick timer.
+    virtual int Advance(int maxTicks) = 0;
+    virtual NetLink SlotLink(int slot) const = 0;
+
+    // The game so far as a replay; the same bytes on every machine.
+    virtual Replay RecordedReplay() const = 0;
+
+    // Leaves the game (the host ends it for everyone).
+    virtual void Leave() = 0;
+};
+
+// Games on the local network: asks `broadcastAddress` (a setting; tests use
+// 127.0.0.1) on `port` and lists the hosts that answer within timeoutMs.
+struct NetFoundGame {
+    std::string strAddress;
+    int nPort = kDefaultNetPort;
+    std::string strHostName;
+    int nMachines = 0;
+    bool bPassword = false;
+    bool bRunning = false;
+};
+std::vector<NetFoundGame> FindLanGames(const std::string& broadcastAddress, int port,
+                                       int timeoutMs);
