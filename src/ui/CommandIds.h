@@ -22,6 +22,7 @@ enum CommandId : int {
     ID_SOUND_SWITCH = 32813 - kCommandIdShift,
     ID_HELP_WINDOW = 32814 - kCommandIdShift,
     ID_BEST_SCORES = 32815 - kCommandIdShift,
+    ID_NET_GAME = 32816 - kCommandIdShift,
     ID_APP_ABOUT = 57664 - kCommandIdShift,
     ID_APP_EXIT = 57665 - kCommandIdShift,
 };
@@ -32,6 +33,7 @@ constexpr int AFX_IDW_PANE_FIRST = 0xE900 - kCommandIdShift;
 constexpr int ID_TICK_TIMER = 275;
 constexpr int ID_COUNTDOWN_TIMER = 276;
 constexpr int ID_RECORD_TIMER = 277;
+constexpr int ID_NET_TIMER = 278;
 
 enum CursorMode : int {
     CURSOR_HAND = 0,   // over the status link while no game runs

@@ -62,6 +62,7 @@ wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
     EVT_UPDATE_UI(ID_GAME_OPTIONS, CGameWnd::OnUpdateSettings)
     EVT_TIMER(ID_COUNTDOWN_TIMER, CGameWnd::OnCountdownTimer)
     EVT_TIMER(ID_RECORD_TIMER, CGameWnd::OnRecordTimer)
+    EVT_TIMER(ID_NET_TIMER, CGameWnd::OnNetTimer)
     EVT_UPDATE_UI(ID_GAME_REPLAY, CGameWnd::OnUpdatePlayReplay)
 wxEND_EVENT_TABLE()
 
@@ -76,6 +77,7 @@ CGameWnd::CGameWnd(const GameServices& services)
       m_game(m_session.Game()),
       m_countdownTimer(this, ID_COUNTDOWN_TIMER),
       m_recordTimer(this, ID_RECORD_TIMER),
+      m_netTimer(this, ID_NET_TIMER),
       m_timer(this, ID_TICK_TIMER)
 {
     // The settings start at their defaults (GameSettings), the cursor mode
@@ -101,6 +103,9 @@ CGameWnd::~CGameWnd()
     m_timer.Stop();
     m_countdownTimer.Stop();
     m_recordTimer.Stop();
+    m_netTimer.Stop();
+    if (m_pNet)
+        m_pNet->Leave();
     if (HasCapture())
         ReleaseMouse();
     SaveSettings();
@@ -186,6 +191,10 @@ void CGameWnd::OnGameStart()
         LeaveReplay();
         return;
     }
+    if (m_pNet) {
+        HandleNetKey(VK_F2);
+        return;
+    }
     ClearLink();
     if (m_game.m_bRunning) {
         m_session.Apply({GameInput::Kind::Stop});
@@ -228,6 +237,8 @@ void CGameWnd::SetPaused(bool paused)
 
 void CGameWnd::OnGamePause()
 {
+    if (m_pNet)
+        return;  // a network game does not pause
     if (m_pReplay) {
         PauseReplay(!m_bReplayPaused);
         return;
@@ -277,6 +288,10 @@ void CGameWnd::OnTimer(wxTimerEvent&)
         ReplayTick();
         return;
     }
+    if (m_pNet) {
+        NetTick();
+        return;
+    }
     // The cells the tick changes reach the screen in one repaint.
     const bool wasRunning = m_game.m_bRunning;
     m_bInTick = true;
@@ -324,7 +339,9 @@ void CGameWnd::SteerBy(int kind, int code)
 {
     int player = 0;
     int direction = 0;
-    if (m_keyMap.Lookup(kind, code, player, direction) && player >= 1 && player <= kMaxPlayers)
+    if (!m_keyMap.Lookup(kind, code, player, direction) || player < 1 || player > kMaxPlayers)
+        return;
+    if (!SteerNet(player, direction))
         m_turns.Press(m_session, player, direction);
 }
 
@@ -332,6 +349,8 @@ bool CGameWnd::HandleKeyDown(int nVirtKey)
 {
     if (m_pReplay)
         return HandleReplayKey(nVirtKey, 0);
+    if (m_pNet)
+        return HandleNetKey(nVirtKey);
     bool handled = false;
     if (nVirtKey == VK_F2) {
         OnGameStart();
@@ -396,7 +415,7 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
         return;
     }
     const wxPoint pt = event.GetPosition();
-    if (m_game.m_bRunning) {
+    if (m_game.m_bRunning || (m_pNet && m_pNet->IsRunning())) {
         const bool onlyLeft = event.LeftIsDown() && !event.MiddleIsDown() && !event.RightIsDown() &&
                               !event.Aux1IsDown() && !event.Aux2IsDown() && !event.ShiftDown() &&
                               !event.ControlDown();
@@ -405,7 +424,7 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
             SteerBy(INPUT_MOUSE, code);
         }
         SetCursorMode(CURSOR_ARROW);
-    } else if (!m_game.m_strLink.empty()) {
+    } else if (!m_game.m_strLink.empty() && !m_pNet) {
         const bool hit = HitTestLink(pt.x, pt.y);
         ShowLink(m_game.m_strLink, hit);
         SetCursorMode(hit ? CURSOR_HAND : CURSOR_ARROW);
@@ -420,12 +439,12 @@ void CGameWnd::OnLButtonDown(wxMouseEvent& event)
         return;
     }
     const wxPoint pt = event.GetPosition();
-    if (m_game.m_bRunning) {
+    if (m_game.m_bRunning || (m_pNet && m_pNet->IsRunning())) {
         // Drags steer even when they leave the window.
         if (!HasCapture())
             CaptureMouse();
         m_ptLastMouse = {pt.x, pt.y};
-    } else if (HitTestLink(pt.x, pt.y)) {
+    } else if (!m_pNet && HitTestLink(pt.x, pt.y)) {
         if (m_game.m_strLink == m_game.m_strHomePage)
             RunCommand(ID_HOMEPAGE);
         if (m_game.m_strLink == Text(res::IDS_TOPSCORE_LINK))
@@ -483,23 +502,24 @@ void CGameWnd::OnHowToPlay(wxCommandEvent&)
 
 void CGameWnd::OnUpdateSettings(wxUpdateUIEvent& event)
 {
-    event.Enable(!m_game.m_bRunning && !m_pReplay);
+    event.Enable(!m_game.m_bRunning && !m_pReplay && !m_pNet);
 }
 
 void CGameWnd::OnUpdateGameStart(wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    const bool stops = m_game.m_bRunning || m_pReplay;
+    const bool stops = m_game.m_bRunning || m_pReplay || (m_pNet && !m_pNet->IsHost()) ||
+                       (m_pNet && m_pNet->IsRunning());
     event.SetText(wxString::FromUTF8(Text(stops ? res::IDS_MENU_STOP : res::IDS_MENU_START)));
 }
 
 void CGameWnd::OnUpdateGamePause(wxUpdateUIEvent& event)
 {
-    event.Enable(m_game.m_bRunning || m_pReplay);
+    event.Enable((m_game.m_bRunning || m_pReplay) && !m_pNet);
     event.Check(m_pReplay ? m_bReplayPaused : IsPaused());
 }
 
 void CGameWnd::OnUpdateTopScoreEntry(wxUpdateUIEvent& event)
 {
-    event.Enable(!m_pReplay && m_game.m_strLink == Text(res::IDS_TOPSCORE_LINK));
+    event.Enable(!m_pReplay && !m_pNet && m_game.m_strLink == Text(res::IDS_TOPSCORE_LINK));
 }

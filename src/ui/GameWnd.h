@@ -16,6 +16,7 @@
 #include "GameServices.h"
 #include "GameSession.h"
 #include "KeyMap.h"
+#include "NetGame.h"
 #include "OnlineHost.h"
 #include "OnlineSettings.h"
 #include "ReplayPlayer.h"
@@ -68,6 +69,15 @@ public:
     // is fetched first (a table's verified replay). Not during a game; what
     // is no replay is refused with a message box. True when it plays.
     bool PlayReplay(const std::string& path);
+
+    // Network play (NetGame.h): the window shows `net`'s game from now on,
+    // steers its persons there and serves it; the window's own game waits.
+    // Leaving brings the window's own game back.
+    void BeginNetGame(std::unique_ptr<CNetGame> net);
+    void LeaveNetGame();
+    CNetGame* NetGame() { return m_pNet.get(); }
+    // The persons of the window's own game: those who play at this machine.
+    int NetPersonsHere() const;
     bool IsReplaying() const { return m_pReplay != nullptr; }
     // The replay playing has run its last tick.
     bool IsReplayOver() const { return m_pReplay && m_pReplay->IsDone(); }
@@ -174,6 +184,22 @@ private:
     void OnRecordTimer(wxTimerEvent& event);
     void OnBestScores(wxCommandEvent& event);
 
+    // Network play: steering a local person (true when the network takes
+    // the turn), its keys, the ticks as their inputs come in, its events.
+    bool SteerNet(int player, int direction);
+    bool HandleNetKey(int nVirtKey);
+    void NetTick();
+    void RunDueNetTicks();
+    void OnNetTimer(wxTimerEvent& event);
+    void HandleNetEvents();
+    void NetGameStarted();
+    void EndNetGame();
+    void KeepNetGame();
+    // The link field's text in a network game: each remote player's link.
+    std::string NetLabel() const;
+    void ShowNetLinks();
+    void NetMessage(const std::string& text);
+
     // Runs `request` on a worker thread while this one keeps the windows
     // painting and takes no input.
     HttpReply RunWaiting(std::function<HttpReply()> request);
@@ -244,6 +270,14 @@ private:
     // After a game over that beat a personal best: the game-over text it
     // follows.
     wxTimer m_recordTimer;
+    // A network game, its service timer, the ticks due and not yet run, the
+    // window's persons in the order of the network's local slots.
+    std::unique_ptr<CNetGame> m_pNet;
+    wxTimer m_netTimer;
+    int m_nNetDue = 0;
+    bool m_bNetWasRunning = false;
+    std::vector<int> m_netPersons;
+    std::string m_strNetLabel;
     std::string m_strGameOverStatus;
     int m_nCountdown = 0;
     OnlineSettings m_online;

@@ -83,13 +83,18 @@ void CGameWnd::NameComputerPlayers(CGamePlay& game)
 void CGameWnd::PaintPicture(wxDC& dc)
 {
     // The names first: the painter shows the game as it is.
-    CGamePlay& shown = m_pReplay ? m_pReplay->Session().Game() : m_game;
+    CGamePlay& shown = m_pReplay                     ? m_pReplay->Session().Game()
+                       : m_pNet && m_pNet->Session() ? m_pNet->Session()->Game()
+                                                     : m_game;
     NameComputerPlayers(shown);
     CBoardPainter painter(dc, m_nCellSize, m_nBoardTop, Texture());
     painter.PaintAll(shown, Font(), m_buffer.Size());
     // A replay's link field tells that it plays.
     if (m_pReplay)
         CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(ReplayLabel(), false);
+    // A network game's tells how its machines are doing.
+    if (m_pNet)
+        CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(NetLabel(), false);
 }
 
 template <class Draw>
@@ -233,7 +238,7 @@ void CGameWnd::ShowStatus(const std::string& text)
 void CGameWnd::ShowLink(const std::string& text, bool highlighted)
 {
     // A replay offers no link: its field tells how it plays.
-    const std::string shown = m_pReplay ? ReplayLabel() : text;
+    const std::string shown = m_pReplay ? ReplayLabel() : m_pNet ? NetLabel() : text;
     DrawOnBuffer([&](wxDC& dc) {
         return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(shown, highlighted);
     });

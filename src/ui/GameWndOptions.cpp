@@ -67,7 +67,7 @@ void CGameWnd::PadDirection(int slot, int direction)
 
 void CGameWnd::PadStart()
 {
-    if (m_game.m_bRunning || m_pReplay)
+    if ((m_game.m_bRunning || m_pReplay) && !m_pNet)
         OnGamePause();
 }
 

@@ -22,7 +22,11 @@ const std::string& Text(int id) { return res::LoadString(id); }
 
 const CGamePlay& CGameWnd::ShownGame() const
 {
-    return m_pReplay ? m_pReplay->Session().Game() : m_session.Game();
+    if (m_pReplay)
+        return m_pReplay->Session().Game();
+    if (m_pNet && m_pNet->Session())
+        return m_pNet->Session()->Game();
+    return m_session.Game();
 }
 
 Replay CGameWnd::FinishedGame()
@@ -192,4 +196,7 @@ void CGameWnd::OnPlayReplay(wxCommandEvent&)
         PlayReplay(chooser.GetPath().utf8_string());
 }
 
-void CGameWnd::OnUpdatePlayReplay(wxUpdateUIEvent& event) { event.Enable(!m_game.m_bRunning); }
+void CGameWnd::OnUpdatePlayReplay(wxUpdateUIEvent& event)
+{
+    event.Enable(!m_game.m_bRunning && !m_pNet);
+}

@@ -1,0 +1,264 @@
+// The game window in a network game (NetGame.h): it shows the network
+// game's session as it shows a replay, hands its persons' turns to the
+// network, runs the ticks whose inputs are in, and tells what the network
+// does: machines dropped, the host gone, games that went apart.
+#include "GameWnd.h"
+
+#include "StringTable.h"
+#include "Translate.h"
+#include "VirtualKeys.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// How often the network is served: its messages and the ticks whose
+// inputs have come in.
+constexpr int kNetServiceMs = 5;
+// The most ticks one service runs: a spectator catching up runs many.
+constexpr int kMostTicksAtOnce = 2000;
+
+std::string T(const char* czech) { return res::Translate(czech); }
+
+}  // namespace
+
+void CGameWnd::BeginNetGame(std::unique_ptr<CNetGame> net)
+{
+    if (!net)
+        return;
+    if (m_game.m_bRunning)
+        OnGameStart();  // the window's own game stops
+    LeaveReplay();
+    LeaveNetGame();
+    m_pNet = std::move(net);
+    m_nNetDue = 0;
+    m_bNetWasRunning = false;
+    // The persons of this window's own game play at this machine, in order.
+    m_netPersons.clear();
+    for (int player = 1; player <= std::min(m_game.m_settings.nNumberOfUsers, kMaxPlayers);
+         ++player)
+        if (m_game.Snake(player).playerInfo.playerType == PersonPlayer)
+            m_netPersons.push_back(player);
+    m_netTimer.Start(kNetServiceMs);
+    ClearLink();
+    ShowLink(NetLabel(), false);
+}
+
+void CGameWnd::LeaveNetGame()
+{
+    if (!m_pNet)
+        return;
+    m_netTimer.Stop();
+    KillTickTimer();
+    if (m_pNet->IsRunning())
+        KeepNetGame();
+    m_pNet->Leave();
+    m_pNet.reset();
+    m_nNetDue = 0;
+    // The window's own game comes back as it was.
+    UpdateLayout();
+    InvalidatePicture();
+    ShowLink(m_game.m_strLink, false);
+}
+
+int CGameWnd::NetPersonsHere() const
+{
+    return static_cast<int>(std::count_if(
+        m_game.m_snakes.begin(),
+        m_game.m_snakes.begin() + std::min(m_game.m_settings.nNumberOfUsers, kMaxPlayers),
+        [](const auto& snake) { return snake->playerInfo.playerType == PersonPlayer; }));
+}
+
+bool CGameWnd::SteerNet(int player, int direction)
+{
+    if (!m_pNet)
+        return false;
+    const auto place = std::find(m_netPersons.begin(), m_netPersons.end(), player);
+    const std::vector<int> slots = m_pNet->LocalSlots();
+    const auto index = static_cast<std::size_t>(place - m_netPersons.begin());
+    if (place != m_netPersons.end() && index < slots.size() && m_pNet->IsRunning())
+        m_pNet->LocalTurn(slots[index], direction);
+    return true;
+}
+
+bool CGameWnd::HandleNetKey(int nVirtKey)
+{
+    switch (nVirtKey) {
+    case VK_F2:
+        // The host starts a game for everyone, and stops one; a guest
+        // leaves.
+        if (m_pNet->IsHost() && !m_pNet->IsRunning())
+            m_pNet->Start();
+        else
+            LeaveNetGame();
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: SteerBy(INPUT_VKEY, nVirtKey); return true;
+    default: return nVirtKey == VK_F5;  // a network game does not pause
+    }
+}
+
+void CGameWnd::NetTick()
+{
+    // The tick timer says a tick is due; it runs once its inputs are in.
+    ++m_nNetDue;
+    RunDueNetTicks();
+}
+
+void CGameWnd::RunDueNetTicks()
+{
+    if (!m_pNet || m_nNetDue <= 0 || !m_pNet->IsRunning())
+        return;
+    m_bInTick = true;
+    const int run = m_pNet->Advance(m_nNetDue);
+    m_bInTick = false;
+    m_nNetDue -= run;
+    if (run > 0)
+        RefreshChanges();
+}
+
+void CGameWnd::OnNetTimer(wxTimerEvent&)
+{
+    if (!m_pNet)
+        return;
+    m_pNet->Service(0);
+    HandleNetEvents();
+    if (!m_pNet)
+        return;
+    // A spectator that joined late catches up at once.
+    if (m_pNet->IsSpectator() && m_pNet->IsRunning())
+        m_nNetDue = std::max(m_nNetDue, kMostTicksAtOnce);
+    RunDueNetTicks();
+    if (m_pNet && m_bNetWasRunning && !m_pNet->IsRunning())
+        EndNetGame();
+    if (m_pNet)
+        ShowNetLinks();
+}
+
+void CGameWnd::HandleNetEvents()
+{
+    for (const NetEvent& event : m_pNet->TakeEvents()) {
+        if (!event.strText.empty())
+            std::fprintf(stderr, "glidex: network: %s\n", event.strText.c_str());
+        switch (event.eKind) {
+        case NetEventKind::LobbyChanged: break;
+        case NetEventKind::GameStarted: NetGameStarted(); break;
+        case NetEventKind::GameEnded: EndNetGame(); break;
+        case NetEventKind::MachineDropped: {
+            std::string name;
+            for (const NetMachine& machine : m_pNet->Lobby().machines)
+                if (machine.nId == event.nMachine)
+                    name = machine.strName;
+            CGamePlay& game = m_pNet->Session() ? m_pNet->Session()->Game() : m_game;
+            game.m_strStatus =
+                res::FillPlaceholders(T(N_("%s se odpojil, jeho had jede rovně")), {name});
+            ShowStatus(game.m_strStatus);
+            break;
+        }
+        case NetEventKind::HostGone:
+            NetMessage(T(N_("Hostitel síťové hry se odpojil. Hra končí.")));
+            LeaveNetGame();
+            return;
+        case NetEventKind::Desync:
+            NetMessage(T(N_("Hra se na počítačích rozešla a končí. Záznam hry je uložen.")));
+            LeaveNetGame();
+            return;
+        case NetEventKind::Refused:
+            NetMessage(
+                res::FillPlaceholders(T(N_("Ke hře se nelze připojit: %s")), {event.strText}));
+            LeaveNetGame();
+            return;
+        }
+    }
+}
+
+void CGameWnd::NetGameStarted()
+{
+    m_bNetWasRunning = true;
+    m_nNetDue = 0;
+    CGameSession* session = m_pNet->Session();
+    if (session == nullptr)
+        return;
+    // The persons here play under their own names, the others numbered.
+    CGamePlay& game = session->Game();
+    const std::vector<int> slots = m_pNet->LocalSlots();
+    for (int player = 1; player <= kMaxPlayers; ++player)
+        game.Snake(player).playerInfo.name = res::FormatString(res::IDS_PLAYER_N, player);
+    for (std::size_t i = 0; i < slots.size() && i < m_netPersons.size(); ++i)
+        if (slots[i] >= 1 && slots[i] <= kMaxPlayers)
+            game.Snake(slots[i]).playerInfo.name = m_game.Snake(m_netPersons[i]).playerInfo.name;
+    UpdateLayout();
+    InvalidatePicture();
+    SetFocus();
+}
+
+void CGameWnd::EndNetGame()
+{
+    if (!m_bNetWasRunning)
+        return;
+    m_bNetWasRunning = false;
+    KillTickTimer();
+    m_nNetDue = 0;
+    KeepNetGame();
+}
+
+void CGameWnd::KeepNetGame()
+{
+    // Every machine keeps the game; the replays are the same bytes.
+    if (!m_services.keepReplay || m_pNet->Session() == nullptr ||
+        m_pNet->Session()->TickCount() == 0)
+        return;
+    const CGamePlay& game = m_pNet->Session()->Game();
+    std::vector<std::string> names;
+    for (int player = 1; player <= std::min(game.m_settings.nNumberOfUsers, kMaxPlayers); ++player)
+        names.push_back(game.Snake(player).playerInfo.playerType == ComputerPlayer
+                            ? res::LoadString(res::IDS_COMPUTER)
+                            : game.Snake(player).playerInfo.name);
+    m_services.keepReplay(m_pNet->RecordedReplay(), names);
+}
+
+std::string CGameWnd::NetLabel() const
+{
+    if (!m_pNet)
+        return {};
+    std::string label = T(N_("Síťová hra"));
+    if (!m_pNet->IsRunning()) {
+        label += m_pNet->IsHost() ? T(N_(" – start ( F2 )")) : T(N_(" – čeká se na start"));
+        return label;
+    }
+    label += ":";
+    for (int slot = 1; slot <= kMaxPlayers; ++slot) {
+        const char* state = nullptr;
+        switch (m_pNet->SlotLink(slot)) {
+        case NetLink::Good: state = "✓"; break;
+        case NetLink::Waiting: state = N_("čeká"); break;
+        case NetLink::Dropped: state = N_("odpojen"); break;
+        case NetLink::Local:
+        case NetLink::Computer: break;
+        }
+        if (state != nullptr)
+            label += " " + std::to_string(slot) + " " + T(state);
+    }
+    return label;
+}
+
+void CGameWnd::ShowNetLinks()
+{
+    const std::string label = NetLabel();
+    if (label == m_strNetLabel)
+        return;
+    m_strNetLabel = label;
+    ShowLink(label, false);
+}
+
+void CGameWnd::NetMessage(const std::string& text)
+{
+    wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK | wxICON_WARNING,
+                 wxGetTopLevelParent(this));
+}
