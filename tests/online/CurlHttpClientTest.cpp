@@ -98,7 +98,7 @@ TEST(CurlHttpClientTest, SendsTheAgentNameAndNoCookiesAndAsksForNoCache)
 // continue"; the final response's headers come back with their status.
 TEST(CurlHttpClientTest, PostsTheBodyAndKeepsTheFinalHeaders)
 {
-    const std::string body("GLXR\0\x01\xff binary", 16);
+    const std::string body("GLXR\0\x01\xff binary", 14);
     CScriptedServer server(Mode::Reply, "HTTP/1.0 202 Accepted\r\nX-Glidex-Entry-Id:  42 \r\n"
                                         "Content-Length: 2\r\n\r\nok");
     const HttpReply reply = CCurlHttpClient(kShort).Post(server.Address("/glidex/verify?id=42"),
