@@ -239,9 +239,12 @@ NetParse ParseNetMessage(std::string_view bytes, NetMessage& m)
         for (std::size_t i = 0; i < count && in.Ok(); ++i) {
             NetLobbyMachine machine;
             machine.nId = in.U8();
+            // A round trip in ms, or 0xFFFF: not measured yet.
             const auto rtt = static_cast<std::uint16_t>(in.Get(2));
+            if (rtt != 0xFFFF && rtt > 0x7FFF)
+                return NetParse::Malformed;
             machine.nRoundTripMs =
-                rtt == 0xFFFF ? std::int16_t{-1} : static_cast<std::int16_t>(rtt & 0x7FFF);
+                rtt == 0xFFFF ? std::int16_t{-1} : static_cast<std::int16_t>(rtt);
             const std::uint8_t flags = in.U8(0, 3);
             machine.bConnected = (flags & 1U) != 0;
             machine.bSpectator = (flags & 2U) != 0;
