@@ -29,11 +29,12 @@ constexpr int kDefaultNetPort = 8736;
 struct NetHostOptions {
     std::string strListenAddress;  // empty: every address of this machine
     int nPort = kDefaultNetPort;
-    std::string strPassword;       // empty: none asked
-    std::string strName;           // this machine's name in the lobby
-    int nLocalPersons = 1;         // the persons playing at this machine, 1..4
-    GameSettings settings;         // the host's: players, speed, size, sound
+    std::string strPassword;         // empty: none asked
+    std::string strName;             // this machine's name in the lobby
+    int nLocalPersons = 1;           // the persons playing at this machine, 1..4
+    GameSettings settings;           // the host's: players, speed, size, sound
     bool bFillWithComputers = true;  // free slots up to settings.nNumberOfUsers play as computers
+    int nDropAfterMs = 5000;         // a machine silent this long is dropped
 };
 
 struct NetJoinOptions {
@@ -41,8 +42,9 @@ struct NetJoinOptions {
     int nPort = kDefaultNetPort;
     std::string strPassword;
     std::string strName;
-    int nLocalPersons = 1;  // 0 with bSpectate
-    bool bSpectate = false;  // watch: no slot, the game's inputs only
+    int nLocalPersons = 1;    // 0 with bSpectate
+    bool bSpectate = false;   // watch: no slot, the game's inputs only
+    int nDropAfterMs = 5000;  // a host silent this long is gone
 };
 
 // One machine taking part, as the lobby shows it. Machine 0 is the host.
@@ -60,28 +62,32 @@ struct NetSlot {
     int nKind = NET_SLOT_EMPTY;
     int nMachine = -1;     // the machine of a person
     int nLocalPerson = 0;  // which of that machine's persons, 1..
+    bool operator==(const NetSlot&) const = default;
 };
 
 struct NetLobby {
     std::vector<NetMachine> machines;
     std::array<NetSlot, kMaxPlayers> slots{};  // slot 1 at [0]
-    GameSettings settings;                      // the host's
+    GameSettings settings;                     // the host's
 };
 
 enum class NetEventKind {
-    LobbyChanged,   // machines, slots or round trips changed
-    GameStarted,    // Session() holds the new game
-    GameEnded,      // the game is over (or stopped by the host)
-    MachineDropped, // nMachine went silent for 5 s or broke the protocol; its snakes go straight
-    HostGone,       // the host left or went silent: the game ends here
-    Desync,         // the state hashes differ: the game ends on every machine
-    Refused,        // this machine was turned away (password, full, version, a running game)
+    LobbyChanged,    // machines, slots or round trips changed
+    GameStarted,     // Session() holds the new game
+    GameEnded,       // the game is over (or stopped by the host)
+    MachineDropped,  // nMachine went silent for 5 s or broke the protocol; its snakes go straight
+    HostGone,        // the host left or went silent: the game ends here
+    Desync,          // the state hashes differ: the game ends on every machine
+    Refused,         // this machine was turned away (password, full, version, a running game)
 };
 
 struct NetEvent {
     NetEventKind eKind = NetEventKind::LobbyChanged;
     int nMachine = -1;
     std::string strText;  // in English, for the log and the message
+    // MachineDropped: the first tick its snakes go straight; Desync: the
+    // tick count whose hashes differ.
+    std::uint32_t nTick = 0;
 };
 
 // How a slot's machine is doing, for the strip.
@@ -105,6 +111,9 @@ public:
     virtual bool IsSpectator() const = 0;
     virtual int LocalMachine() const = 0;
     virtual const NetLobby& Lobby() const = 0;
+    // The UDP port the game is on: the host's own (the one it bound when
+    // asked for port 0), or the port joined.
+    virtual int Port() const = 0;
 
     // The host starts the game for everyone (F2); false when it cannot yet
     // (no game can start with fewer than one person, or not on a joined
@@ -123,6 +132,10 @@ public:
     // Runs every tick whose inputs are all in, at most maxTicks; the
     // number run. The window calls it from its tick timer.
     virtual int Advance(int maxTicks) = 0;
+    // The ticks this machine is behind by: ticks in beyond the timer's next
+    // one and the input delay (a late spectator's, or after a stall).
+    // Advance runs the timer's tick and then at most these.
+    virtual int TicksBehind() const = 0;
     virtual NetLink SlotLink(int slot) const = 0;
 
     // The game so far as a replay; the same bytes on every machine.

@@ -1,0 +1,113 @@
+#include "Lockstep.h"
+
+#include <algorithm>
+
+CLockstep::CLockstep(IGameHost& display) : m_display(display) {}
+
+void CLockstep::Begin(const NetMessage& start)
+{
+    // One session for the lobby's games, as a window keeps one: the host's
+    // start gives everything a game takes from before it.
+    if (!m_pSession)
+        m_pSession = std::make_unique<CGameSession>(
+            m_display, [this] { return static_cast<std::time_t>(m_nClock); });
+    CGamePlay& game = m_pSession->Game();
+    game.m_settings = start.settings;
+    for (int player = 1; player <= kMaxPlayers; ++player)
+        game.Snake(player).playerInfo.playerType = start.types[player - 1];
+    m_pSession->Random().SetState(start.nRandomState);
+    m_nClock = start.nStartTime;
+    m_bStopped = false;
+    m_frames.clear();
+    m_nNext = 0;
+    m_nDelay = start.nDelay;
+    m_hashes.clear();
+    m_nHashesTaken = 0;
+    m_awaited.clear();
+    m_bLateMismatch = false;
+    m_pSession->Apply({GameInput::Kind::Start});
+}
+
+bool CLockstep::AddFrames(std::uint32_t first, const std::vector<NetFrame>& frames)
+{
+    if (first != m_frames.size())
+        return false;
+    m_frames.insert(m_frames.end(), frames.begin(), frames.end());
+    return true;
+}
+
+bool CLockstep::IsRunning() const
+{
+    return m_pSession && !m_bStopped && m_pSession->Game().m_bRunning;
+}
+
+int CLockstep::Run(int maxTicks)
+{
+    int run = 0;
+    while (run < maxTicks && IsRunning() && m_nNext < m_frames.size()) {
+        const NetFrame& frame = m_frames[m_nNext];
+        if (frame.bStop) {
+            m_pSession->Apply({GameInput::Kind::Stop});
+            break;
+        }
+        for (const NetTurn& turn : frame.turns)
+            m_pSession->Apply({GameInput::Kind::Turn, 0, turn.nSlot, turn.nDirection});
+        m_nClock = frame.nClock;
+        m_nDelay = frame.nDelay;
+        m_pSession->Tick();
+        ++m_nNext;
+        ++run;
+        if (m_nNext % kNetHashEvery == 0) {
+            m_hashes.push_back(m_pSession->StateHash());
+            const std::uint32_t tick = m_nNext;
+            const auto awaited =
+                std::find_if(m_awaited.begin(), m_awaited.end(),
+                             [tick](const auto& entry) { return entry.first == tick; });
+            if (awaited != m_awaited.end()) {
+                m_bLateMismatch = m_bLateMismatch || awaited->second != m_hashes.back();
+                m_awaited.erase(awaited);
+            }
+        }
+    }
+    return run;
+}
+
+void CLockstep::Stop()
+{
+    if (IsRunning())
+        m_pSession->Apply({GameInput::Kind::Stop});
+    m_bStopped = true;
+}
+
+std::vector<std::pair<std::uint32_t, std::uint64_t>> CLockstep::TakeNewHashes()
+{
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> fresh;
+    for (; m_nHashesTaken < m_hashes.size(); ++m_nHashesTaken)
+        fresh.emplace_back(static_cast<std::uint32_t>((m_nHashesTaken + 1) * kNetHashEvery),
+                           m_hashes[m_nHashesTaken]);
+    return fresh;
+}
+
+std::optional<std::uint64_t> CLockstep::HashAt(std::uint32_t tick) const
+{
+    if (tick == 0 || tick % kNetHashEvery != 0 || tick / kNetHashEvery > m_hashes.size())
+        return std::nullopt;
+    return m_hashes[tick / kNetHashEvery - 1];
+}
+
+bool CLockstep::CheckHash(std::uint32_t tick, std::uint64_t hash)
+{
+    if (const std::optional<std::uint64_t> own = HashAt(tick))
+        return *own != hash;
+    m_awaited.emplace_back(tick, hash);
+    return false;
+}
+
+bool CLockstep::TakeLateMismatch() { return std::exchange(m_bLateMismatch, false); }
+
+Replay CLockstep::Recording() const
+{
+    if (!m_pSession)
+        return {};
+    return RecordReplay(*m_pSession, {});
+}

@@ -1,0 +1,44 @@
+// A machine that joined a host: it says hello, follows the host's lobby,
+// runs the host's merged ticks, sends its persons' frames and its state
+// hashes, and treats anything malformed from the host as the host gone.
+#pragma once
+
+#include "NetPeerGame.h"
+
+#include <enet/enet.h>
+
+#include <string>
+
+class CNetClientGame : public CNetPeerGame {
+public:
+    CNetClientGame(NetJoinOptions options, IGameHost& display);
+    ~CNetClientGame() override;
+    CNetClientGame(const CNetClientGame&) = delete;
+    CNetClientGame& operator=(const CNetClientGame&) = delete;
+
+    // Starts connecting; false, with a reason, when the address is bad.
+    bool Open(std::string& error);
+
+    void Service(int timeoutMs) override;
+    bool IsHost() const override { return false; }
+    bool Start() override { return false; }
+    NetLink SlotLink(int slot) const override;
+    void Leave() override;
+    int Port() const override { return m_options.nPort; }
+
+private:
+    void OnReceive(std::string_view bytes);
+    // The host is gone (or broke the protocol): the game ends here.
+    void HostGone(const std::string& why);
+    void Send(const NetMessage& message);
+
+    void SubmitFrame(std::uint32_t tick, std::vector<NetTurn> turns) override;
+    void SubmitHash(std::uint32_t tick, std::uint64_t hash) override;
+    void ReportDesync(std::uint32_t tick) override;
+
+    NetJoinOptions m_options;
+    ENetHost* m_pHost = nullptr;
+    ENetPeer* m_pPeer = nullptr;  // the host; null once gone
+    bool m_bWelcomed = false;
+    bool m_bClosed = false;
+};

@@ -1,0 +1,210 @@
+#include "NetRig.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+std::int64_t RigNowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool RigMachine::Saw(NetEventKind kind) const { return First(kind).has_value(); }
+
+std::optional<NetEvent> RigMachine::First(NetEventKind kind) const
+{
+    for (const NetEvent& event : events)
+        if (event.eKind == kind)
+            return event;
+    return std::nullopt;
+}
+
+CNetRig::CNetRig(LinkConditions link, int intervalMs) : m_link(link), m_nIntervalMs(intervalMs) {}
+
+RigMachine& CNetRig::Add(std::unique_ptr<CNetGame> game, std::unique_ptr<CTestDisplay> display)
+{
+    auto machine = std::make_unique<RigMachine>();
+    machine->pGame = std::move(game);
+    machine->pDisplay = std::move(display);
+    machine->script.seed(static_cast<unsigned>(machines.size() * 7919 + m_link.nSeed));
+    machines.push_back(std::move(machine));
+    return *machines.back();
+}
+
+RigMachine& CNetRig::Host(NetHostOptions options)
+{
+    options.strListenAddress = "127.0.0.1";
+    options.nPort = 0;
+    options.settings.nSnakeSpeed = m_nIntervalMs;
+    options.settings.nSnakeSound = 0;
+    auto display = std::make_unique<CTestDisplay>(100000);
+    std::string error;
+    auto game = CNetGame::Host(options, *display, error);
+    EXPECT_TRUE(game) << error;
+    m_nHostPort = game->Port();
+    m_pProxy = std::make_unique<CUdpProxy>(m_nHostPort, m_link);
+    return Add(std::move(game), std::move(display));
+}
+
+RigMachine& CNetRig::Join(NetJoinOptions options)
+{
+    options.strHost = "127.0.0.1";
+    options.nPort = m_pProxy->Port();
+    return JoinDirect(std::move(options));
+}
+
+RigMachine& CNetRig::JoinDirect(NetJoinOptions options)
+{
+    options.strHost = "127.0.0.1";
+    if (options.nPort == kDefaultNetPort)
+        options.nPort = m_nHostPort;
+    // Another clock than the host's: the game must run on the host's.
+    auto display = std::make_unique<CTestDisplay>(static_cast<std::time_t>(machines.size()) * 777);
+    std::string error;
+    auto game = CNetGame::Join(options, *display, error);
+    EXPECT_TRUE(game) << error;
+    return Add(std::move(game), std::move(display));
+}
+
+namespace {
+
+// Free cells straight ahead of (x, y) in `direction`, up to `limit`.
+int FreeRun(const CBoard& board, int x, int y, int direction, int limit)
+{
+    int run = 0;
+    while (run < limit && Step(x, y, direction) && board.IsFreeInside(x, y))
+        ++run;
+    return run;
+}
+
+}  // namespace
+
+void CNetRig::Script(RigMachine& machine)
+{
+    // A person looks far ahead, as the input delay asks: a wall or a snake
+    // within kLook cells, and they turn towards the longer way free; now
+    // and then they turn for no reason.
+    constexpr int kLook = 16;
+    CGameSession* session = machine.pGame->Session();
+    if (!machine.bScripted || !session)
+        return;
+    CGamePlay& game = session->Game();
+    for (const int slot : machine.pGame->LocalSlots()) {
+        CSnake& snake = game.Snake(slot);
+        int x = 0;
+        int y = 0;
+        CBoardCell head;
+        if (snake.playerInfo.alive != 1 || !snake.GetHead(x, y, head))
+            continue;
+        int& lastTurn = machine.lastTurns[static_cast<std::size_t>(slot - 1)];
+        const int heading = lastTurn >= 0 ? lastTurn : snake.playerInfo.direction;
+        const bool bWhim = machine.script() % 40 == 0;
+        if (FreeRun(game.Board(), x, y, heading, kLook) >= kLook && !bWhim)
+            continue;
+        int best = -1;
+        int bestRun = -1;
+        const int first = static_cast<int>(machine.script() % 4);
+        for (int i = 0; i < 4; ++i) {
+            const int direction = (first + i) % 4;
+            if (direction == heading || direction == Opposite(heading))
+                continue;
+            const int run = FreeRun(game.Board(), x, y, direction, 40);
+            if (run > bestRun) {
+                best = direction;
+                bestRun = run;
+            }
+        }
+        if (best >= 0 && bestRun > 0) {
+            machine.pGame->LocalTurn(slot, best);
+            lastTurn = best;
+        }
+    }
+}
+
+void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
+{
+    CNetGame& game = *machine.pGame;
+    game.Service(0);
+    for (NetEvent& event : game.TakeEvents()) {
+        if (event.eKind == NetEventKind::GameStarted) {
+            machine.hashes.clear();
+            machine.lastTurns.fill(-1);
+            machine.nNextTimerMs = nowMs;
+        }
+        machine.events.push_back(std::move(event));
+    }
+    if (!game.IsRunning() || nowMs < machine.nNextTimerMs)
+        return;
+    machine.nNextTimerMs += m_nIntervalMs;
+    if (machine.nNextTimerMs < nowMs - 5 * m_nIntervalMs)
+        machine.nNextTimerMs = nowMs;
+    // The timer's tick, and the ticks this machine is behind by; before
+    // each, the persons look at the board and turn.
+    for (bool bFirst = true; bFirst || game.TicksBehind() > 0; bFirst = false) {
+        if (machine.nStopAt != 0 && machine.Ticks() >= machine.nStopAt)
+            break;
+        Script(machine);
+        if (game.Advance(1) == 0)
+            break;
+        machine.hashes.push_back(game.Session()->StateHash());
+        machine.tickTimesMs.push_back(nowMs);
+    }
+}
+
+bool CNetRig::RunUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const std::int64_t end = RigNowMs() + timeoutMs;
+    while (!done()) {
+        const std::int64_t now = RigNowMs();
+        if (now > end)
+            return false;
+        for (auto& machine : machines)
+            if (machine->pGame)
+                Drive(*machine, now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void CNetRig::RunFor(int ms)
+{
+    RunUntil([] { return false; }, ms);
+}
+
+bool CNetRig::WaitForLobby(int timeoutMs)
+{
+    return RunUntil(
+        [this] {
+            const NetLobby& lobby = machines.front()->pGame->Lobby();
+            if (lobby.machines.size() != machines.size())
+                return false;
+            for (const NetMachine& machine : lobby.machines)
+                if (machine.nId != 0 && machine.nRoundTripMs < 0)
+                    return false;
+            for (const auto& machine : machines)
+                if (machine->pGame->LocalMachine() < 0)
+                    return false;
+            return true;
+        },
+        timeoutMs);
+}
+
+bool CNetRig::PlayTo(std::uint32_t ticks, int timeoutMs)
+{
+    for (auto& machine : machines)
+        machine->nStopAt = ticks;
+    if (!machines.front()->pGame->Start())
+        return false;
+    return RunUntil(
+        [this, ticks] {
+            for (const auto& machine : machines)
+                if (machine->pGame && machine->pGame->IsRunning() && machine->Ticks() < ticks)
+                    return false;
+            for (const auto& machine : machines)
+                if (machine->pGame && !machine->Saw(NetEventKind::GameStarted))
+                    return false;
+            return true;
+        },
+        timeoutMs);
+}
