@@ -36,6 +36,11 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_OPTION, nullptr, "replay",
      N_("play the replay FILE (or the one at an http or https URL) in the window"),
      wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, nullptr, "host",
+     N_("host a network game on [ADDRESS:]PORT (UDP; 8736 by default) and open its lobby"),
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, nullptr, "join",
+     N_("join the network game at HOST:PORT and open its lobby"), wxCMD_LINE_VAL_STRING, 0},
     wxCMD_LINE_DESC_END,
 };
 
@@ -84,5 +89,9 @@ CCommandLineResult ReadCommandLine(int argc, char** argv)
     }
     if (wxString file; result.bRun && parser.Found("replay", &file))
         result.strReplayFile = file.utf8_string();
+    if (wxString address; result.bRun && parser.Found("host", &address))
+        result.strHost = address.utf8_string();
+    if (wxString address; result.bRun && parser.Found("join", &address))
+        result.strJoin = address.utf8_string();
     return result;
 }

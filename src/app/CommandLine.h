@@ -1,6 +1,6 @@
 // The game's command line: "--help", "--version", "--check-replay",
-// "--table-address" and "--replay". It is read before GTK starts, so that the first three
-// answer without a display.
+// "--table-address", "--replay", "--host" and "--join". It is read before GTK starts, so that the
+// first three answer without a display.
 #pragma once
 
 #include <string>
@@ -15,6 +15,10 @@ struct CCommandLineResult {
     std::string strTableAddress;
     // A replay to play at once; empty when not given.
     std::string strReplayFile;
+    // A network game to host ("[ADDRESS:]PORT") or join ("HOST:PORT"), its
+    // lobby opened at once; empty when not given.
+    std::string strHost;
+    std::string strJoin;
 };
 
 CCommandLineResult ReadCommandLine(int argc, char** argv);

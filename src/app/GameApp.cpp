@@ -147,6 +147,11 @@ bool CGameApp::OnInit()
     // A replay named on the command line plays at once.
     if (!commandLine.strReplayFile.empty())
         CallAfter([frame, file = commandLine.strReplayFile] { frame->View().PlayReplay(file); });
+    // A network game named on the command line opens its lobby.
+    if (!commandLine.strHost.empty())
+        CallAfter([frame, address = commandLine.strHost] { frame->HostNetGame(address); });
+    else if (!commandLine.strJoin.empty())
+        CallAfter([frame, address = commandLine.strJoin] { frame->JoinNetGame(address); });
     // A damaged settings file, set aside while the window was built.
     CallAfter([frame] { frame->View().ShowStoreNotices(); });
     // A logout, a kill or Ctrl+C in the terminal ends the program as "Konec"

@@ -37,6 +37,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_SOUND_SWITCH, CMainFrame::OnSoundSwitch)
     EVT_UPDATE_UI(ID_SOUND_SWITCH, CMainFrame::OnUpdateSoundSwitch)
     EVT_MENU(ID_HELP_WINDOW, CMainFrame::OnHelpWindow)
+    EVT_MENU(ID_NET_GAME, CMainFrame::OnNetGame)
+    EVT_UPDATE_UI(ID_NET_GAME, CMainFrame::OnUpdateNetGame)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(const GameServices& services)

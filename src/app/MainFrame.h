@@ -4,10 +4,12 @@
 
 #include "FrameSizing.h"
 #include "GameServices.h"
+#include "NetGameDlg.h"
 #include "OpenDialogs.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -39,6 +41,10 @@ public:
     // Closes the frame as "Konec" does, without a message box that would keep
     // the program from ending (a signal asks for the end: a logout, Ctrl+C).
     void CloseQuietly();
+    // The lobby of a network game hosted on "[ADDRESS:]PORT", or joined at
+    // "HOST:PORT", as --host and --join open it.
+    void HostNetGame(const std::string& address);
+    void JoinNetGame(const std::string& address);
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -54,6 +60,12 @@ private:
     void OnSoundSwitch(wxCommandEvent& event);
     void OnUpdateSoundSwitch(wxUpdateUIEvent& event);
     void OnHelpWindow(wxCommandEvent& event);
+    void OnNetGame(wxCommandEvent& event);
+    void OnUpdateNetGame(wxUpdateUIEvent& event);
+    // Hosts or joins as chosen and shows the lobby; false when it could not.
+    bool OpenNetGame(const NetChoice& choice);
+    // This machine in a lobby: player 1's nickname, else the host name.
+    std::string NetMachineName();
     // The frame where it was when the program last ended, on a screen that
     // exists now; and that placement kept for the next start.
     void RestorePlacement();
@@ -71,6 +83,8 @@ private:
     bool m_bQuietClose = false;
     wxTimer m_closeRetry;
     COpenDialogs m_openDialogs;
+    NetChoice m_netChoice;  // the last one, offered again
+    std::string m_strBroadcastAddress = "255.255.255.255";
 
     wxDECLARE_EVENT_TABLE();
 };

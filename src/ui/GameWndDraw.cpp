@@ -90,11 +90,13 @@ void CGameWnd::PaintPicture(wxDC& dc)
     CBoardPainter painter(dc, m_nCellSize, m_nBoardTop, Texture());
     painter.PaintAll(shown, Font(), m_buffer.Size());
     // A replay's link field tells that it plays.
-    if (m_pReplay)
-        CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(ReplayLabel(), false);
-    // A network game's tells how its machines are doing.
-    if (m_pNet)
-        CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(NetLabel(), false);
+    // A network game's tells how its machines are doing. The field is
+    // cleared first: the game's own link is drawn there.
+    if (m_pReplay || m_pNet) {
+        CStatusStrip strip(dc, Font(), m_buffer.CharA());
+        strip.ShowLink(std::string(), false);
+        strip.ShowLink(m_pReplay ? ReplayLabel() : NetLabel(), false);
+    }
 }
 
 template <class Draw>
@@ -238,7 +240,10 @@ void CGameWnd::ShowStatus(const std::string& text)
 void CGameWnd::ShowLink(const std::string& text, bool highlighted)
 {
     // A replay offers no link: its field tells how it plays.
-    const std::string shown = m_pReplay ? ReplayLabel() : m_pNet ? NetLabel() : text;
+    // In a network game an empty text clears the field, as it always does.
+    const std::string shown = m_pReplay                 ? ReplayLabel()
+                              : m_pNet && !text.empty() ? NetLabel()
+                                                        : text;
     DrawOnBuffer([&](wxDC& dc) {
         return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(shown, highlighted);
     });

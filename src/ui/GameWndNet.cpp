@@ -19,8 +19,9 @@ namespace {
 // How often the network is served: its messages and the ticks whose
 // inputs have come in.
 constexpr int kNetServiceMs = 5;
-// The most ticks one service runs: a spectator catching up runs many.
-constexpr int kMostTicksAtOnce = 2000;
+// The timer's ticks kept while their inputs are late: a stall is not made
+// up by a rush afterwards.
+constexpr int kMostTicksDue = 2;
 
 std::string T(const char* czech) { return res::Translate(czech); }
 
@@ -107,7 +108,7 @@ bool CGameWnd::HandleNetKey(int nVirtKey)
 void CGameWnd::NetTick()
 {
     // The tick timer says a tick is due; it runs once its inputs are in.
-    ++m_nNetDue;
+    m_nNetDue = std::min(m_nNetDue + 1, kMostTicksDue);
     RunDueNetTicks();
 }
 
@@ -115,10 +116,12 @@ void CGameWnd::RunDueNetTicks()
 {
     if (!m_pNet || m_nNetDue <= 0 || !m_pNet->IsRunning())
         return;
+    // The ticks due, and those this machine is behind by (a spectator that
+    // came late catches up).
     m_bInTick = true;
-    const int run = m_pNet->Advance(m_nNetDue);
+    const int run = m_pNet->Advance(m_nNetDue + m_pNet->TicksBehind());
     m_bInTick = false;
-    m_nNetDue -= run;
+    m_nNetDue = std::max(0, m_nNetDue - run);
     if (run > 0)
         RefreshChanges();
 }
@@ -131,9 +134,6 @@ void CGameWnd::OnNetTimer(wxTimerEvent&)
     HandleNetEvents();
     if (!m_pNet)
         return;
-    // A spectator that joined late catches up at once.
-    if (m_pNet->IsSpectator() && m_pNet->IsRunning())
-        m_nNetDue = std::max(m_nNetDue, kMostTicksAtOnce);
     RunDueNetTicks();
     if (m_pNet && m_bNetWasRunning && !m_pNet->IsRunning())
         EndNetGame();
@@ -156,8 +156,7 @@ void CGameWnd::HandleNetEvents()
                 if (machine.nId == event.nMachine)
                     name = machine.strName;
             CGamePlay& game = m_pNet->Session() ? m_pNet->Session()->Game() : m_game;
-            game.m_strStatus =
-                res::FillPlaceholders(T(N_("%s se odpojil, jeho had jede rovně")), {name});
+            game.m_strStatus = res::FillPlaceholders(T(N_("%s odpojen")), {name});
             ShowStatus(game.m_strStatus);
             break;
         }
@@ -225,25 +224,28 @@ void CGameWnd::KeepNetGame()
 
 std::string CGameWnd::NetLabel() const
 {
+    // Short: the link field is narrow. Each remote player's slot: "ok" in
+    // step, "čeká" while its inputs are late, "pryč" once dropped.
     if (!m_pNet)
         return {};
-    std::string label = T(N_("Síťová hra"));
-    if (!m_pNet->IsRunning()) {
-        label += m_pNet->IsHost() ? T(N_(" – start ( F2 )")) : T(N_(" – čeká se na start"));
-        return label;
-    }
+    std::string label = T(N_("Síť"));
+    if (!m_pNet->IsRunning())
+        return label + (m_pNet->IsHost() ? T(N_(" – start ( F2 )")) : T(N_(" – čeká se na start")));
     label += ":";
+    const NetLobby& lobby = m_pNet->Lobby();
     for (int slot = 1; slot <= kMaxPlayers; ++slot) {
+        if (lobby.slots[static_cast<std::size_t>(slot - 1)].nKind != NET_SLOT_PERSON)
+            continue;
         const char* state = nullptr;
         switch (m_pNet->SlotLink(slot)) {
-        case NetLink::Good: state = "✓"; break;
+        case NetLink::Good: state = N_("ok"); break;
         case NetLink::Waiting: state = N_("čeká"); break;
-        case NetLink::Dropped: state = N_("odpojen"); break;
+        case NetLink::Dropped: state = N_("pryč"); break;
         case NetLink::Local:
         case NetLink::Computer: break;
         }
         if (state != nullptr)
-            label += " " + std::to_string(slot) + " " + T(state);
+            label += " " + std::to_string(slot) + ":" + T(state);
     }
     return label;
 }
@@ -254,6 +256,7 @@ void CGameWnd::ShowNetLinks()
     if (label == m_strNetLabel)
         return;
     m_strNetLabel = label;
+    ShowLink(std::string(), false);
     ShowLink(label, false);
 }
 

@@ -31,6 +31,8 @@ public:
     bool IsSpectator() const override { return false; }
     int LocalMachine() const override { return m_bHost ? 0 : 1; }
     const NetLobby& Lobby() const override { return m_lobby; }
+    int Port() const override { return kDefaultNetPort; }
+    int TicksBehind() const override { return 0; }
     bool Start() override
     {
         ++starts;
@@ -41,7 +43,7 @@ public:
         for (int player = 1; player <= kMaxPlayers; ++player)
             game.Snake(player).playerInfo.playerType = PersonPlayer;
         m_pSession->Apply({GameInput::Kind::Start});
-        events.push_back({NetEventKind::GameStarted, -1, {}});
+        events.push_back({NetEventKind::GameStarted, -1, {}, 0});
         return true;
     }
     bool IsRunning() const override { return m_pSession && m_pSession->Game().m_bRunning; }
@@ -187,7 +189,7 @@ TEST_F(NetWindowTest, AGameOverIsKeptAndTheHostGoingBringsTheOwnGameBack)
     Serve();
     EXPECT_EQ(m_keptTicks, std::vector<unsigned>{3}) << "the game's replay is kept";
 
-    net->events.push_back({NetEventKind::HostGone, 0, "the host went"});
+    net->events.push_back({NetEventKind::HostGone, 0, "the host went", 0});
     wxTEST_DIALOG(Serve(), wxExpectModal<wxMessageDialog>(wxID_OK));
     EXPECT_EQ(m_wnd->NetGame(), nullptr);
     EXPECT_EQ(&m_wnd->ShownGame(), &m_wnd->Game()) << "the window's own game is back";
