@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct AddressCase {
@@ -11,6 +13,9 @@ struct AddressCase {
     const char* host;
     int port;
 };
+
+// The case's text in test names, which must not change from run to run.
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class NetAddressTest : public testing::TestWithParam<AddressCase> {};
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 
 namespace {
 
@@ -20,6 +21,9 @@ struct CheckCase {
     KeyVerdict verdict;
     std::size_t takenBy;
 };
+
+// The case's name in test names, which must not change from run to run.
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 
 class KeyRemapCheck : public testing::TestWithParam<CheckCase> {};
 
