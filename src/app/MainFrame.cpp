@@ -62,6 +62,8 @@ bool CMainFrame::Create()
     SetBackgroundColour(GetBackgroundColour());
     SetMenuBar(CreateMainMenu());
     SetIcons(AppIcons());
+    if (m_services.pStore)
+        m_services.pStore->LoadBroadcastAddress(m_strBroadcastAddress);
     // A comfortable first size, in the middle of the display.
     SetClientSize(InitialClientSize(wxGetClientDisplayRect().GetSize()));
     Centre();

@@ -34,6 +34,9 @@ public:
     // holds, saving stores every scheme that has keys.
     virtual void LoadKeys(KeyLayout&) {}
     virtual void SaveKeys(const KeyLayout&) {}
+    // Where the search for network games on the local network asks; a store
+    // without it keeps the address given.
+    virtual void LoadBroadcastAddress(std::string&) {}
     // The main window's last placement; a store without it has none.
     virtual void LoadPlacement(WindowPlacement&) {}
     virtual void SavePlacement(const WindowPlacement&) {}

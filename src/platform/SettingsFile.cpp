@@ -231,6 +231,24 @@ void CSettingsFile::SaveKeys(const KeyLayout& layout)
     });
 }
 
+void CSettingsFile::LoadBroadcastAddress(std::string& address)
+{
+    std::shared_ptr<const wxFileConfig> config = Read();
+    wxString stored;
+    if (!config->Read("/Network/BroadcastAddress", &stored))
+        return;
+    // Four numbers 0..255 with dots between them, or nothing.
+    const wxArrayString parts = wxSplit(stored, '.', '\0');
+    if (parts.size() != 4)
+        return;
+    for (const wxString& part : parts) {
+        unsigned long number = 0;
+        if (part.empty() || part.size() > 3 || !part.ToULong(&number) || number > 255)
+            return;
+    }
+    address = stored.utf8_string();
+}
+
 void CSettingsFile::LoadPlacement(WindowPlacement& placement)
 {
     std::shared_ptr<const wxFileConfig> config = Read();

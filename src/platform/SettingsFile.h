@@ -10,6 +10,7 @@
 //   [Online]                 TopScoreAddress, HomePageAddress, ContactEMail
 //   [Options]                TurnQueue, Countdown, PauseKeys: 0 or 1
 //   [Keys]                   Scheme1..Scheme5: "up,down,left,right" key codes
+//   [Network]                BroadcastAddress: an IPv4 address (the LAN search)
 //   [Window]                 X, Y, Width, Height, Maximized, FullScreen
 //
 // What could not be read keeps its value, what could not be written is not
@@ -47,6 +48,7 @@ public:
     void SaveOptions(const GameOptions& options) override;
     void LoadKeys(KeyLayout& layout) override;
     void SaveKeys(const KeyLayout& layout) override;
+    void LoadBroadcastAddress(std::string& address) override;
     void LoadPlacement(WindowPlacement& placement) override;
     void SavePlacement(const WindowPlacement& placement) override;
     std::vector<std::string> TakeNotices() override;

@@ -387,6 +387,28 @@ TEST_F(SettingsFileTest, SchemeKeysLoadBackAndAMalformedLineIsSkipped)
     EXPECT_EQ(kept[4], (SchemeKeys{9, 8, 7, 6}));
 }
 
+// The LAN search's address: an IPv4 address is taken, anything else keeps
+// the one given.
+TEST_F(SettingsFileTest, BroadcastAddressIsTakenOnlyAsAnIpv4Address)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "255.255.255.255"},
+        {"[Network]\nBroadcastAddress=192.168.1.255\n", "192.168.1.255"},
+        {"[Network]\nBroadcastAddress=127.0.0.1\n", "127.0.0.1"},
+        {"[Network]\nBroadcastAddress=256.1.1.1\n", "255.255.255.255"},
+        {"[Network]\nBroadcastAddress=example.com\n", "255.255.255.255"},
+        {"[Network]\nBroadcastAddress=1.2.3\n", "255.255.255.255"},
+        {"[Network]\nBroadcastAddress=1.2.3.4.5\n", "255.255.255.255"},
+    };
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file);
+        WriteFile(file);
+        std::string address = "255.255.255.255";
+        CSettingsFile(File().string()).LoadBroadcastAddress(address);
+        EXPECT_EQ(address, expected);
+    }
+}
+
 // The window's placement: nothing stored is none; a stored one loads back;
 // a size no screen could show is none.
 TEST_F(SettingsFileTest, WindowPlacementLoadsBackAndAnImpossibleOneIsNone)
