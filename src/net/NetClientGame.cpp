@@ -40,6 +40,8 @@ bool CNetClientGame::Open(std::string& error)
         error = "cannot open a UDP socket";
         return false;
     }
+    // A catching-up spectator's frames come in the longest messages.
+    LimitPackets(m_pHost, 64 * 1024);
     m_pPeer = enet_host_connect(m_pHost, &address, 1, 0);
     if (!m_pPeer) {
         error = "cannot connect to " + m_options.strHost;
@@ -141,6 +143,9 @@ void CNetClientGame::OnReceive(std::string_view bytes)
         return;
     case NetMsg::Dropped:
         if (!bThisGame)
+            break;
+        if (std::find(m_droppedMachines.begin(), m_droppedMachines.end(), m.nMachine) !=
+            m_droppedMachines.end())
             break;
         m_droppedMachines.push_back(m.nMachine);
         AddEvent(NetEventKind::MachineDropped, m.nMachine,

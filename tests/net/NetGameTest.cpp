@@ -363,11 +363,15 @@ TEST(NetHostileTest, APeerThatBreaksTheProtocolIsDroppedAndTheOthersPlayOn)
          [](const NetMessage& start, int) { return Message(NetMsg::Frames, start.nGame); }},
         {"hash_never_run", true,
          [](const NetMessage& start, int) { return Message(NetMsg::Hash, start.nGame, 8000); }},
+        // Its link stays up (ENet acknowledges), but it sends no turns.
+        {"no_turns_at_all", true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         CNetRig rig(Clean(), kIntervalMs);
-        RigMachine& host = rig.Host(HostOptions(1, 3, false));
+        NetHostOptions options = HostOptions(1, 3, false);
+        options.nDropAfterMs = 800;
+        RigMachine& host = rig.Host(options);
         RigMachine& guest = rig.JoinDirect(JoinOptions(1));
         ASSERT_TRUE(rig.WaitForLobby());
         CRawPeer raw(rig.HostPort());
@@ -399,8 +403,9 @@ TEST(NetHostileTest, APeerThatBreaksTheProtocolIsDroppedAndTheOthersPlayOn)
         const auto start =
             std::find_if(raw.received.begin(), raw.received.end(),
                          [](const NetMessage& m) { return m.eType == NetMsg::Start; });
-        raw.Send(c.bad(start == raw.received.end() ? NetMessage{} : *start,
-                       guest.pGame->LocalSlots().at(0)));
+        if (c.bad)
+            raw.Send(c.bad(start == raw.received.end() ? NetMessage{} : *start,
+                           guest.pGame->LocalSlots().at(0)));
         ASSERT_TRUE(rig.RunUntil(
             [&] {
                 raw.Service();

@@ -117,6 +117,7 @@ void CNetRig::Script(RigMachine& machine)
         }
         if (best >= 0 && bestRun > 0) {
             machine.pGame->LocalTurn(slot, best);
+            machine.turnsGiven.emplace_back(slot, session->TickCount());
             lastTurn = best;
         }
     }
@@ -129,6 +130,8 @@ void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
     for (NetEvent& event : game.TakeEvents()) {
         if (event.eKind == NetEventKind::GameStarted) {
             machine.hashes.clear();
+            machine.tickTimesMs.clear();
+            machine.turnsGiven.clear();
             machine.lastTurns.fill(-1);
             machine.nNextTimerMs = nowMs;
         }
