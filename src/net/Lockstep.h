@@ -17,7 +17,9 @@
 
 class CLockstep {
 public:
-    explicit CLockstep(IGameHost& display);
+    // The session draws on `display` and plays the snakes' cues through
+    // `services`.
+    CLockstep(IGameHost& display, SnakeServices services);
 
     // A new game from the host's start message: the session set up and
     // started, no frame in yet.
@@ -54,6 +56,7 @@ public:
 
 private:
     IGameHost& m_display;
+    SnakeServices m_services;
     std::unique_ptr<CGameSession> m_pSession;
     std::int64_t m_nClock = 0;
     bool m_bStopped = false;

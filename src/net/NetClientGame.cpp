@@ -5,7 +5,7 @@
 #include <algorithm>
 
 CNetClientGame::CNetClientGame(NetJoinOptions options, IGameHost& display)
-    : CNetPeerGame(display), m_options(std::move(options))
+    : CNetPeerGame(display, options.services), m_options(std::move(options))
 {
     m_nMachine = -1;
     m_bSpectator = m_options.bSpectate;

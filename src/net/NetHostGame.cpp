@@ -62,7 +62,7 @@ std::string CleanName(std::string name)
 }  // namespace
 
 CNetHostGame::CNetHostGame(NetHostOptions options, IGameHost& display)
-    : CNetPeerGame(display), m_options(std::move(options))
+    : CNetPeerGame(display, options.services), m_options(std::move(options))
 {
     m_nMachine = 0;
     m_options.nLocalPersons = std::clamp(m_options.nLocalPersons, 1, kMaxPlayers);

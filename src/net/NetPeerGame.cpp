@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-CNetPeerGame::CNetPeerGame(IGameHost& display) : m_display(display), m_lockstep(display) {}
+CNetPeerGame::CNetPeerGame(IGameHost& display, SnakeServices services)
+    : m_display(display), m_lockstep(display, std::move(services))
+{}
 
 std::vector<NetEvent> CNetPeerGame::TakeEvents() { return std::exchange(m_events, {}); }
 

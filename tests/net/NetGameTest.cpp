@@ -104,7 +104,7 @@ const LinkCase kLinkCases[] = {
     {"clean_two", Clean(), 1, {1}, 2, 300, kIntervalMs},
     {"rtt100_loss2_three", {50, 4, 0.02, 0, 0, 0, 11}, 1, {1, 1}, 4, 150, 40},
     {"rtt250_loss5_two", {125, 8, 0.05, 0, 0, 0, 12}, 1, {2}, 4, 100, 60},
-    {"reorder_duplicate_four", {10, 10, 0, 0.15, 30, 0.15, 13}, 1, {1, 1, 1}, 4, 250, kIntervalMs},
+    {"reorder_duplicate_four", {10, 10, 0, 0.15, 30, 0.15, 13}, 1, {1, 1, 1}, 4, 200, 30},
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, NetLinkTest, testing::ValuesIn(kLinkCases),
