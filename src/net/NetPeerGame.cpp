@@ -24,6 +24,7 @@ std::vector<int> CNetPeerGame::LocalSlots() const
     }
     std::sort(owned.begin(), owned.end());
     std::vector<int> slots;
+    slots.reserve(owned.size());
     for (const auto& entry : owned)
         slots.push_back(entry.second);
     return slots;
