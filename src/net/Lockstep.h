@@ -39,6 +39,8 @@ public:
     std::uint32_t NextTick() const { return m_nNext; }
     std::uint32_t FramesIn() const { return static_cast<std::uint32_t>(m_frames.size()); }
     const std::vector<NetFrame>& Frames() const { return m_frames; }
+    // The host's last frame in stops the game: it ends there, host or not.
+    bool StopIsIn() const { return !m_frames.empty() && m_frames.back().bStop; }
     // The input delay of the last tick run (the start's before the first).
     int Delay() const { return m_nDelay; }
 

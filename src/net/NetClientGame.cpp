@@ -180,7 +180,9 @@ void CNetClientGame::HostGone(const std::string& why)
     if (m_bClosed)
         return;
     m_bClosed = true;
-    if (m_bInGame)
+    // A host that left with its stop frame sent: the game runs to it, and
+    // ends at the tick it ends everywhere.
+    if (m_bInGame && !m_lockstep.StopIsIn())
         EndGame(NetEventKind::HostGone, why);
     else
         AddEvent(NetEventKind::HostGone, 0, why);

@@ -758,6 +758,11 @@ void CNetHostGame::Leave()
         Broadcast(message);
         m_lockstep.AddFrames(m_nMerged, message.frames);
         m_bMerging = false;
+        // The ticks merged before it run here too: the host's replay is
+        // the others'.
+        while (m_lockstep.Run(1) == 1)
+            CheckAfterRun();
+        CheckAfterRun();
     }
     EndGame(NetEventKind::GameEnded, "this machine left the game");
     for (Machine& machine : m_machines)

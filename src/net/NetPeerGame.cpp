@@ -93,6 +93,8 @@ int CNetPeerGame::Advance(int maxTicks)
         ++run;
         CheckAfterRun();
     }
+    // A stop frame ends the game without a tick.
+    CheckAfterRun();
     SendAhead();
     return run;
 }

@@ -472,9 +472,15 @@ TEST(NetHostGoneTest, TheHostLeavingEndsTheGameEverywhere)
             host.pGame.reset();
         else
             host.pGame->Leave();
-        ASSERT_TRUE(rig.RunUntil([&] { return guest.Saw(NetEventKind::HostGone); }, 5000));
-        EXPECT_FALSE(guest.pGame->IsRunning());
+        ASSERT_TRUE(rig.RunUntil(
+            [&] { return guest.Saw(NetEventKind::HostGone) && !guest.pGame->IsRunning(); }, 5000));
         EXPECT_EQ(guest.pGame->Advance(100), 0);
+        // A host that leaves stops the game at one tick for all.
+        if (!bVanish) {
+            EXPECT_TRUE(guest.Saw(NetEventKind::GameEnded));
+            EXPECT_EQ(WriteReplay(guest.pGame->RecordedReplay()),
+                      WriteReplay(host.pGame->RecordedReplay()));
+        }
     }
 }
 

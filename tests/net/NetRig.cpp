@@ -162,6 +162,9 @@ void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
         machine.hashes.push_back(game.Session()->StateHash());
         machine.tickTimesMs.push_back(nowMs);
     }
+    // What the ticks brought: the game's end, a desync.
+    for (NetEvent& event : game.TakeEvents())
+        machine.events.push_back(std::move(event));
 }
 
 bool CNetRig::RunUntil(const std::function<bool()>& done, int timeoutMs)
