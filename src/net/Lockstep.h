@@ -33,6 +33,7 @@ public:
 
     bool HasGame() const { return m_pSession != nullptr; }
     CGameSession* Session() { return m_pSession.get(); }
+    const CGameSession* Session() const { return m_pSession.get(); }
     // The game started and neither ended nor stopped.
     bool IsRunning() const;
     // The next tick to run (ticks run so far) and the frames in.

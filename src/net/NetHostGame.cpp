@@ -676,7 +676,7 @@ int CNetHostGame::WantedDelay() const
     }
     int interval = m_options.settings.nSnakeSpeed;
     if (m_bInGame && m_lockstep.HasGame())
-        interval = const_cast<CLockstep&>(m_lockstep).Session()->Game().m_nCurInterval;
+        interval = m_lockstep.Session()->Game().m_nCurInterval;
     interval = std::max(interval, 1);
     const int wanted = (worst * 5 / 4 + 30 + interval - 1) / interval;
     return std::clamp(wanted, 1, kMaxNetDelay);
