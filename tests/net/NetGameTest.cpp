@@ -2,9 +2,9 @@
 // over a table of link conditions play the same game tick by tick and
 // record the same replay; the lobby gives the slots in order; a machine
 // that vanishes or breaks the protocol is dropped while the others play
-// on; a wrong password is turned away; a late spectator catches up; the
-// host leaving ends the game everywhere; a changed game is caught by the
-// hashes; a host answers a discovery query.
+// on; a wrong password or protocol version is turned away; a late
+// spectator catches up; the host leaving ends the game everywhere; a
+// changed game is caught by the hashes; a host answers a discovery query.
 #include "EnetLink.h"
 #include "NetRig.h"
 
@@ -428,6 +428,31 @@ TEST(NetHostileTest, APeerThatBreaksTheProtocolIsDroppedAndTheOthersPlayOn)
         EXPECT_FALSE(guest.Saw(NetEventKind::HostGone));
         EXPECT_FALSE(host.Saw(NetEventKind::Desync));
     }
+}
+
+TEST(NetHostileTest, AnotherProtocolVersionIsTurnedAwayWithAReason)
+{
+    CNetRig rig(Clean(), kIntervalMs);
+    RigMachine& host = rig.Host(HostOptions(1, 2));
+    CRawPeer raw(rig.HostPort());
+    ASSERT_TRUE(rig.RunUntil(
+        [&] {
+            raw.Service();
+            return raw.bConnected;
+        },
+        2000));
+    std::string hello = Message(NetMsg::Hello);
+    hello[2] = static_cast<char>(kNetProtocolVersion + 1);
+    raw.Send(hello);
+    ASSERT_TRUE(rig.RunUntil(
+        [&] {
+            raw.Service();
+            return raw.bCut;
+        },
+        3000));
+    ASSERT_TRUE(raw.Got(NetMsg::Refuse));
+    EXPECT_NE(raw.received.front().strText.find("version"), std::string::npos);
+    EXPECT_EQ(host.pGame->Lobby().machines.size(), 1U);
 }
 
 // ---- spectators, the host leaving, desync ----
