@@ -32,6 +32,12 @@ void SetSilenceLimit(ENetPeer* peer, int ms)
     enet_peer_timeout(peer, 1000, limit, limit);
 }
 
+void LimitPackets(ENetHost* host, std::size_t maxBytes)
+{
+    host->maximumPacketSize = maxBytes;
+    host->maximumWaitingData = 64 * maxBytes;
+}
+
 std::uint32_t NetNowMs()
 {
     using namespace std::chrono;

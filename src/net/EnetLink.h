@@ -14,5 +14,8 @@ bool EnsureEnet();
 void SendNetMessage(ENetPeer* peer, const NetMessage& message);
 // A peer silent this long (no acknowledgement of anything sent) is cut.
 void SetSilenceLimit(ENetPeer* peer, int ms);
+// No packet longer than maxBytes is taken from a peer, and no more than a
+// few dozen of them wait for a gap to fill.
+void LimitPackets(ENetHost* host, std::size_t maxBytes);
 // A steady clock in milliseconds.
 std::uint32_t NetNowMs();

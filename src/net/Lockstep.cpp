@@ -1,8 +1,11 @@
 #include "Lockstep.h"
 
 #include <algorithm>
+#include <utility>
 
-CLockstep::CLockstep(IGameHost& display) : m_display(display) {}
+CLockstep::CLockstep(IGameHost& display, SnakeServices services)
+    : m_display(display), m_services(std::move(services))
+{}
 
 void CLockstep::Begin(const NetMessage& start)
 {
@@ -10,7 +13,7 @@ void CLockstep::Begin(const NetMessage& start)
     // start gives everything a game takes from before it.
     if (!m_pSession)
         m_pSession = std::make_unique<CGameSession>(
-            m_display, [this] { return static_cast<std::time_t>(m_nClock); });
+            m_display, [this] { return static_cast<std::time_t>(m_nClock); }, m_services);
     CGamePlay& game = m_pSession->Game();
     game.m_settings = start.settings;
     for (int player = 1; player <= kMaxPlayers; ++player)

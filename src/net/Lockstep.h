@@ -17,7 +17,9 @@
 
 class CLockstep {
 public:
-    explicit CLockstep(IGameHost& display);
+    // The session draws on `display` and plays the snakes' cues through
+    // `services`.
+    CLockstep(IGameHost& display, SnakeServices services);
 
     // A new game from the host's start message: the session set up and
     // started, no frame in yet.
@@ -31,12 +33,15 @@ public:
 
     bool HasGame() const { return m_pSession != nullptr; }
     CGameSession* Session() { return m_pSession.get(); }
+    const CGameSession* Session() const { return m_pSession.get(); }
     // The game started and neither ended nor stopped.
     bool IsRunning() const;
     // The next tick to run (ticks run so far) and the frames in.
     std::uint32_t NextTick() const { return m_nNext; }
     std::uint32_t FramesIn() const { return static_cast<std::uint32_t>(m_frames.size()); }
     const std::vector<NetFrame>& Frames() const { return m_frames; }
+    // The host's last frame in stops the game: it ends there, host or not.
+    bool StopIsIn() const { return !m_frames.empty() && m_frames.back().bStop; }
     // The input delay of the last tick run (the start's before the first).
     int Delay() const { return m_nDelay; }
 
@@ -54,6 +59,7 @@ public:
 
 private:
     IGameHost& m_display;
+    SnakeServices m_services;
     std::unique_ptr<CGameSession> m_pSession;
     std::int64_t m_nClock = 0;
     bool m_bStopped = false;

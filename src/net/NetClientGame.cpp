@@ -5,7 +5,7 @@
 #include <algorithm>
 
 CNetClientGame::CNetClientGame(NetJoinOptions options, IGameHost& display)
-    : CNetPeerGame(display), m_options(std::move(options))
+    : CNetPeerGame(display, options.services), m_options(std::move(options))
 {
     m_nMachine = -1;
     m_bSpectator = m_options.bSpectate;
@@ -40,6 +40,8 @@ bool CNetClientGame::Open(std::string& error)
         error = "cannot open a UDP socket";
         return false;
     }
+    // A catching-up spectator's frames come in the longest messages.
+    LimitPackets(m_pHost, 64 * 1024);
     m_pPeer = enet_host_connect(m_pHost, &address, 1, 0);
     if (!m_pPeer) {
         error = "cannot connect to " + m_options.strHost;
@@ -142,6 +144,9 @@ void CNetClientGame::OnReceive(std::string_view bytes)
     case NetMsg::Dropped:
         if (!bThisGame)
             break;
+        if (std::find(m_droppedMachines.begin(), m_droppedMachines.end(), m.nMachine) !=
+            m_droppedMachines.end())
+            break;
         m_droppedMachines.push_back(m.nMachine);
         AddEvent(NetEventKind::MachineDropped, m.nMachine,
                  "machine " + std::to_string(m.nMachine) + " dropped from tick " +
@@ -175,7 +180,9 @@ void CNetClientGame::HostGone(const std::string& why)
     if (m_bClosed)
         return;
     m_bClosed = true;
-    if (m_bInGame)
+    // A host that left with its stop frame sent: the game runs to it, and
+    // ends at the tick it ends everywhere.
+    if (m_bInGame && !m_lockstep.StopIsIn())
         EndGame(NetEventKind::HostGone, why);
     else
         AddEvent(NetEventKind::HostGone, 0, why);

@@ -35,6 +35,7 @@ struct NetHostOptions {
     GameSettings settings;           // the host's: players, speed, size, sound
     bool bFillWithComputers = true;  // free slots up to settings.nNumberOfUsers play as computers
     int nDropAfterMs = 5000;         // a machine silent this long is dropped
+    SnakeServices services;          // the snakes' cues and message box (none: silent)
 };
 
 struct NetJoinOptions {
@@ -45,6 +46,7 @@ struct NetJoinOptions {
     int nLocalPersons = 1;    // 0 with bSpectate
     bool bSpectate = false;   // watch: no slot, the game's inputs only
     int nDropAfterMs = 5000;  // a host silent this long is gone
+    SnakeServices services;   // the snakes' cues and message box (none: silent)
 };
 
 // One machine taking part, as the lobby shows it. Machine 0 is the host.

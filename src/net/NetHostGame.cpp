@@ -62,7 +62,7 @@ std::string CleanName(std::string name)
 }  // namespace
 
 CNetHostGame::CNetHostGame(NetHostOptions options, IGameHost& display)
-    : CNetPeerGame(display), m_options(std::move(options))
+    : CNetPeerGame(display, options.services), m_options(std::move(options))
 {
     m_nMachine = 0;
     m_options.nLocalPersons = std::clamp(m_options.nLocalPersons, 1, kMaxPlayers);
@@ -109,6 +109,9 @@ bool CNetHostGame::Open(std::string& error)
         g_hosts[m_pHost] = this;
     }
     m_pHost->intercept = AnswerQuery;
+    // ENet limits what it sends as well: room for a catching-up spectator's
+    // frames; a machine's longest message is far shorter.
+    LimitPackets(m_pHost, 64 * 1024);
     return true;
 }
 
@@ -309,6 +312,7 @@ void CNetHostGame::OnInput(Machine& machine, const NetMessage& input)
     }
     machine.inputs.push_back(input.turns);
     ++machine.nNextInput;
+    machine.nLastInputAt = NetNowMs();
     Merge();
 }
 
@@ -557,6 +561,7 @@ bool CNetHostGame::Start()
                 machine.bPlaying || (slot.nKind == NET_SLOT_PERSON && slot.nMachine == machine.nId);
         machine.bDropped = false;
         machine.nNextInput = 0;
+        machine.nLastInputAt = NetNowMs();
         machine.inputs.clear();
         machine.nLastHash = 0;
         machine.hashes.clear();
@@ -671,7 +676,7 @@ int CNetHostGame::WantedDelay() const
     }
     int interval = m_options.settings.nSnakeSpeed;
     if (m_bInGame && m_lockstep.HasGame())
-        interval = const_cast<CLockstep&>(m_lockstep).Session()->Game().m_nCurInterval;
+        interval = m_lockstep.Session()->Game().m_nCurInterval;
     interval = std::max(interval, 1);
     const int wanted = (worst * 5 / 4 + 30 + interval - 1) / interval;
     return std::clamp(wanted, 1, kMaxNetDelay);
@@ -683,6 +688,13 @@ void CNetHostGame::Periodic()
     if (now - m_nLastPeriodic < kPingEveryMs)
         return;
     m_nLastPeriodic = now;
+    // A machine that keeps its link up but sends no turns holds everyone
+    // up: after the silence limit it is dropped as a silent one is.
+    if (m_bMerging)
+        for (Machine& machine : m_machines)
+            if (machine.bPlaying && !machine.bDropped && machine.pPeer && machine.inputs.empty() &&
+                now - machine.nLastInputAt > static_cast<std::uint32_t>(m_options.nDropAfterMs))
+                Cut(machine, "sent no turns for too long");
     NetMessage ping;
     ping.eType = NetMsg::Ping;
     ping.nTick = now;
@@ -746,6 +758,11 @@ void CNetHostGame::Leave()
         Broadcast(message);
         m_lockstep.AddFrames(m_nMerged, message.frames);
         m_bMerging = false;
+        // The ticks merged before it run here too: the host's replay is
+        // the others'.
+        while (m_lockstep.Run(1) == 1)
+            CheckAfterRun();
+        CheckAfterRun();
     }
     EndGame(NetEventKind::GameEnded, "this machine left the game");
     for (Machine& machine : m_machines)

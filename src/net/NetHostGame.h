@@ -51,6 +51,7 @@ private:
         bool bPlaying = false;
         bool bDropped = false;
         std::uint32_t nNextInput = 0;             // the tick its next frame is for
+        std::uint32_t nLastInputAt = 0;           // when its last frame came
         std::deque<std::vector<NetTurn>> inputs;  // its frames from the next merged tick on
         std::uint32_t nLastHash = 0;
         std::vector<std::pair<std::uint32_t, std::uint64_t>> hashes;  // not compared yet

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-CNetPeerGame::CNetPeerGame(IGameHost& display) : m_display(display), m_lockstep(display) {}
+CNetPeerGame::CNetPeerGame(IGameHost& display, SnakeServices services)
+    : m_display(display), m_lockstep(display, std::move(services))
+{}
 
 std::vector<NetEvent> CNetPeerGame::TakeEvents() { return std::exchange(m_events, {}); }
 
@@ -22,6 +24,7 @@ std::vector<int> CNetPeerGame::LocalSlots() const
     }
     std::sort(owned.begin(), owned.end());
     std::vector<int> slots;
+    slots.reserve(owned.size());
     for (const auto& entry : owned)
         slots.push_back(entry.second);
     return slots;
@@ -90,6 +93,8 @@ int CNetPeerGame::Advance(int maxTicks)
         ++run;
         CheckAfterRun();
     }
+    // A stop frame ends the game without a tick.
+    CheckAfterRun();
     SendAhead();
     return run;
 }

@@ -11,7 +11,7 @@
 
 class CNetPeerGame : public CNetGame {
 public:
-    explicit CNetPeerGame(IGameHost& display);
+    CNetPeerGame(IGameHost& display, SnakeServices services);
 
     std::vector<NetEvent> TakeEvents() override;
     bool IsSpectator() const override { return m_bSpectator; }

@@ -2,9 +2,9 @@
 // over a table of link conditions play the same game tick by tick and
 // record the same replay; the lobby gives the slots in order; a machine
 // that vanishes or breaks the protocol is dropped while the others play
-// on; a wrong password is turned away; a late spectator catches up; the
-// host leaving ends the game everywhere; a changed game is caught by the
-// hashes; a host answers a discovery query.
+// on; a wrong password or protocol version is turned away; a late
+// spectator catches up; the host leaving ends the game everywhere; a
+// changed game is caught by the hashes; a host answers a discovery query.
 #include "EnetLink.h"
 #include "NetRig.h"
 
@@ -104,7 +104,7 @@ const LinkCase kLinkCases[] = {
     {"clean_two", Clean(), 1, {1}, 2, 300, kIntervalMs},
     {"rtt100_loss2_three", {50, 4, 0.02, 0, 0, 0, 11}, 1, {1, 1}, 4, 150, 40},
     {"rtt250_loss5_two", {125, 8, 0.05, 0, 0, 0, 12}, 1, {2}, 4, 100, 60},
-    {"reorder_duplicate_four", {10, 10, 0, 0.15, 30, 0.15, 13}, 1, {1, 1, 1}, 4, 250, kIntervalMs},
+    {"reorder_duplicate_four", {10, 10, 0, 0.15, 30, 0.15, 13}, 1, {1, 1, 1}, 4, 200, 30},
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, NetLinkTest, testing::ValuesIn(kLinkCases),
@@ -363,11 +363,15 @@ TEST(NetHostileTest, APeerThatBreaksTheProtocolIsDroppedAndTheOthersPlayOn)
          [](const NetMessage& start, int) { return Message(NetMsg::Frames, start.nGame); }},
         {"hash_never_run", true,
          [](const NetMessage& start, int) { return Message(NetMsg::Hash, start.nGame, 8000); }},
+        // Its link stays up (ENet acknowledges), but it sends no turns.
+        {"no_turns_at_all", true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         CNetRig rig(Clean(), kIntervalMs);
-        RigMachine& host = rig.Host(HostOptions(1, 3, false));
+        NetHostOptions options = HostOptions(1, 3, false);
+        options.nDropAfterMs = 800;
+        RigMachine& host = rig.Host(options);
         RigMachine& guest = rig.JoinDirect(JoinOptions(1));
         ASSERT_TRUE(rig.WaitForLobby());
         CRawPeer raw(rig.HostPort());
@@ -399,8 +403,9 @@ TEST(NetHostileTest, APeerThatBreaksTheProtocolIsDroppedAndTheOthersPlayOn)
         const auto start =
             std::find_if(raw.received.begin(), raw.received.end(),
                          [](const NetMessage& m) { return m.eType == NetMsg::Start; });
-        raw.Send(c.bad(start == raw.received.end() ? NetMessage{} : *start,
-                       guest.pGame->LocalSlots().at(0)));
+        if (c.bad)
+            raw.Send(c.bad(start == raw.received.end() ? NetMessage{} : *start,
+                           guest.pGame->LocalSlots().at(0)));
         ASSERT_TRUE(rig.RunUntil(
             [&] {
                 raw.Service();
@@ -423,6 +428,31 @@ TEST(NetHostileTest, APeerThatBreaksTheProtocolIsDroppedAndTheOthersPlayOn)
         EXPECT_FALSE(guest.Saw(NetEventKind::HostGone));
         EXPECT_FALSE(host.Saw(NetEventKind::Desync));
     }
+}
+
+TEST(NetHostileTest, AnotherProtocolVersionIsTurnedAwayWithAReason)
+{
+    CNetRig rig(Clean(), kIntervalMs);
+    RigMachine& host = rig.Host(HostOptions(1, 2));
+    CRawPeer raw(rig.HostPort());
+    ASSERT_TRUE(rig.RunUntil(
+        [&] {
+            raw.Service();
+            return raw.bConnected;
+        },
+        2000));
+    std::string hello = Message(NetMsg::Hello);
+    hello[2] = static_cast<char>(kNetProtocolVersion + 1);
+    raw.Send(hello);
+    ASSERT_TRUE(rig.RunUntil(
+        [&] {
+            raw.Service();
+            return raw.bCut;
+        },
+        3000));
+    ASSERT_TRUE(raw.Got(NetMsg::Refuse));
+    EXPECT_NE(raw.received.front().strText.find("version"), std::string::npos);
+    EXPECT_EQ(host.pGame->Lobby().machines.size(), 1U);
 }
 
 // ---- spectators, the host leaving, desync ----
@@ -467,9 +497,15 @@ TEST(NetHostGoneTest, TheHostLeavingEndsTheGameEverywhere)
             host.pGame.reset();
         else
             host.pGame->Leave();
-        ASSERT_TRUE(rig.RunUntil([&] { return guest.Saw(NetEventKind::HostGone); }, 5000));
-        EXPECT_FALSE(guest.pGame->IsRunning());
+        ASSERT_TRUE(rig.RunUntil(
+            [&] { return guest.Saw(NetEventKind::HostGone) && !guest.pGame->IsRunning(); }, 5000));
         EXPECT_EQ(guest.pGame->Advance(100), 0);
+        // A host that leaves stops the game at one tick for all.
+        if (!bVanish) {
+            EXPECT_TRUE(guest.Saw(NetEventKind::GameEnded));
+            EXPECT_EQ(WriteReplay(guest.pGame->RecordedReplay()),
+                      WriteReplay(host.pGame->RecordedReplay()));
+        }
     }
 }
 

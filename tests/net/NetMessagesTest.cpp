@@ -97,33 +97,33 @@ TEST(NetMessagesTest, FieldsOutOfRangeAreMalformed)
     struct Case {
         const char* szName;
         NetMsg eType;
-        int nAt;  // the byte changed, counted from the end of the four of the header
+        std::size_t nAt;  // the byte changed, the header's four counted
         char value;
     };
     const Case cases[] = {
-        {"hello: a spectator with persons", NetMsg::Hello, 0, 1},
-        {"hello: five persons", NetMsg::Hello, 1, 5},
-        {"hello: a name longer than its bytes", NetMsg::Hello, 2, 100},
-        {"lobby: five players", NetMsg::Lobby, 0, 5},
-        {"lobby: playground size 3", NetMsg::Lobby, 3, 3},
-        {"lobby: no machine", NetMsg::Lobby, 5, 0},
-        {"start: a player type 2", NetMsg::Start, 6, 2},
-        {"start: no input delay", NetMsg::Start, 22, 0},
-        {"frames: none", NetMsg::Frames, 5, 0},
-        {"frames: delay past the limit", NetMsg::Frames, 15, static_cast<char>(kMaxNetDelay + 1)},
-        {"frames: a stop flag 2", NetMsg::Frames, 16, 2},
-        {"frames: slot 5", NetMsg::Frames, 18, 5},
-        {"input: direction 4", NetMsg::Input, 7, 4},
-        {"input: slot 0", NetMsg::Input, 6, 0},
-        {"input: more turns than allowed", NetMsg::Input, 5,
+        {"hello: a spectator with persons", NetMsg::Hello, 4, 1},
+        {"hello: five persons", NetMsg::Hello, 5, 5},
+        {"hello: a name longer than its bytes", NetMsg::Hello, 6, 100},
+        {"lobby: five players", NetMsg::Lobby, 4, 5},
+        {"lobby: playground size 3", NetMsg::Lobby, 7, 3},
+        {"lobby: no machine", NetMsg::Lobby, 9, 0},
+        {"lobby: a round trip past 0x7FFF", NetMsg::Lobby, 12, static_cast<char>(0x80)},
+        {"start: a player type 2", NetMsg::Start, 10, 2},
+        {"start: no input delay", NetMsg::Start, 26, 0},
+        {"frames: none", NetMsg::Frames, 9, 0},
+        {"frames: delay past the limit", NetMsg::Frames, 19, static_cast<char>(kMaxNetDelay + 1)},
+        {"frames: a stop flag 2", NetMsg::Frames, 20, 2},
+        {"frames: slot 5", NetMsg::Frames, 22, 5},
+        {"input: direction 4", NetMsg::Input, 11, 4},
+        {"input: slot 0", NetMsg::Input, 10, 0},
+        {"input: more turns than allowed", NetMsg::Input, 9,
          static_cast<char>(kMaxNetTurnsPerInput + 1)},
-        {"an unknown type", NetMsg::Ping, -1, 13},
+        {"an unknown type", NetMsg::Ping, 3, 13},
     };
     for (const Case& c : cases) {
         std::string bytes = EncodeNetMessage(Filled(c.eType));
-        const auto at = static_cast<std::size_t>(4 + c.nAt);
-        ASSERT_LT(at, bytes.size()) << c.szName;
-        bytes[at] = c.value;
+        ASSERT_LT(c.nAt, bytes.size()) << c.szName;
+        bytes[c.nAt] = c.value;
         NetMessage back;
         EXPECT_EQ(ParseNetMessage(bytes, back), NetParse::Malformed) << c.szName;
     }

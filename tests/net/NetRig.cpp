@@ -98,6 +98,10 @@ void CNetRig::Script(RigMachine& machine)
         if (snake.playerInfo.alive != 1 || !snake.GetHead(x, y, head))
             continue;
         int& lastTurn = machine.lastTurns[static_cast<std::size_t>(slot - 1)];
+        // One turn a tick: a second would see the first as done.
+        std::uint32_t& lastTurnTick = machine.lastTurnTicks[static_cast<std::size_t>(slot - 1)];
+        if (lastTurn >= 0 && lastTurnTick == session->TickCount())
+            continue;
         const int heading = lastTurn >= 0 ? lastTurn : snake.playerInfo.direction;
         const bool bWhim = machine.script() % 40 == 0;
         if (FreeRun(game.Board(), x, y, heading, kLook) >= kLook && !bWhim)
@@ -115,9 +119,15 @@ void CNetRig::Script(RigMachine& machine)
                 bestRun = run;
             }
         }
+        // The first turn is down for everyone: snakes that start in one
+        // column follow each other instead of meeting head on.
+        if (lastTurn < 0 && FreeRun(game.Board(), x, y, DirDown, 1) > 0)
+            best = DirDown;
         if (best >= 0 && bestRun > 0) {
             machine.pGame->LocalTurn(slot, best);
+            machine.turnsGiven.emplace_back(slot, session->TickCount());
             lastTurn = best;
+            lastTurnTick = session->TickCount();
         }
     }
 }
@@ -129,6 +139,8 @@ void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
     for (NetEvent& event : game.TakeEvents()) {
         if (event.eKind == NetEventKind::GameStarted) {
             machine.hashes.clear();
+            machine.tickTimesMs.clear();
+            machine.turnsGiven.clear();
             machine.lastTurns.fill(-1);
             machine.nNextTimerMs = nowMs;
         }
@@ -150,6 +162,9 @@ void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
         machine.hashes.push_back(game.Session()->StateHash());
         machine.tickTimesMs.push_back(nowMs);
     }
+    // What the ticks brought: the game's end, a desync.
+    for (NetEvent& event : game.TakeEvents())
+        machine.events.push_back(std::move(event));
 }
 
 bool CNetRig::RunUntil(const std::function<bool()>& done, int timeoutMs)

@@ -41,10 +41,12 @@ struct RigMachine {
     std::mt19937 script;
     bool bScripted = true;                                   // its persons turn
     std::array<int, kMaxPlayers> lastTurns{-1, -1, -1, -1};  // per slot, -1: none yet
+    std::array<std::uint32_t, kMaxPlayers> lastTurnTicks{};  // the ticks run at each
     std::uint32_t nStopAt = 0;  // runs no tick beyond this (0: no limit)
     std::int64_t nNextTimerMs = 0;
-    // Ticks, the wall time each ran, and the ticks a turn took to show.
+    // The wall time each tick ran at; each turn given, (slot, ticks run then).
     std::vector<std::int64_t> tickTimesMs;
+    std::vector<std::pair<int, std::uint32_t>> turnsGiven;
 
     bool Saw(NetEventKind kind) const;
     std::optional<NetEvent> First(NetEventKind kind) const;

@@ -1,0 +1,132 @@
+// Network play through the test proxy at the game's 60 ms ticks: three
+// machines at 100 ms round trip and 2 % loss, then two at 250 ms and 5 %.
+// Prints, per run: the largest lateness of a tick against its interval,
+// the ticks from a person's turn to the snake showing it, whether the
+// state hashes agreed on every tick, and the bytes per second each machine
+// sent and received.
+#include "NetRig.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int kIntervalMs = 60;
+
+struct Run {
+    const char* szName;
+    LinkConditions link;
+    std::vector<int> joinPersons;
+    std::uint32_t nTicks;
+};
+
+void Measure(const Run& run)
+{
+    CNetRig rig(run.link, kIntervalMs);
+    NetHostOptions host;
+    host.strName = "host";
+    host.settings.nNumberOfUsers = 4;
+    host.settings.nPlaygroundSize = 2;
+    rig.Host(host);
+    for (const int persons : run.joinPersons) {
+        NetJoinOptions join;
+        join.strName = "guest";
+        join.nLocalPersons = persons;
+        rig.Join(join);
+    }
+    if (!rig.WaitForLobby(10000)) {
+        std::printf("%s: the lobby did not fill\n", run.szName);
+        return;
+    }
+    const std::map<int, CUdpProxy::Traffic> before = rig.Proxy().TrafficByClient();
+    const std::int64_t started = RigNowMs();
+    // Games one after another (a person's snake may run into something)
+    // until the ticks are played.
+    std::uint32_t ticks = 0;
+    int games = 0;
+    bool bDone = true;
+    std::int64_t worstLate = 0;
+    std::size_t lateTicks = 0;
+    std::vector<std::uint32_t> turnTicks;
+    std::size_t disagreements = 0;
+    bool bDesync = false;
+    while (ticks < run.nTicks && bDone && games < 20) {
+        const std::uint32_t left = run.nTicks - ticks;
+        bDone = rig.PlayTo(left, static_cast<int>(left) * kIntervalMs * 3);
+        ++games;
+        const RigMachine& first = *rig.machines.front();
+        ticks += first.Ticks();
+        for (const auto& machine : rig.machines) {
+            for (std::size_t i = 1; i < machine->tickTimesMs.size(); ++i) {
+                const std::int64_t late =
+                    machine->tickTimesMs[i] - machine->tickTimesMs[i - 1] - kIntervalMs;
+                worstLate = std::max(worstLate, late);
+                lateTicks += late >= kIntervalMs ? 1 : 0;
+            }
+            const std::size_t common = std::min(first.hashes.size(), machine->hashes.size());
+            for (std::size_t t = 0; t < common; ++t)
+                disagreements += first.hashes[t] != machine->hashes[t] ? 1 : 0;
+            disagreements += machine->Ticks() != first.Ticks() ? 1 : 0;
+            // The k-th turn given for a slot is the k-th one the game took;
+            // it shows after the tick it came before.
+            const Replay replay = machine->pGame->RecordedReplay();
+            std::map<int, std::vector<std::uint32_t>> taken;
+            for (const GameInput& input : replay.inputs)
+                if (input.eKind == GameInput::Kind::Turn)
+                    taken[input.nPlayer].push_back(input.nTick);
+            std::map<int, std::size_t> next;
+            for (const auto& [slot, tick] : machine->turnsGiven) {
+                const std::size_t k = next[slot]++;
+                if (k < taken[slot].size())
+                    turnTicks.push_back(taken[slot][k] + 1 - tick);
+            }
+            bDesync = bDesync || machine->Saw(NetEventKind::Desync);
+            machine->events.clear();
+        }
+        // Every machine sees the game end before the next starts.
+        rig.RunUntil(
+            [&] {
+                return std::none_of(rig.machines.begin(), rig.machines.end(),
+                                    [](const auto& m) { return m->pGame->IsRunning(); });
+            },
+            2000);
+    }
+    const double seconds = static_cast<double>(RigNowMs() - started) / 1000.0;
+    std::sort(turnTicks.begin(), turnTicks.end());
+
+    std::printf("%s: %u ticks in %d games, %.1f s (%s), %zu machines\n", run.szName, ticks, games,
+                seconds, bDone ? "finished" : "timed out", rig.machines.size());
+    std::printf("  largest lateness of a tick: %lld ms over the %d ms interval; %zu of %zu "
+                "machine ticks a whole interval late or more\n",
+                static_cast<long long>(worstLate), kIntervalMs, lateTicks,
+                static_cast<std::size_t>(ticks) * rig.machines.size());
+    if (!turnTicks.empty())
+        std::printf("  ticks from a turn to the screen: median %u, largest %u (%zu turns)\n",
+                    turnTicks[turnTicks.size() / 2], turnTicks.back(), turnTicks.size());
+    std::printf("  hashes: %s on every tick; desync event: %s\n",
+                disagreements == 0 ? "agree" : "DISAGREE", bDesync ? "YES" : "none");
+    std::uint64_t hostBytes = 0;
+    for (const auto& [port, traffic] : rig.Proxy().TrafficByClient()) {
+        const auto was = before.find(port);
+        const std::uint64_t up = traffic.nUp - (was == before.end() ? 0 : was->second.nUp);
+        const std::uint64_t down = traffic.nDown - (was == before.end() ? 0 : was->second.nDown);
+        hostBytes += up + down;
+        std::printf("  joined machine: %.0f B/s sent, %.0f B/s received\n",
+                    static_cast<double>(up) / seconds, static_cast<double>(down) / seconds);
+    }
+    std::printf("  host: %.0f B/s sent and received\n", static_cast<double>(hostBytes) / seconds);
+}
+
+}  // namespace
+
+int main()
+{
+    const Run runs[] = {
+        {"100 ms round trip, 2 % loss", {50, 5, 0.02, 0, 0, 0, 21}, {1, 1}, 500},
+        {"250 ms round trip, 5 % loss", {125, 10, 0.05, 0, 0, 0, 22}, {1}, 500},
+    };
+    for (const Run& run : runs)
+        Measure(run);
+    return 0;
+}
