@@ -169,7 +169,10 @@ void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
 
 bool CNetRig::RunUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    const std::int64_t end = RigNowMs() + timeoutMs;
+    // The waits are for a hang, not a measure: a loaded machine or a
+    // sanitizer build gets four times as long before one counts.
+    constexpr int kSlack = 4;
+    const std::int64_t end = RigNowMs() + std::int64_t{timeoutMs} * kSlack;
     while (!done()) {
         const std::int64_t now = RigNowMs();
         if (now > end)
