@@ -260,7 +260,7 @@ inline constexpr const char* kFindToday =
     "SELECT coalesce(SUM(above.n), 0) FROM rank_levels AS l CROSS JOIN LATERAL"                    \
     " (SELECT SUM(c.n) AS n FROM rank_counts AS c WHERE c.playground = $1::integer"                \
     " AND c.local_day = " DAY " AND c.level = l.level"                                             \
-    " AND c.bucket BETWEEN ($2::bigint >> l.shift) + 1 AND (($2::bigint >> l.shift) | 255)) AS "    \
+    " AND c.bucket BETWEEN ($2::bigint >> l.shift) + 1 AND (($2::bigint >> l.shift) | 255)) AS "   \
     "above"
 inline constexpr const char* kRankOverall = "SELECT (1 + (" GLIDEX_ABOVE(
     "0") ") + (SELECT ties_before FROM scores WHERE id = $3::bigint))::bigint";

@@ -42,12 +42,7 @@ public:
     // are committed in batches, later on the store's writer thread. done must
     // be quick; the batch after it waits for it.
     virtual void AddLater(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
-                          AddDone done)
-    {
-        std::int64_t nId = 0;
-        const bool bStored = Add(entry, now, strToken, nId);
-        done(bStored, nId);
-    }
+                          AddDone done) = 0;
 
     // Grows with every entry this process stores or marks verified; what was
     // read at one value stays valid until it changes, as far as this

@@ -86,6 +86,7 @@ TEST(ServerProcessTest, StopsCleanlyWhileSubmissionsComeIn)
     std::vector<std::vector<std::string>> acked(kClients);
     std::atomic<int> nAnswered{0};
     std::vector<std::thread> clients;
+    clients.reserve(kClients);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
             for (int i = 0; i < 5000; ++i) {

@@ -33,6 +33,7 @@ TEST_P(CServerTest, SubmissionsArrivingTogetherAreEachStoredUnderTheirOwnId)
     constexpr int kEach = 5;
     std::vector<std::vector<CHttpResult>> replies(kClients);
     std::vector<std::thread> clients;
+    clients.reserve(kClients);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([this, c, &replies] {
             for (int i = 0; i < kEach; ++i)
