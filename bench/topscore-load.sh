@@ -14,13 +14,19 @@
 #     submissions per second with verification on (each entry's submission
 #     followed by the upload of its game's ten-minute replay) against off
 #     (the same submissions alone), on both backends.
-# Prints requests/s and latency percentiles, then the figures side by side.
-# Goals (SQLite): 5,000 submissions/s, 10,000 table pages/s, p99 under
-# 10 ms; the deep highlighted page at no less than a third of the plain
-# page's rate (the script fails otherwise). On PostgreSQL the plain page
-# comes from the server's memory as on SQLite, while a highlight costs two
-# round trips to the database, so its ratio is shown without a goal; the
-# rank must be right on both (the script fails otherwise).
+# Prints requests/s and latency percentiles, then the figures side by side,
+# then the goals beside what this run measured; the script fails when one
+# is missed:
+#  - SQLite: submissions at no less than 0.4 of the plain page's rate (3.),
+#    with p99 at most 10 ms; the deep highlighted page at no less than a
+#    third of the plain page's rate.
+#  - PostgreSQL: submissions with two processes at no less than 1.7 times
+#    one process's rate and 5,000/s; table pages with p99 at most 10 ms.
+#  - the deep rank right on both.
+# Also shown: 5,000 submissions/s and 10,000 table pages/s on SQLite. On
+# PostgreSQL the plain page comes from the server's memory as on SQLite,
+# while a highlight costs two round trips to the database, so its ratio is
+# shown without a goal.
 #
 # Usage: bench/topscore-load.sh [--db URI]
 #   --db URI  the PostgreSQL database to use (a libpq URI; the PG*
@@ -30,8 +36,9 @@
 #             fsync on, as a real server has it.
 # Options through the environment: DURATION (seconds, default 10),
 # CONNECTIONS (default 32), WRK_THREADS (default 1), SERVER_THREADS (default
-# 2, for SQLite), PG_SERVER_THREADS (default 8: a thread waits for the
-# database on every request), TOPSCORE_BIN (default build/glidex-topscore),
+# 2, for SQLite), PG_SERVER_THREADS (default 2 as well: submissions wait
+# for the database on the store's own threads, only a highlighted table
+# page waits on an HTTP thread), TOPSCORE_BIN (default build/glidex-topscore),
 # VERIFY_BENCH (default build/bench/verify_bench).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -60,7 +67,7 @@ DURATION=${DURATION:-10}
 CONNECTIONS=${CONNECTIONS:-32}
 WRK_THREADS=${WRK_THREADS:-1}
 SERVER_THREADS=${SERVER_THREADS:-2}
-PG_SERVER_THREADS=${PG_SERVER_THREADS:-8}
+PG_SERVER_THREADS=${PG_SERVER_THREADS:-2}
 
 pg() { psql -X -q -v ON_ERROR_STOP=1 -At "$DB_URI" "$@"; }
 
@@ -74,6 +81,15 @@ run_wrk() {
 }
 rate() { awk '/Requests\/sec/ {printf "%.0f", $2}' "$WORK_DIR/$1.txt"; }
 p99() { awk '/^ +99%/ {print $2}' "$WORK_DIR/$1.txt"; }
+# p99_ms NAME...: the worst p99 of the runs in milliseconds (wrk writes us,
+# ms or s).
+p99_ms() {
+    local name
+    for name in "$@"; do p99 "$name"; done | awk '
+        { v = $1 + 0; if ($1 ~ /us$/) v /= 1000; else if ($1 ~ /[0-9]s$/) v *= 1000
+          if (v > worst) worst = v }
+        END { printf "%.1f", worst }'
+}
 highlighted_rank() {
     curl -s "$1" | sed -n 's/.*<tr class="me"><td class="n">\([0-9]*\)\..*/\1/p'
 }
@@ -286,4 +302,25 @@ cat "$WORK_DIR/check.line"
 echo "submissions with verification off / on (entries/s, verified/s):"
 printf '%-36s %-17s %s\n' "  off" "$(cat "$WORK_DIR/sqlite-verify-off.rates")" "$(cat "$WORK_DIR/pg-verify-off.rates")"
 printf '%-36s %-17s %s\n' "  on" "$(cat "$WORK_DIR/sqlite-verify-on.rates")" "$(cat "$WORK_DIR/pg-verify-on.rates")"
+# goal WHAT MEASURED OP LIMIT SHOWN: one line of the goals; OP is >= or <=.
+goal() {
+    local verdict=met
+    if ! awk -v m="$2" -v l="$4" -v op="$3" 'BEGIN { exit !(op == ">=" ? m >= l : m <= l) }'; then
+        verdict=MISSED
+        failed=1
+    fi
+    printf '%-44s %-26s %-12s %s\n' "$1" "$5" "$3 $4" "$verdict"
+}
+sqlite_share=$(awk -v s="$(rate sqlite-submit)" -v p="$(rate sqlite-plain)" 'BEGIN { printf "%.2f", s / p }')
+pg_scaling=$(awk -v two="$pg_submit2_rate" -v one="$(rate pg-submit1)" 'BEGIN { printf "%.2f", two / one }')
+echo
+printf '%-44s %-26s %-12s %s\n' "goal" "measured" "wanted" "verdict"
+goal "SQLite submissions / plain page (req/s)" "$sqlite_share" ">=" 0.4 \
+    "$sqlite_share ($(rate sqlite-submit) / $(rate sqlite-plain))"
+goal "SQLite submissions p99 (ms)" "$(p99_ms sqlite-submit)" "<=" 10 "$(p99_ms sqlite-submit)"
+goal "PostgreSQL submissions, 2 / 1 processes" "$pg_scaling" ">=" 1.7 \
+    "$pg_scaling ($pg_submit2_rate / $(rate pg-submit1))"
+goal "PostgreSQL submissions, 2 processes (req/s)" "$pg_submit2_rate" ">=" 5000 "$pg_submit2_rate"
+goal "PostgreSQL table pages p99 (ms)" "$(p99_ms pg-tables)" "<=" 10 \
+    "$(p99_ms pg-tables) (SQLite $(p99_ms sqlite-tables))"
 [[ -z $failed ]]

@@ -37,13 +37,14 @@ struct CRequestContext {
     int nStatus = 0;
     bool bHeadersSeen = false;
     bool bAnswered = false;
-    // A replay upload: its body as read so far, whether its check was
-    // handed to the queue (the connection is suspended until it is done),
-    // and the check's reply, set before the connection resumes.
+    // A replay upload: its body as read so far. Whether the request was
+    // handed on, its connection suspended until it is done (an upload to
+    // the check queue, a submission to the store's writer), and the reply
+    // made there, set before the connection resumes.
     bool bUpload = false;
     std::string strBody;
     bool bDispatched = false;
-    std::optional<CHttpReply> checkReply;
+    std::optional<CHttpReply> laterReply;
 };
 
 namespace {
@@ -241,16 +242,40 @@ struct CHttpCallbacks {
         CTopScoreSite& site = server.m_site;
         const CCheckQueue::EAdmission admission = server.m_checks.Add(
             ClientAddress(connection), [&site, connection, &context](bool bRun) {
-                context.checkReply = bRun ? site.Verify(QueryOf(context.strUri), context.strBody)
+                context.laterReply = bRun ? site.Verify(QueryOf(context.strUri), context.strBody)
                                           : CTopScoreSite::ChecksStopped();
                 MHD_resume_connection(connection);
             });
         if (admission != CCheckQueue::EAdmission::Queued) {
-            context.checkReply = admission == CCheckQueue::EAdmission::Stopped
+            context.laterReply = admission == CCheckQueue::EAdmission::Stopped
                                      ? CTopScoreSite::ChecksStopped()
                                      : CTopScoreSite::TooManyChecks();
             MHD_resume_connection(connection);
         }
+        return MHD_YES;
+    }
+
+    // Suspends the connection of a submission and hands the entry to the
+    // store; the reply comes once the entry's batch has committed, and
+    // resumes the connection. While the server stops, a submission is
+    // answered on this thread instead.
+    static MHD_Result StartSubmission(CHttpServer& server, MHD_Connection* connection,
+                                      CRequestContext& context, const char* method)
+    {
+        if (!server.BeginSubmission()) {
+            const std::string_view uri = context.strUri;
+            return Answer(
+                connection, context, method,
+                server.m_site.Handle(method, PathOf(uri), QueryOf(uri), std::time(nullptr)));
+        }
+        context.bDispatched = true;
+        MHD_suspend_connection(connection);
+        server.m_site.Submit(QueryOf(context.strUri), std::time(nullptr),
+                             [&server, connection, &context](CHttpReply reply) {
+                                 context.laterReply = std::move(reply);
+                                 MHD_resume_connection(connection);
+                                 server.EndSubmission();
+                             });
         return MHD_YES;
     }
 
@@ -297,12 +322,16 @@ struct CHttpCallbacks {
         }
         if (context->bAnswered)
             return MHD_YES;
-        if (context->checkReply)
-            return Answer(connection, *context, method, *context->checkReply);
+        if (context->laterReply)
+            return Answer(connection, *context, method, *context->laterReply);
+        if (context->bDispatched)
+            return MHD_YES;
         if (context->bUpload)
-            return context->bDispatched ? MHD_YES : StartCheck(*server, connection, *context);
+            return StartCheck(*server, connection, *context);
 
         const std::string_view uri = context->strUri;
+        if (CTopScoreSite::StoresEntry(method, PathOf(uri)))
+            return StartSubmission(*server, connection, *context, method);
         const CHttpReply reply =
             server->m_site.Handle(method, PathOf(uri), QueryOf(uri), std::time(nullptr));
         return Answer(connection, *context, method, reply);
@@ -342,6 +371,10 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
     unsigned flags = MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
     if (address.bIPv6)
         flags |= MHD_USE_IPv6;
+    {
+        std::lock_guard lock(m_submissionsLock);
+        m_bSubmissionsStopped = false;
+    }
     m_pDaemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &CHttpCallbacks::OnRequest, this, MHD_OPTION_SOCK_ADDR,
         reinterpret_cast<const sockaddr*>(&address.addr), MHD_OPTION_THREAD_POOL_SIZE,
@@ -384,10 +417,33 @@ void CHttpServer::EnforceHeaderDeadlines()
     }
 }
 
+bool CHttpServer::BeginSubmission()
+{
+    std::lock_guard lock(m_submissionsLock);
+    if (m_bSubmissionsStopped)
+        return false;
+    ++m_nPendingSubmissions;
+    return true;
+}
+
+void CHttpServer::EndSubmission()
+{
+    std::lock_guard lock(m_submissionsLock);
+    if (--m_nPendingSubmissions == 0)
+        m_submissionsDone.notify_all();
+}
+
 void CHttpServer::Stop()
 {
-    // Every suspended connection is resumed before the daemon stops.
+    // Every suspended connection is resumed before the daemon stops: the
+    // queued checks are answered, and the submissions the store holds are
+    // committed and answered (the store outlives the server).
     m_checks.Stop();
+    {
+        std::unique_lock lock(m_submissionsLock);
+        m_bSubmissionsStopped = true;
+        m_submissionsDone.wait(lock, [this] { return m_nPendingSubmissions == 0; });
+    }
     if (m_pDaemon != nullptr)
         MHD_stop_daemon(m_pDaemon);
     m_pDaemon = nullptr;

@@ -4,7 +4,10 @@
 // deadline for a request's headers. Hands every request to the site and
 // writes one line per request to standard error. A replay upload is read
 // (up to kMaxUploadBytes), its connection suspended and its check handed to
-// the check queue; the connection resumes with the check's reply.
+// the check queue; the connection resumes with the check's reply. A
+// submission's connection is suspended likewise until its entry is
+// committed, so that the threads serve others meanwhile and the store can
+// commit many entries at once.
 #pragma once
 
 #include "CheckQueue.h"
@@ -59,6 +62,9 @@ public:
 private:
     // Disconnects the connections whose headers are overdue.
     void EnforceHeaderDeadlines();
+    // Counts a submission handed to the store; false once the server stops.
+    bool BeginSubmission();
+    void EndSubmission();
 
     CTopScoreSite& m_site;
     CCheckQueue m_checks;
@@ -73,6 +79,12 @@ private:
     std::condition_variable m_deadlineWake;
     bool m_bStopDeadlines = false;
     std::thread m_deadlineThread;
+
+    // Submissions whose connections wait for the store.
+    std::mutex m_submissionsLock;
+    std::condition_variable m_submissionsDone;
+    unsigned m_nPendingSubmissions = 0;
+    bool m_bSubmissionsStopped = false;
 
     friend struct CHttpCallbacks;
 };

@@ -31,7 +31,20 @@ inline constexpr const char* kReadVersion = "SELECT coalesce(max(version), 0) FR
 //
 // Step 3: entries proven by a replay, as in ScoreSql.h's step 3; a replay
 // goes with its entry when the entry is deleted.
-inline constexpr std::array<const char*, 3> kSchemaSteps = {
+//
+// Step 4: the four levels of 8 bits of ScoreSql.h's step 4, and striped
+// counts. A wide bucket (levels 2 and 3, 65,536 scores and more) holds
+// nearly every entry of its playground, so its one count row, locked by
+// each insert until its commit, made the inserts of a playground wait for
+// one another, however many processes served them. Such a bucket's count
+// is now spread over rank_levels.stripes rows (rank_counts.stripe), each
+// connection adding to the one its backend's process id picks, and the
+// rows are summed when read; a removal subtracts from its own stripe, so a
+// stripe may go below zero while the sum stays exact. Level 0 keeps one
+// row per score: its lock is what makes ties_before exact, and it is
+// shared only by entries of the same score. Locks are still taken level by
+// level, day 0 first, so inserts never deadlock.
+inline constexpr std::array<const char*, 4> kSchemaSteps = {
     R"sql(
 CREATE TABLE scores (
     id          bigserial PRIMARY KEY,
@@ -134,6 +147,64 @@ CREATE TABLE IF NOT EXISTS replays (
     bytes   bytea NOT NULL
 );
 )sql",
+    R"sql(
+ALTER TABLE rank_levels ADD COLUMN stripes integer NOT NULL DEFAULT 1 CHECK (stripes >= 1);
+DELETE FROM rank_levels;
+INSERT INTO rank_levels VALUES (0, 0, 1), (1, 8, 1), (2, 16, 16), (3, 24, 16);
+ANALYZE rank_levels;
+DELETE FROM rank_counts;
+ALTER TABLE rank_counts ADD COLUMN stripe integer NOT NULL DEFAULT 0;
+ALTER TABLE rank_counts DROP CONSTRAINT rank_counts_pkey;
+ALTER TABLE rank_counts ADD PRIMARY KEY (playground, local_day, level, bucket, stripe);
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, 0, level, score >> shift, COUNT(*) FROM scores, rank_levels
+    GROUP BY playground, level, score >> shift;
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, local_day, level, score >> shift, COUNT(*) FROM scores, rank_levels
+    GROUP BY playground, local_day, level, score >> shift;
+ANALYZE rank_counts;
+
+CREATE OR REPLACE FUNCTION scores_count() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    lvl record;
+    overall bigint;
+    today bigint;
+BEGIN
+    FOR lvl IN SELECT level, shift, pg_backend_pid() % stripes AS stripe FROM rank_levels
+               ORDER BY level LOOP
+        INSERT INTO rank_counts AS c (playground, local_day, level, bucket, stripe, n)
+            VALUES (NEW.playground, 0, lvl.level, NEW.score >> lvl.shift, lvl.stripe, 1)
+            ON CONFLICT (playground, local_day, level, bucket, stripe) DO UPDATE SET n = c.n + 1
+            RETURNING c.n INTO overall;
+        INSERT INTO rank_counts AS c (playground, local_day, level, bucket, stripe, n)
+            VALUES (NEW.playground, NEW.local_day, lvl.level, NEW.score >> lvl.shift, lvl.stripe, 1)
+            ON CONFLICT (playground, local_day, level, bucket, stripe) DO UPDATE SET n = c.n + 1
+            RETURNING c.n INTO today;
+        IF lvl.level = 0 THEN
+            NEW.ties_before := overall - 1;
+            NEW.ties_before_today := today - 1;
+        END IF;
+    END LOOP;
+    NEW.id := nextval('scores_id_seq');
+    RETURN NEW;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION scores_uncount() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO rank_counts AS c (playground, local_day, level, bucket, stripe, n)
+        SELECT OLD.playground, d.day, l.level, OLD.score >> l.shift, pg_backend_pid() % l.stripes, -1
+        FROM rank_levels AS l CROSS JOIN (VALUES (0), (OLD.local_day)) AS d (day)
+        ORDER BY l.level, d.day
+        ON CONFLICT (playground, local_day, level, bucket, stripe) DO UPDATE SET n = c.n - 1;
+    UPDATE scores SET ties_before = ties_before - 1
+    WHERE playground = OLD.playground AND score = OLD.score AND id > OLD.id;
+    UPDATE scores SET ties_before_today = ties_before_today - 1
+    WHERE playground = OLD.playground AND local_day = OLD.local_day AND score = OLD.score AND id > OLD.id;
+    RETURN OLD;
+END
+$$;
+)sql",
 };
 
 // $1 created_at, $2 local day, $3 playground, $4 users, $5 score, $6 name,
@@ -189,7 +260,7 @@ inline constexpr const char* kFindToday =
     "SELECT coalesce(SUM(above.n), 0) FROM rank_levels AS l CROSS JOIN LATERAL"                    \
     " (SELECT SUM(c.n) AS n FROM rank_counts AS c WHERE c.playground = $1::integer"                \
     " AND c.local_day = " DAY " AND c.level = l.level"                                             \
-    " AND c.bucket BETWEEN ($2::bigint >> l.shift) + 1 AND (($2::bigint >> l.shift) | 15)) AS "    \
+    " AND c.bucket BETWEEN ($2::bigint >> l.shift) + 1 AND (($2::bigint >> l.shift) | 255)) AS "   \
     "above"
 inline constexpr const char* kRankOverall = "SELECT (1 + (" GLIDEX_ABOVE(
     "0") ") + (SELECT ties_before FROM scores WHERE id = $3::bigint))::bigint";

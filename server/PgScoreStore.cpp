@@ -42,6 +42,11 @@ CTableRow ReadRow(const CPgResult& result, int row)
 
 std::string Num(std::int64_t n) { return std::to_string(n); }
 
+// Inserts under way at once from one process: each waits mostly for its
+// commit's flush, which the database shares between the commits that wait
+// together.
+constexpr int kWriterThreads = 8;
+
 }  // namespace
 
 // Hands a connection back to the pool when the scope ends, unless it broke.
@@ -90,13 +95,64 @@ bool CPgScoreStore::Open(const std::string& uri, std::string& strError)
         }
     }
     Release(std::move(conn));
+    {
+        std::lock_guard lock(m_queueLock);
+        m_bWritersStopped = false;
+    }
+    for (int i = 0; i < kWriterThreads; ++i)
+        m_writers.emplace_back(&CPgScoreStore::RunWriter, this);
     return true;
 }
 
 void CPgScoreStore::Close()
 {
+    // The queued entries are stored and answered first.
+    StopWriters();
     std::lock_guard lock(m_poolLock);
     m_idle.clear();
+}
+
+void CPgScoreStore::RunWriter()
+{
+    std::unique_lock lock(m_queueLock);
+    for (;;) {
+        m_queueWake.wait(lock, [this] { return m_bWritersStopped || !m_queue.empty(); });
+        if (m_queue.empty())
+            return;  // stopped, and every queued entry is answered
+        CPendingEntry pending = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        std::int64_t nId = 0;
+        const bool bStored = Add(pending.entry, pending.now, pending.strToken, nId);
+        pending.done(bStored, nId);
+        lock.lock();
+    }
+}
+
+void CPgScoreStore::StopWriters()
+{
+    {
+        std::lock_guard lock(m_queueLock);
+        m_bWritersStopped = true;
+    }
+    m_queueWake.notify_all();
+    for (std::thread& writer : m_writers)
+        writer.join();
+    m_writers.clear();
+}
+
+void CPgScoreStore::AddLater(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+                             AddDone done)
+{
+    {
+        std::lock_guard lock(m_queueLock);
+        if (!m_bWritersStopped) {
+            m_queue.push_back({entry, now, strToken, std::move(done)});
+            m_queueWake.notify_one();
+            return;
+        }
+    }
+    done(false, 0);
 }
 
 std::unique_ptr<CPgConnection> CPgScoreStore::Connect(std::string& strError)

@@ -3,16 +3,22 @@
 // from a small pool (at most one per thread at a time; none is shared
 // without the pool's lock). A connection that breaks is dropped, and the
 // next request opens a new one, so the store comes back by itself when the
-// database does; while it is away every call returns false at once.
+// database does; while it is away every call returns false at once. New
+// entries are stored by a few writer threads of the store's own, each
+// insert in its own transaction, so that no HTTP thread waits for a commit
+// and the database can flush the commits of several at once.
 #pragma once
 
 #include "PgConnection.h"
 #include "ScoreStorage.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CPgScoreStore : public IScoreStore {
@@ -33,6 +39,10 @@ public:
 
     bool Add(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
              std::int64_t& nId) override;
+    // Queues the entry for a writer thread, which calls done after its
+    // commit (or failure).
+    void AddLater(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+                  AddDone done) override;
     std::uint64_t Generation() const override
     {
         return m_nGeneration.load(std::memory_order_acquire);
@@ -48,6 +58,13 @@ public:
 private:
     class CLease;
 
+    struct CPendingEntry {
+        CScoreEntry entry;
+        std::time_t now = 0;
+        std::string strToken;
+        AddDone done;
+    };
+
     std::unique_ptr<CPgConnection> Connect(std::string& strError);
     std::unique_ptr<CPgConnection> Acquire();
     void Release(std::unique_ptr<CPgConnection> conn);
@@ -58,6 +75,8 @@ private:
     bool MigrateSchema(CPgConnection& conn, std::string& strError);
     void NoteFailure(const std::string& message);
     void NoteSuccess();
+    void RunWriter();
+    void StopWriters();
 
     std::string m_strUri;
     std::mutex m_poolLock;
@@ -66,4 +85,11 @@ private:
     // Whether the last attempt failed, so that an outage is logged once
     // when it starts and once when it ends.
     std::atomic<bool> m_bDown{false};
+
+    // Entries waiting for a writer thread, oldest first.
+    std::mutex m_queueLock;
+    std::condition_variable m_queueWake;
+    std::deque<CPendingEntry> m_queue;
+    bool m_bWritersStopped = true;  // entries are refused at once
+    std::vector<std::thread> m_writers;
 };

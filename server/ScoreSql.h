@@ -30,7 +30,12 @@ namespace ScoreSql {
 // reply handed out ('' for entries stored before), verified is set once a
 // replay of the game proved the entry, and the replay is kept in replays,
 // away from the rows the table pages read.
-inline constexpr std::array<const char*, 3> kSchemaSteps = {
+//
+// Step 4: four levels of 8 bits instead of eight of 4 (level L groups the
+// scores that agree above their lowest 8 * L bits), counted anew. An entry
+// then changes 8 count rows instead of 16, and fewer pages per commit; a
+// rank reads at most 255 buckets per level, a few pages.
+inline constexpr std::array<const char*, 4> kSchemaSteps = {
     R"sql(
 CREATE TABLE scores (
     id          INTEGER PRIMARY KEY,
@@ -115,6 +120,17 @@ CREATE TRIGGER scores_replay_dropped AFTER DELETE ON scores BEGIN
     DELETE FROM replays WHERE id = OLD.id;
 END;
 )sql",
+    R"sql(
+DELETE FROM rank_levels;
+INSERT INTO rank_levels VALUES (0, 0), (1, 8), (2, 16), (3, 24);
+DELETE FROM rank_counts;
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, 0, level, score >> shift, COUNT(*) FROM scores, rank_levels
+    GROUP BY playground, level, score >> shift;
+INSERT INTO rank_counts (playground, local_day, level, bucket, n)
+    SELECT playground, local_day, level, score >> shift, COUNT(*) FROM scores, rank_levels
+    GROUP BY playground, local_day, level, score >> shift;
+)sql",
 };
 
 inline constexpr const char* kInsert =
@@ -157,12 +173,13 @@ inline constexpr const char* kFindToday =
 #undef GLIDEX_ROW_COLUMNS
 
 // The rank of an entry: one more than the entries above it (higher score,
-// or the same score stored earlier), from the bucket counts of step 2.
+// or the same score stored earlier), from the bucket counts of steps 2 and
+// 4: per level, the buckets right of the score's own inside its parent.
 // ?1 playground, ?2 score, ?3 id, ?4 local day.
 #define GLIDEX_ABOVE(DAY)                                                                          \
     "SELECT coalesce(SUM(c.n), 0) FROM rank_levels AS l CROSS JOIN rank_counts AS c"               \
     " ON c.playground = ?1 AND c.local_day = " DAY " AND c.level = l.level"                        \
-    " AND c.bucket BETWEEN (?2 >> l.shift) + 1 AND ((?2 >> l.shift) | 15)"
+    " AND c.bucket BETWEEN (?2 >> l.shift) + 1 AND ((?2 >> l.shift) | 255)"
 inline constexpr const char* kRankOverall =
     "SELECT 1 + (" GLIDEX_ABOVE("0") ") + (SELECT ties_before FROM scores WHERE id = ?3)";
 inline constexpr const char* kRankToday =

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,17 @@ public:
     // true the entry is committed.
     virtual bool Add(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
                      std::int64_t& nId) = 0;
+
+    // Called once with what became of an entry: bStored tells whether it is
+    // committed, nId is its id when it is.
+    using AddDone = std::function<void(bool bStored, std::int64_t nId)>;
+
+    // Stores the entry as Add does, and calls done once it is committed or
+    // has failed: on this thread before the call returns, or, where entries
+    // are committed in batches, later on the store's writer thread. done must
+    // be quick; the batch after it waits for it.
+    virtual void AddLater(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+                          AddDone done) = 0;
 
     // Grows with every entry this process stores or marks verified; what was
     // read at one value stays valid until it changes, as far as this

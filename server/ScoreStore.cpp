@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
+#include <optional>
+#include <utility>
 
 struct CScoreStore::CReader {
     CSqliteConnection db;
@@ -55,6 +58,12 @@ namespace {
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
 constexpr std::uint64_t kCheckpointAfterEntries = 2000;
 
+// A batch gathers the entries that come within this time of its first one,
+// or until it holds kMaxBatch; under load the entries that came while the
+// previous batch committed are older than that and go at once.
+constexpr auto kGatherTime = std::chrono::milliseconds(1);
+constexpr std::size_t kMaxBatch = 512;
+
 CTableRow ReadRow(const CSqliteStatement& stmt)
 {
     CTableRow row;
@@ -92,7 +101,11 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     // Checkpoints run on their own thread (RunCheckpoints), not in the
     // commit of whichever request happens to fill the log.
-    if (!m_writer.Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", strError) ||
+    // The writer keeps the pages that entries change (index leaves and
+    // count rows all over the file) in its own cache, up to 32 MiB.
+    if (!m_writer.Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
+                       " PRAGMA cache_size=-32768",
+                       strError) ||
         !MigrateSchema(strError))
         return false;
     if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert) ||
@@ -112,7 +125,45 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     m_bStopCheckpoints = false;
     m_checkpointer = std::thread(&CScoreStore::RunCheckpoints, this, path);
+    {
+        std::lock_guard lock(m_queueLock);
+        m_bWriterStopped = false;
+    }
+    m_writerThread = std::thread(&CScoreStore::RunWriter, this);
     return true;
+}
+
+void CScoreStore::RunWriter()
+{
+    std::vector<CPendingEntry> batch;
+    std::unique_lock lock(m_queueLock);
+    for (;;) {
+        m_queueWake.wait(lock, [this] { return m_bWriterStopped || !m_queue.empty(); });
+        if (m_queue.empty())
+            return;  // stopped, and every queued entry is answered
+        m_queueWake.wait_until(lock, m_tOldestQueued + kGatherTime,
+                               [this] { return m_bWriterStopped || m_queue.size() >= kMaxBatch; });
+        while (!m_queue.empty() && batch.size() < kMaxBatch) {
+            batch.push_back(std::move(m_queue.front()));
+            m_queue.pop_front();
+        }
+        m_tOldestQueued = std::chrono::steady_clock::now();
+        lock.unlock();
+        CommitBatch(batch);
+        batch.clear();
+        lock.lock();
+    }
+}
+
+void CScoreStore::StopWriter()
+{
+    {
+        std::lock_guard lock(m_queueLock);
+        m_bWriterStopped = true;
+    }
+    m_queueWake.notify_all();
+    if (m_writerThread.joinable())
+        m_writerThread.join();
 }
 
 void CScoreStore::RunCheckpoints(const std::string& path)
@@ -165,6 +216,8 @@ bool CScoreStore::MigrateSchema(std::string& strError)
 
 void CScoreStore::Close()
 {
+    // The queued entries are committed and answered first.
+    StopWriter();
     if (m_checkpointer.joinable()) {
         {
             std::lock_guard lock(m_checkpointLock);
@@ -187,10 +240,77 @@ void CScoreStore::Close()
 bool CScoreStore::Add(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
                       std::int64_t& nId)
 {
-    std::lock_guard lock(m_writeLock);
+    std::promise<std::optional<std::int64_t>> outcome;
+    std::future<std::optional<std::int64_t>> stored = outcome.get_future();
+    AddLater(entry, now, strToken, [&outcome](bool bStored, std::int64_t nStoredId) {
+        outcome.set_value(bStored ? std::optional(nStoredId) : std::nullopt);
+    });
+    const std::optional<std::int64_t> id = stored.get();
+    if (id)
+        nId = *id;
+    return id.has_value();
+}
+
+void CScoreStore::AddLater(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+                           AddDone done)
+{
+    {
+        std::lock_guard lock(m_queueLock);
+        if (!m_bWriterStopped) {
+            if (m_queue.empty())
+                m_tOldestQueued = std::chrono::steady_clock::now();
+            m_queue.push_back({entry, now, strToken, std::move(done)});
+            // The writer waits for the first entry, or for a full batch.
+            if (m_queue.size() == 1 || m_queue.size() == kMaxBatch)
+                m_queueWake.notify_one();
+            return;
+        }
+    }
+    done(false, 0);
+}
+
+void CScoreStore::CommitBatch(std::vector<CPendingEntry>& batch)
+{
+    std::vector<std::optional<std::int64_t>> ids(batch.size());
+    std::size_t nStored = 0;
+    {
+        std::lock_guard lock(m_writeLock);
+        std::string strError;
+        bool bOpen = m_writer.Exec("BEGIN IMMEDIATE", strError);
+        for (std::size_t i = 0; bOpen && i < batch.size(); ++i) {
+            std::int64_t nId = 0;
+            if (Insert(batch[i], nId)) {
+                ids[i] = nId;
+                ++nStored;
+            } else if (sqlite3_get_autocommit(m_writer.Get()) != 0) {
+                // The error rolled the whole transaction back (a full disk,
+                // an I/O error): none of the batch is stored. A refused row
+                // alone leaves the transaction open for the others.
+                bOpen = false;
+            }
+        }
+        if (!bOpen || !m_writer.Exec("COMMIT", strError)) {
+            if (sqlite3_get_autocommit(m_writer.Get()) == 0)
+                m_writer.Exec("ROLLBACK", strError);
+            ids.assign(batch.size(), std::nullopt);
+            nStored = 0;
+        }
+    }
+    if (nStored != 0) {
+        const std::uint64_t before = m_nGeneration.fetch_add(nStored, std::memory_order_acq_rel);
+        if ((before + nStored) / kCheckpointAfterEntries != before / kCheckpointAfterEntries)
+            m_checkpointWake.notify_one();
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        batch[i].done(ids[i].has_value(), ids[i].value_or(0));
+}
+
+bool CScoreStore::Insert(const CPendingEntry& pending, std::int64_t& nId)
+{
+    const CScoreEntry& entry = pending.entry;
     CStatementScope scope(m_insert);
-    m_insert.Bind(1, static_cast<std::int64_t>(now));
-    m_insert.Bind(2, static_cast<std::int64_t>(LocalDay(now)));
+    m_insert.Bind(1, static_cast<std::int64_t>(pending.now));
+    m_insert.Bind(2, static_cast<std::int64_t>(LocalDay(pending.now)));
     m_insert.Bind(3, static_cast<std::int64_t>(entry.nPlayground));
     m_insert.Bind(4, static_cast<std::int64_t>(entry.nUsers));
     m_insert.Bind(5, entry.nScore);
@@ -200,13 +320,10 @@ bool CScoreStore::Add(const CScoreEntry& entry, std::time_t now, const std::stri
     m_insert.Bind(9, entry.strBirthDate);
     m_insert.Bind(10, entry.strCountry);
     m_insert.Bind(11, entry.strCity);
-    m_insert.Bind(12, strToken);
+    m_insert.Bind(12, pending.strToken);
     if (m_insert.Step() != SQLITE_DONE)
         return false;
     nId = sqlite3_last_insert_rowid(m_writer.Get());
-    const std::uint64_t generation = m_nGeneration.fetch_add(1, std::memory_order_acq_rel) + 1;
-    if (generation % kCheckpointAfterEntries == 0)
-        m_checkpointWake.notify_one();
     return true;
 }
 

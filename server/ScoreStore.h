@@ -1,19 +1,25 @@
 // The score database: SQLite in WAL mode, one writer connection behind a
 // mutex, a pool of reader connections (one per concurrently reading thread)
 // and a background thread that checkpoints the log, so that no request waits
-// for the disk to flush. Safe to call from any thread.
+// for the disk to flush. New entries go to a writer thread that commits
+// whatever came in within a moment in one transaction (group commit): a
+// commit writes each changed page once, and the pages an entry changes (the
+// table's last page, the rank counts of its playground) are mostly those of
+// the other entries of its batch. Safe to call from any thread.
 #pragma once
 
 #include "ScoreStorage.h"
 #include "SqliteConnection.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CScoreStore : public IScoreStore {
@@ -33,9 +39,14 @@ public:
 
     // Stores the entry as made at the given time, with its token, and sets
     // nId. When this returns true the entry is committed to the write-ahead
-    // log.
+    // log. Waits for the entry's batch.
     bool Add(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
              std::int64_t& nId) override;
+
+    // Queues the entry for the writer thread, which calls done after the
+    // commit of the entry's batch (or its failure).
+    void AddLater(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
+                  AddDone done) override;
 
     // Grows with every stored or verified entry; what was read at one value
     // stays valid until it changes.
@@ -66,10 +77,23 @@ private:
     struct CReader;
     class CReaderLease;
 
+    struct CPendingEntry {
+        CScoreEntry entry;
+        std::time_t now = 0;
+        std::string strToken;
+        AddDone done;
+    };
+
     std::unique_ptr<CReader> AcquireReader();
     void ReleaseReader(std::unique_ptr<CReader> reader);
     bool MigrateSchema(std::string& strError);
     void RunCheckpoints(const std::string& path);
+    void RunWriter();
+    // Stores the batch in one transaction and calls every entry's done.
+    void CommitBatch(std::vector<CPendingEntry>& batch);
+    // Stores one entry inside the open transaction.
+    bool Insert(const CPendingEntry& pending, std::int64_t& nId);
+    void StopWriter();
 
     std::string m_strPath;
     std::mutex m_writeLock;
@@ -78,6 +102,16 @@ private:
     std::mutex m_readersLock;
     std::vector<std::unique_ptr<CReader>> m_idleReaders;
     std::atomic<std::uint64_t> m_nGeneration{0};
+
+    // Entries waiting for the writer thread, oldest first.
+    std::mutex m_queueLock;
+    std::condition_variable m_queueWake;
+    std::deque<CPendingEntry> m_queue;
+    // When the oldest queued entry came: its batch starts at most
+    // kGatherTime later.
+    std::chrono::steady_clock::time_point m_tOldestQueued;
+    bool m_bWriterStopped = true;  // entries are refused at once
+    std::thread m_writerThread;
 
     std::mutex m_checkpointLock;
     std::condition_variable m_checkpointWake;

@@ -60,7 +60,31 @@ CHttpReply ServerError(const CPageTexts& texts)
     return Reply(503, ErrorPage(texts, texts.strServerError, texts.strServerErrorMessage));
 }
 
+// The submission's entry, or the reply that refuses it.
+std::optional<CHttpReply> ReadSubmission(std::string_view rawQuery, CScoreEntry& entry)
+{
+    const CQueryString query(rawQuery);
+    std::string strError;
+    if (!ParseSubmission(query, entry, strError))
+        return Reply(400, ErrorPage(Czech(), "Výsledek nebyl zapsán", strError));
+    return std::nullopt;
+}
+
+// The reply to a committed entry: the page with the marker, and what a
+// replay upload must name.
+CHttpReply StoredReply(int nPlayground, std::int64_t nId, const std::string& token)
+{
+    CHttpReply reply = Reply(200, SubmittedPage(nPlayground));
+    reply.headers = {{kEntryIdHeader, std::to_string(nId)}, {kEntryTokenHeader, token}};
+    return reply;
+}
+
 }  // namespace
+
+bool CTopScoreSite::StoresEntry(std::string_view method, std::string_view path)
+{
+    return method == "GET" && path == kSubmitPath;
+}
 
 CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
                                  std::string_view rawQuery, std::time_t now)
@@ -98,20 +122,32 @@ CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
 
 CHttpReply CTopScoreSite::Submit(std::string_view rawQuery, bool bRecord, std::time_t now)
 {
-    const CQueryString query(rawQuery);
     CScoreEntry entry;
-    std::string strError;
-    if (!ParseSubmission(query, entry, strError))
-        return Reply(400, ErrorPage(Czech(), "Výsledek nebyl zapsán", strError));
+    if (std::optional<CHttpReply> refusal = ReadSubmission(rawQuery, entry))
+        return std::move(*refusal);
     if (!bRecord)
         return Reply(200, SubmittedPage(entry.nPlayground));
     const std::string token = NewEntryToken();
     std::int64_t nId = 0;
     if (token.empty() || !m_store.Add(entry, now, token, nId))
         return ServerError(Czech());
-    CHttpReply reply = Reply(200, SubmittedPage(entry.nPlayground));
-    reply.headers = {{kEntryIdHeader, std::to_string(nId)}, {kEntryTokenHeader, token}};
-    return reply;
+    return StoredReply(entry.nPlayground, nId, token);
+}
+
+void CTopScoreSite::Submit(std::string_view rawQuery, std::time_t now, ReplyDone done)
+{
+    CScoreEntry entry;
+    if (std::optional<CHttpReply> refusal = ReadSubmission(rawQuery, entry))
+        return done(std::move(*refusal));
+    std::string token = NewEntryToken();
+    if (token.empty())
+        return done(ServerError(Czech()));
+    const int nPlayground = entry.nPlayground;
+    m_store.AddLater(entry, now, token,
+                     [nPlayground, token, done = std::move(done)](bool bStored, std::int64_t nId) {
+                         done(bStored ? StoredReply(nPlayground, nId, token)
+                                      : ServerError(Czech()));
+                     });
 }
 
 CHttpReply CTopScoreSite::Verify(std::string_view rawQuery, std::string_view body)

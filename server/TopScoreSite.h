@@ -9,6 +9,7 @@
 #include "TablePageCache.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,17 @@ public:
     // every other method is.
     CHttpReply Handle(std::string_view method, std::string_view path, std::string_view rawQuery,
                       std::time_t now);
+
+    // Whether this request stores a submission: one that the HTTP side
+    // hands to Submit, so that no HTTP thread waits for its commit.
+    static bool StoresEntry(std::string_view method, std::string_view path);
+
+    // A GET of the submission (as Handle answers it): stores the entry and
+    // calls done with the reply once the entry is committed (the reply with
+    // the marker) or has failed. done runs on this thread before the call
+    // returns, or later on the store's writer thread.
+    using ReplyDone = std::function<void(CHttpReply reply)>;
+    void Submit(std::string_view rawQuery, std::time_t now, ReplyDone done);
 
     // A POST to kVerifyPath: checks the replay in body against the entry the
     // query names and marks the entry verified when it proves it. Plays the

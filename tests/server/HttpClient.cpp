@@ -20,6 +20,20 @@ bool CHttpResult::HasHeader(std::string_view nameAndValue) const
     return lower(strHeaders).find(lower(nameAndValue)) != std::string::npos;
 }
 
+std::string CHttpResult::Header(const std::string& name) const
+{
+    const std::string head = "\r\n" + strHeaders + "\r\n";
+    std::size_t at = 0;
+    while ((at = head.find("\r\n", at)) != std::string::npos) {
+        at += 2;
+        if (head.compare(at, name.size() + 2, name + ": ") == 0) {
+            const std::size_t from = at + name.size() + 2;
+            return head.substr(from, head.find("\r\n", from) - from);
+        }
+    }
+    return "";
+}
+
 int Connect(std::uint16_t port, const char* fromAddress)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

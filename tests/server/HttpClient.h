@@ -16,6 +16,8 @@ struct CHttpResult {
     std::string strBody;
 
     bool HasHeader(std::string_view nameAndValue) const;
+    // The value of a header, "" when the reply has none.
+    std::string Header(const std::string& name) const;
 };
 
 // A connected socket to 127.0.0.1:port from the given local address, or -1.

@@ -6,11 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,47 @@ TEST(ServerProcessTest, StopsCleanlyOnSigint)
     ASSERT_TRUE(server.Start());
     ASSERT_EQ(Request(server.Port(), "/").nStatus, 200);
     EXPECT_EQ(server.Stop(SIGINT), 0);
+}
+
+// Submissions wait for their batch's commit with their connections set
+// aside; a stop amid them answers the waiting ones, exits cleanly and keeps
+// every entry that was answered with the marker.
+TEST(ServerProcessTest, StopsCleanlyWhileSubmissionsComeIn)
+{
+    CTempDir dir;
+    CTestDatabase db(EBackend::SQLite, dir.Path());
+    CServerProcess server(db.Address(), dir.Path() + "/log");
+    ASSERT_TRUE(server.Start());
+    constexpr int kClients = 8;
+    std::vector<std::vector<std::string>> acked(kClients);
+    std::atomic<int> nAnswered{0};
+    std::vector<std::thread> clients;
+    clients.reserve(kClients);
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            for (int i = 0; i < 5000; ++i) {
+                const std::string name = "s" + std::to_string(c) + "n" + std::to_string(i);
+                const CHttpResult reply =
+                    Request(server.Port(), std::string(kSubmitPath) + "?name=" + name +
+                                               "&score=" + std::to_string(i) +
+                                               "&email=&playground=1&usersnr=1");
+                if (reply.nStatus == 0)
+                    return;  // the server is gone
+                if (reply.strBody.find(kMarker) != std::string::npos)
+                    acked[c].push_back(name);
+                ++nAnswered;
+            }
+        });
+    while (nAnswered < 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(server.Stop(), 0) << server.Log();
+    for (std::thread& client : clients)
+        client.join();
+
+    for (const std::vector<std::string>& names : acked)
+        for (const std::string& name : names)
+            ASSERT_EQ(db.Value("SELECT COUNT(*) FROM scores WHERE name = '" + name + "'"), 1)
+                << name;
 }
 
 TEST(ServerProcessTest, RefusesADatabaseOfANewerVersion)

@@ -97,14 +97,41 @@ protected:
         return nullptr;
     }
 
-    // The schema of the first version, before ranks were counted.
-    std::string FirstVersionSchema() const
+    // The schema of an older version: its steps, and the version marked.
+    std::string OlderSchema(int version) const
     {
+        std::string sql;
+        for (int step = 0; step < version; ++step)
+            sql += GetParam() == EBackend::SQLite ? ScoreSql::kSchemaSteps[step]
+                                                  : PgScoreSql::kSchemaSteps[step];
         if (GetParam() == EBackend::SQLite)
-            return std::string(ScoreSql::kSchemaSteps[0]) + "PRAGMA user_version=1;";
-        return std::string(PgScoreSql::kSchemaSteps[0]) +
-               "CREATE TABLE schema_version (version integer NOT NULL); INSERT INTO schema_version "
-               "VALUES (1);";
+            return sql + "PRAGMA user_version=" + std::to_string(version) + ";";
+        return sql +
+               "CREATE TABLE schema_version (version integer NOT NULL); INSERT INTO "
+               "schema_version VALUES (" +
+               std::to_string(version) + ");";
+    }
+
+    // Entries stored by hand in a database of an older version, then the
+    // store opened on it (bringing it up to date) and more entries added.
+    void ExpectOlderDatabaseCountedWhenOpened(int version)
+    {
+        std::string sql = "BEGIN;" + OlderSchema(version);
+        const std::vector<CScoreEntry> entries = RandomEntries(m_random, 300);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            sql += InsertByHand(entries[i], i % 2 == 0 ? kDayOne : kDayTwo);
+        ASSERT_EQ(m_db.Exec(sql + "COMMIT;"), "");
+
+        std::unique_ptr<IScoreStore> store = OpenStore();
+        ASSERT_TRUE(store);
+        std::int64_t nId = 0;
+        for (const CScoreEntry& entry : RandomEntries(m_random, 50))
+            ASSERT_TRUE(store->Add(entry, kDayTwo, "", nId));
+        ExpectEveryRankRight(*store, "upgraded");
+        EXPECT_EQ(m_db.Value("SELECT COUNT(*) FROM scores WHERE token = '' AND"
+                             " CAST(verified AS integer) = 0"),
+                  350)
+            << "every entry kept, none of them verified";
     }
 
     std::vector<CStored> Entries()
@@ -177,24 +204,16 @@ TEST_P(CRankTest, StoredByTheServerAndByHandThenRemovedByHand)
     EXPECT_EQ(m_db.Exec("UPDATE scores SET city = 'Olomouc' WHERE id = " + first), "");
 }
 
+// The first version, before ranks were counted.
 TEST_P(CRankTest, DatabaseOfTheFirstVersionIsCountedWhenOpened)
 {
-    std::string sql = "BEGIN;" + FirstVersionSchema();
-    const std::vector<CScoreEntry> entries = RandomEntries(m_random, 300);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        sql += InsertByHand(entries[i], i % 2 == 0 ? kDayOne : kDayTwo);
-    ASSERT_EQ(m_db.Exec(sql + "COMMIT;"), "");
+    ExpectOlderDatabaseCountedWhenOpened(1);
+}
 
-    std::unique_ptr<IScoreStore> store = OpenStore();
-    ASSERT_TRUE(store);
-    std::int64_t nId = 0;
-    for (const CScoreEntry& entry : RandomEntries(m_random, 50))
-        ASSERT_TRUE(store->Add(entry, kDayTwo, "", nId));
-    ExpectEveryRankRight(*store, "upgraded");
-    EXPECT_EQ(m_db.Value("SELECT COUNT(*) FROM scores WHERE token = '' AND"
-                         " CAST(verified AS integer) = 0"),
-              350)
-        << "every entry kept, none of them verified";
+// The third, whose counts have eight levels of 4 bits: counted anew.
+TEST_P(CRankTest, DatabaseOfTheThirdVersionIsCountedAnewWhenOpened)
+{
+    ExpectOlderDatabaseCountedWhenOpened(3);
 }
 
 TEST_P(CServerTest, DeepHighlightedEntriesShowTheirCountedRank)

@@ -1,7 +1,9 @@
 // The submission page: what is recorded, what is refused, how texts arrive.
 #include "ServerFixture.h"
 
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST_P(CServerTest, GameSubmissionIsAcknowledgedAndListedInBothTables)
@@ -21,6 +23,42 @@ TEST_P(CServerTest, GameSubmissionIsAcknowledgedAndListedInBothTables)
     }
     EXPECT_EQ(Table(0, false).find("Jiří K"), std::string::npos);
     EXPECT_EQ(Table(2, true).find("Jiří K"), std::string::npos);
+}
+
+// Submissions that arrive together are committed together: each is answered
+// with the marker and the id of its own entry, and every one is stored.
+TEST_P(CServerTest, SubmissionsArrivingTogetherAreEachStoredUnderTheirOwnId)
+{
+    constexpr int kClients = 24;
+    constexpr int kEach = 5;
+    std::vector<std::vector<CHttpResult>> replies(kClients);
+    std::vector<std::thread> clients;
+    clients.reserve(kClients);
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([this, c, &replies] {
+            for (int i = 0; i < kEach; ++i)
+                replies[c].push_back(SubmitScore("c" + std::to_string(c) + "n" + std::to_string(i),
+                                                 c * 100 + i, "e%40x.cz", c % 3));
+        });
+    for (std::thread& client : clients)
+        client.join();
+
+    std::set<std::string> ids;
+    for (int c = 0; c < kClients; ++c) {
+        for (int i = 0; i < kEach; ++i) {
+            const CHttpResult& reply = replies[c][i];
+            ASSERT_EQ(reply.nStatus, 200) << c << "/" << i;
+            EXPECT_NE(reply.strBody.find(kMarker), std::string::npos);
+            const std::string id = reply.Header("X-Glidex-Entry-Id");
+            ids.insert(id);
+            EXPECT_EQ(m_db.Value("SELECT score FROM scores WHERE id = " + id + " AND name = 'c" +
+                                 std::to_string(c) + "n" + std::to_string(i) + "'"),
+                      c * 100 + i)
+                << "entry " << id;
+        }
+    }
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kClients * kEach));
+    EXPECT_EQ(CountEntries(), kClients * kEach);
 }
 
 struct SubmissionCase {

@@ -20,21 +20,6 @@ namespace {
 constexpr const char* kVerifyPath = "/glidex/verify";
 constexpr std::size_t kUploadLimit = 256 * 1024;
 
-// The value of a reply's header, "" when it has none.
-std::string HeaderValue(const CHttpResult& reply, const std::string& name)
-{
-    const std::string head = "\r\n" + reply.strHeaders + "\r\n";
-    std::size_t at = 0;
-    while ((at = head.find("\r\n", at)) != std::string::npos) {
-        at += 2;
-        if (head.compare(at, name.size() + 2, name + ": ") == 0) {
-            const std::size_t from = at + name.size() + 2;
-            return head.substr(from, head.find("\r\n", from) - from);
-        }
-    }
-    return "";
-}
-
 std::string UploadRequest(const std::string& query, const std::string& body)
 {
     return std::string("POST ") + kVerifyPath + "?" + query +
@@ -60,8 +45,7 @@ protected:
             Submit("name=" + name + "&score=" + std::to_string(score) +
                    "&email=e%40x.cz&playground=1&usersnr=" + std::to_string(players));
         EXPECT_EQ(reply.nStatus, 200);
-        return {HeaderValue(reply, "X-Glidex-Entry-Id"),
-                HeaderValue(reply, "X-Glidex-Entry-Token")};
+        return {reply.Header("X-Glidex-Entry-Id"), reply.Header("X-Glidex-Entry-Token")};
     }
     CHttpResult Upload(const std::string& query, const std::string& body)
     {
@@ -190,8 +174,8 @@ TEST(VerifyQueueTest, OneAddressCannotQueueUnboundedChecks)
                                        "&score=" + std::to_string(game.nPersonScore) +
                                        "&playground=2&usersnr=4");
         ASSERT_EQ(reply.nStatus, 200);
-        requests.push_back(UploadRequest("id=" + HeaderValue(reply, "X-Glidex-Entry-Id") +
-                                             "&token=" + HeaderValue(reply, "X-Glidex-Entry-Token"),
+        requests.push_back(UploadRequest("id=" + reply.Header("X-Glidex-Entry-Id") +
+                                             "&token=" + reply.Header("X-Glidex-Entry-Token"),
                                          game.strReplay));
     }
     // Every upload but its last byte, then the last bytes together.
