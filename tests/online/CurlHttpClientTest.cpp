@@ -74,6 +74,25 @@ TEST(CurlHttpClientTest, AClosedPortIsNotOpened)
     EXPECT_FALSE(reply.bReadOk);
 }
 
+// libcurl is loaded at the first request; a machine without it answers as
+// one without a network does, request after request.
+TEST(CurlHttpClientTest, WithoutTheLibraryNoRequestIsOpened)
+{
+    CScriptedServer server(Mode::Reply, CScriptedServer::Response(200, "ok"));
+    CCurlHttpClient client(kShort, "libglidex-no-such-curl.so.4");
+    const HttpReply replies[] = {client.Get(server.Address("/a")),
+                                 client.GetUpTo(server.Address("/a"), 10),
+                                 client.Post(server.Address("/a"), "x=1", "text/plain")};
+    for (const HttpReply& reply : replies) {
+        EXPECT_FALSE(reply.bOpened);
+        EXPECT_FALSE(reply.bReadOk);
+        EXPECT_EQ(reply.nStatus, 0);
+        EXPECT_EQ(reply.body, "");
+    }
+    // The real library beside it still works.
+    EXPECT_TRUE(CCurlHttpClient(kShort).Get(server.Address("/a")).bReadOk);
+}
+
 TEST(CurlHttpClientTest, ARedirectLoopIsFollowedFiveTimes)
 {
     CScriptedServer server(Mode::RedirectLoop);
