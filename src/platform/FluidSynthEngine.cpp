@@ -5,6 +5,8 @@
 #include "FluidSynthLibrary.h"
 #include "SoundCue.h"
 
+#include <malloc.h>
+
 #include <memory>
 #include <mutex>
 
@@ -77,6 +79,9 @@ CFluidSynthEngine::Load(const std::string& library, const std::vector<std::strin
         int channel = kFirstKeptChannel;
         for (int program : CuePrograms())
             fs->fluid_synth_program_change(engine->m_pSynth, channel++, program);
+        // Reading the SoundFont leaves about 2 MB free in this thread's heap,
+        // which the synthesizer never uses again: back to the system.
+        malloc_trim(0);
         return engine;
     }
     return nullptr;
