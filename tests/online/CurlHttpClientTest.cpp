@@ -117,7 +117,8 @@ TEST(CurlHttpClientTest, SendsTheAgentNameAndNoCookiesAndAsksForNoCache)
 // continue"; the final response's headers come back with their status.
 TEST(CurlHttpClientTest, PostsTheBodyAndKeepsTheFinalHeaders)
 {
-    const std::string body("GLXR\0\x01\xff binary", 16);
+    const char kBody[] = "GLXR\0\x01\xff binary";  // a NUL and a high byte inside
+    const std::string body(kBody, sizeof kBody - 1);
     CScriptedServer server(Mode::Reply, "HTTP/1.0 202 Accepted\r\nX-Glidex-Entry-Id:  42 \r\n"
                                         "Content-Length: 2\r\n\r\nok");
     const HttpReply reply = CCurlHttpClient(kShort).Post(server.Address("/glidex/verify?id=42"),
