@@ -30,12 +30,14 @@
 
 namespace {
 
+#ifdef NDEBUG
 void AssertToStderr(const wxString& file, int line, const wxString& func, const wxString& cond,
                     const wxString& msg)
 {
     std::fprintf(stderr, "%s:%d: %s: assert \"%s\" failed: %s\n", file.utf8_str().data(), line,
                  func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
 }
+#endif
 
 // Asserts (in a release build) and log messages go to standard error, so a
 // shipped program never stops in a dialog of its own.

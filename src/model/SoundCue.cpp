@@ -3,6 +3,8 @@
 #include "Snake.h"
 #include "SoundCue.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Note {
@@ -25,6 +27,16 @@ constexpr Cue kCues[] = {
 };
 
 }  // namespace
+
+std::vector<int> CuePrograms()
+{
+    std::vector<int> programs;
+    for (const Cue& cue : kCues)
+        for (const Note& note : {cue.first, cue.second})
+            if (std::find(programs.begin(), programs.end(), note.program) == programs.end())
+                programs.push_back(note.program);
+    return programs;
+}
 
 IMidiOutput* CCueOutput::OutputFor(int device)
 {

@@ -1,7 +1,5 @@
 #include "QueryText.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 namespace {
@@ -20,12 +18,22 @@ void RemoveQueryBreakers(CPlayerInfo& info)
 
 std::string EscapeQueryValue(const std::string& text)
 {
-    // libcurl ignores the handle here (7.82 and later).
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (escaped == nullptr)
-        return {};
-    std::string result = escaped;
-    curl_free(escaped);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                                byte == '_' || byte == '~';
+        if (unreserved) {
+            result += c;
+        } else {
+            result += '%';
+            result += kHex[byte >> 4];
+            result += kHex[byte & 0x0F];
+        }
+    }
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include "CurlHttpClient.h"
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include <memory>
 #include <mutex>
@@ -65,19 +65,19 @@ std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user
 }
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    const CCurlLibrary* pCurl;
+    void operator()(CURL* curl) const { pCurl->curl_easy_cleanup(curl); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CCurlLibrary* pCurl;
+    void operator()(curl_slist* list) const { pCurl->curl_slist_free_all(list); }
 };
 
 }  // namespace
 
-CCurlHttpClient::CCurlHttpClient(HttpTimeouts timeouts) : m_timeouts(timeouts)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CCurlHttpClient::CCurlHttpClient(HttpTimeouts timeouts, std::string library)
+    : m_library(std::move(library)), m_timeouts(timeouts)
+{}
 
 void CCurlHttpClient::SetTimeouts(const HttpTimeouts& timeouts)
 {
@@ -110,47 +110,51 @@ HttpReply CCurlHttpClient::Perform(const std::string& url, const std::string* pP
         timeouts = m_timeouts;
     }
     HttpReply reply;
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const CCurlLibrary* lib = CCurlLibrary::Get(m_library);
+    if (!lib)
+        return reply;  // not opened, as without a network
+    const CCurlLibrary& c = *lib;
+    std::unique_ptr<CURL, CurlDeleter> curl(c.curl_easy_init(), CurlDeleter{lib});
     if (!curl)
         return reply;
     std::unique_ptr<curl_slist, SlistDeleter> headers(
-        curl_slist_append(nullptr, "Cache-Control: no-cache"));
+        c.curl_slist_append(nullptr, "Cache-Control: no-cache"), SlistDeleter{lib});
     if (headers)
-        headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
+        headers.reset(c.curl_slist_append(headers.release(), "Pragma: no-cache"));
     if (headers && pPostBody) {
         const std::string type = "Content-Type: " + contentType;
-        headers.reset(curl_slist_append(headers.release(), type.c_str()));
+        headers.reset(c.curl_slist_append(headers.release(), type.c_str()));
     }
     if (headers && pPostBody)  // no "100-continue" wait before the body
-        headers.reset(curl_slist_append(headers.release(), "Expect:"));
+        headers.reset(c.curl_slist_append(headers.release(), "Expect:"));
 
     Transfer transfer;
     transfer.limit = limit;
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, kAgentName);
-    curl_easy_setopt(h, CURLOPT_PROXY, "");  // direct, whatever the environment says
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, KeepBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    c.curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    c.curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    c.curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    c.curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    c.curl_easy_setopt(h, CURLOPT_USERAGENT, kAgentName);
+    c.curl_easy_setopt(h, CURLOPT_PROXY, "");  // direct, whatever the environment says
+    c.curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    c.curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+    c.curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
+    c.curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, KeepBody);
+    c.curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    c.curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepHeader);
+    c.curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
     if (pPostBody) {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, pPostBody->data());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(pPostBody->size()));
+        c.curl_easy_setopt(h, CURLOPT_POSTFIELDS, pPostBody->data());
+        c.curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                           static_cast<curl_off_t>(pPostBody->size()));
     }
 
-    const CURLcode result = curl_easy_perform(h);
+    const CURLcode result = c.curl_easy_perform(h);
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    c.curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
 
     const bool complete = result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer.bCut);
     // Opened: the final page's status line and headers arrived. A server that

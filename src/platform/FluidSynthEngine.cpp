@@ -2,8 +2,10 @@
 // nothing ringing, and a gain a player hears at an ordinary volume.
 #include "FluidSynthEngine.h"
 
-#include <alsa/asoundlib.h>
-#include <fluidsynth.h>
+#include "FluidSynthLibrary.h"
+#include "SoundCue.h"
+
+#include <malloc.h>
 
 #include <memory>
 #include <mutex>
@@ -12,19 +14,26 @@ namespace {
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
+// The cues' programs stay selected on channels of their own, from the 11th
+// on (the 10th is General MIDI's drums), so that their samples stay loaded
+// and a cue's program change never reads the SoundFont file.
+constexpr int kFirstKeptChannel = 10;
+
 struct CMidiEventDeleter {
-    void operator()(fluid_midi_event_t* event) const { delete_fluid_midi_event(event); }
+    const CFluidSynthLibrary* pLibrary;
+    void operator()(fluid_midi_event_t* event) const { pLibrary->delete_fluid_midi_event(event); }
 };
 
 }  // namespace
 
-void SilenceSynthMessages()
+void SilenceSynthMessages(const CFluidSynthLibrary& library)
 {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&library] {
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, nullptr, nullptr);
-        snd_lib_error_set_handler(IgnoreAlsaError);
+            library.fluid_set_log_function(level, nullptr, nullptr);
+        if (library.snd_lib_error_set_handler)
+            library.snd_lib_error_set_handler(IgnoreAlsaError);
     });
 }
 
@@ -38,29 +47,42 @@ std::vector<std::string> CFluidSynthEngine::DefaultSoundFonts()
 }
 
 std::shared_ptr<CFluidSynthEngine>
-CFluidSynthEngine::Load(const std::vector<std::string>& soundFonts)
+CFluidSynthEngine::Load(const std::string& library, const std::vector<std::string>& soundFonts)
 {
-    SilenceSynthMessages();
-    std::shared_ptr<CFluidSynthEngine> engine(new CFluidSynthEngine);
-    engine->m_pSettings = new_fluid_settings();
+    const CFluidSynthLibrary* fs = CFluidSynthLibrary::Get(library);
+    if (!fs)
+        return nullptr;
+    SilenceSynthMessages(*fs);
+    std::shared_ptr<CFluidSynthEngine> engine(new CFluidSynthEngine(*fs));
+    engine->m_pSettings = fs->new_fluid_settings();
     if (!engine->m_pSettings)
         return nullptr;
     fluid_settings_t* settings = engine->m_pSettings;
-    fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
-    fluid_settings_setnum(settings, "synth.gain", kGain);
-    fluid_settings_setint(settings, "synth.reverb.active", 0);
-    fluid_settings_setint(settings, "synth.chorus.active", 0);
+    fs->fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
+    fs->fluid_settings_setnum(settings, "synth.gain", kGain);
+    fs->fluid_settings_setint(settings, "synth.reverb.active", 0);
+    fs->fluid_settings_setint(settings, "synth.chorus.active", 0);
     // A cue strikes two notes after a reset: a few voices suffice, and the
     // default 256 would take 2.5 MB more.
-    fluid_settings_setint(settings, "synth.polyphony", 32);
-    fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "game");
+    fs->fluid_settings_setint(settings, "synth.polyphony", 32);
+    fs->fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "game");
+    // Only the samples of the selected programs are read into memory, not
+    // the whole SoundFont.
+    fs->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
 
-    engine->m_pSynth = new_fluid_synth(settings);
+    engine->m_pSynth = fs->new_fluid_synth(settings);
     if (!engine->m_pSynth)
         return nullptr;
     for (const std::string& path : soundFonts) {
-        if (fluid_synth_sfload(engine->m_pSynth, path.c_str(), 1) != FLUID_FAILED)
-            return engine;
+        if (fs->fluid_synth_sfload(engine->m_pSynth, path.c_str(), 1) == FLUID_FAILED)
+            continue;
+        int channel = kFirstKeptChannel;
+        for (int program : CuePrograms())
+            fs->fluid_synth_program_change(engine->m_pSynth, channel++, program);
+        // Reading the SoundFont leaves about 2 MB free in this thread's heap,
+        // which the synthesizer never uses again: back to the system.
+        malloc_trim(0);
+        return engine;
     }
     return nullptr;
 }
@@ -68,29 +90,29 @@ CFluidSynthEngine::Load(const std::vector<std::string>& soundFonts)
 CFluidSynthEngine::~CFluidSynthEngine()
 {
     if (m_pAudio)
-        delete_fluid_audio_driver(m_pAudio);
+        m_fs.delete_fluid_audio_driver(m_pAudio);
     if (m_pSynth)
-        delete_fluid_synth(m_pSynth);
+        m_fs.delete_fluid_synth(m_pSynth);
     if (m_pSettings)
-        delete_fluid_settings(m_pSettings);
+        m_fs.delete_fluid_settings(m_pSettings);
 }
 
 bool CFluidSynthEngine::StartAudio(bool retry)
 {
     if (m_pAudio)
         return true;
-    if (retry)
-        snd_config_update_free_global();
+    if (retry && m_fs.snd_config_update_free_global)
+        m_fs.snd_config_update_free_global();
     for (const char* name : {"pulseaudio", "alsa"}) {
-        fluid_settings_setstr(m_pSettings, "audio.driver", name);
-        m_pAudio = new_fluid_audio_driver(m_pSettings, m_pSynth);
+        m_fs.fluid_settings_setstr(m_pSettings, "audio.driver", name);
+        m_pAudio = m_fs.new_fluid_audio_driver(m_pSettings, m_pSynth);
         if (m_pAudio)
             return true;
     }
     return false;
 }
 
-void CFluidSynthEngine::AllSoundsOff() { fluid_synth_all_sounds_off(m_pSynth, -1); }
+void CFluidSynthEngine::AllSoundsOff() { m_fs.fluid_synth_all_sounds_off(m_pSynth, -1); }
 
 void CFluidSynthEngine::ShortMsg(std::uint32_t message)
 {
@@ -100,39 +122,40 @@ void CFluidSynthEngine::ShortMsg(std::uint32_t message)
     if (status < 0x80 || status >= 0xF0)
         return;  // no running status, no system messages
 
-    std::unique_ptr<fluid_midi_event_t, CMidiEventDeleter> event(new_fluid_midi_event());
+    std::unique_ptr<fluid_midi_event_t, CMidiEventDeleter> event(m_fs.new_fluid_midi_event(),
+                                                                 CMidiEventDeleter{&m_fs});
     if (!event)
         return;
     fluid_midi_event_t* e = event.get();
     const int type = status & 0xF0;
-    fluid_midi_event_set_type(e, type);
-    fluid_midi_event_set_channel(e, status & 0x0F);
+    m_fs.fluid_midi_event_set_type(e, type);
+    m_fs.fluid_midi_event_set_channel(e, status & 0x0F);
     switch (type) {
     case 0x80:  // note-off
     case 0x90:  // note-on
-        fluid_midi_event_set_key(e, data1);
-        fluid_midi_event_set_velocity(e, data2);
+        m_fs.fluid_midi_event_set_key(e, data1);
+        m_fs.fluid_midi_event_set_velocity(e, data2);
         break;
     case 0xA0:  // key pressure
-        fluid_midi_event_set_key(e, data1);
-        fluid_midi_event_set_value(e, data2);
+        m_fs.fluid_midi_event_set_key(e, data1);
+        m_fs.fluid_midi_event_set_value(e, data2);
         break;
     case 0xB0:  // control change
-        fluid_midi_event_set_control(e, data1);
-        fluid_midi_event_set_value(e, data2);
+        m_fs.fluid_midi_event_set_control(e, data1);
+        m_fs.fluid_midi_event_set_value(e, data2);
         break;
     case 0xC0:  // program change
     case 0xD0:  // channel pressure
-        fluid_midi_event_set_program(e, data1);
+        m_fs.fluid_midi_event_set_program(e, data1);
         break;
     case 0xE0:  // pitch bend, 14 bits
-        fluid_midi_event_set_pitch(e, data1 | (data2 << 7));
+        m_fs.fluid_midi_event_set_pitch(e, data1 | (data2 << 7));
         break;
     }
-    fluid_synth_handle_midi_event(m_pSynth, e);
+    m_fs.fluid_synth_handle_midi_event(m_pSynth, e);
 }
 
 void CFluidSynthEngine::Render(float* samples, int frames)
 {
-    fluid_synth_write_float(m_pSynth, frames, samples, 0, 2, samples, 1, 2);
+    m_fs.fluid_synth_write_float(m_pSynth, frames, samples, 0, 2, samples, 1, 2);
 }

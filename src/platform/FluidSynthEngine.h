@@ -14,6 +14,7 @@ struct _fluid_hashtable_t;     // NOLINT(bugprone-reserved-identifier)
 struct _fluid_synth_t;         // NOLINT(bugprone-reserved-identifier)
 struct _fluid_audio_driver_t;  // NOLINT(bugprone-reserved-identifier)
 struct _fluid_midi_event_t;    // NOLINT(bugprone-reserved-identifier)
+struct CFluidSynthLibrary;
 
 class CFluidSynthEngine {
 public:
@@ -28,9 +29,11 @@ public:
     // default General MIDI font.
     static std::vector<std::string> DefaultSoundFonts();
 
-    // Creates the synthesizer and loads the first SoundFont that loads;
-    // null when none does. Takes tens of milliseconds.
-    static std::shared_ptr<CFluidSynthEngine> Load(const std::vector<std::string>& soundFonts);
+    // Loads the FluidSynth library `library` (a soname), creates the
+    // synthesizer and loads the first SoundFont that loads; null when the
+    // library or every SoundFont is missing. Takes tens of milliseconds.
+    static std::shared_ptr<CFluidSynthEngine> Load(const std::string& library,
+                                                   const std::vector<std::string>& soundFonts);
 
     ~CFluidSynthEngine();
     CFluidSynthEngine(const CFluidSynthEngine&) = delete;
@@ -50,12 +53,13 @@ public:
     void Render(float* samples, int frames);
 
 private:
-    CFluidSynthEngine() = default;
+    explicit CFluidSynthEngine(const CFluidSynthLibrary& library) : m_fs(library) {}
 
+    const CFluidSynthLibrary& m_fs;
     _fluid_hashtable_t* m_pSettings = nullptr;
     _fluid_synth_t* m_pSynth = nullptr;
     _fluid_audio_driver_t* m_pAudio = nullptr;
 };
 
 // Keeps FluidSynth's log and ALSA's error messages off the console.
-void SilenceSynthMessages();
+void SilenceSynthMessages(const CFluidSynthLibrary& library);

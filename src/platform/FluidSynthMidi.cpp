@@ -27,8 +27,9 @@ CFluidSynthDriver::CFluidSynthDriver(Target target)
     : CFluidSynthDriver(target, CFluidSynthEngine::DefaultSoundFonts())
 {}
 
-CFluidSynthDriver::CFluidSynthDriver(Target target, std::vector<std::string> soundFonts)
-    : m_target(target), m_soundFonts(std::move(soundFonts))
+CFluidSynthDriver::CFluidSynthDriver(Target target, std::vector<std::string> soundFonts,
+                                     std::string library)
+    : m_target(target), m_soundFonts(std::move(soundFonts)), m_library(std::move(library))
 {}
 
 CFluidSynthDriver::~CFluidSynthDriver()
@@ -117,7 +118,7 @@ void CFluidSynthDriver::Work()
         retry = m_bFailedBefore;
     }
     if (!engine)
-        engine = CFluidSynthEngine::Load(m_soundFonts);
+        engine = CFluidSynthEngine::Load(m_library, m_soundFonts);
     const bool audio = engine && m_target == Target::Speakers && engine->StartAudio(retry);
     {
         std::lock_guard lock(m_mutex);

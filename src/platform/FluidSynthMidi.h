@@ -23,9 +23,16 @@ public:
         Offline,   // no audio output; the sound is taken with Render
     };
 
+    // The FluidSynth library loaded (on the background thread) when the
+    // synthesizer is first wanted.
+    static constexpr const char* kLibrary = "libfluidsynth.so.3";
+
     explicit CFluidSynthDriver(Target target = Target::Speakers);
-    // SoundFonts tried in order instead of the system's General MIDI fonts.
-    CFluidSynthDriver(Target target, std::vector<std::string> soundFonts);
+    // SoundFonts tried in order instead of the system's General MIDI fonts,
+    // and another library file instead of kLibrary (a missing one plays
+    // nothing, as a missing SoundFont does).
+    CFluidSynthDriver(Target target, std::vector<std::string> soundFonts,
+                      std::string library = kLibrary);
     ~CFluidSynthDriver() override;
     CFluidSynthDriver(const CFluidSynthDriver&) = delete;
     CFluidSynthDriver& operator=(const CFluidSynthDriver&) = delete;
@@ -57,6 +64,7 @@ private:
 
     const Target m_target;
     const std::vector<std::string> m_soundFonts;
+    const std::string m_library;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;  // m_bBusy or m_bStop was set

@@ -1,7 +1,7 @@
 // Gamepads through SDL2's game controllers (Gamepads.h).
 #include "Gamepads.h"
 
-#include <SDL.h>
+#include "SdlLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -29,10 +29,10 @@ int StickDirection(int x, int y)
     return y < 0 ? DirUp : DirDown;
 }
 
-int StickDirection(SDL_GameController* pController)
+int StickDirection(const CSdlLibrary& sdl, SDL_GameController* pController)
 {
-    return StickDirection(SDL_GameControllerGetAxis(pController, SDL_CONTROLLER_AXIS_LEFTX),
-                          SDL_GameControllerGetAxis(pController, SDL_CONTROLLER_AXIS_LEFTY));
+    return StickDirection(sdl.SDL_GameControllerGetAxis(pController, SDL_CONTROLLER_AXIS_LEFTX),
+                          sdl.SDL_GameControllerGetAxis(pController, SDL_CONTROLLER_AXIS_LEFTY));
 }
 
 int DpadDirection(Uint8 button)
@@ -60,7 +60,7 @@ struct SPad {
 // that Count and IsConnected may be asked from any thread.
 class CGamepads::CSession {
 public:
-    explicit CSession(CGamepads& owner) : m_owner(owner) {}
+    CSession(CGamepads& owner, const CSdlLibrary& sdl) : m_owner(owner), m_sdl(sdl) {}
     // Closes the pads and empties the owner's slot table; nothing reported.
     ~CSession();
     CSession(const CSession&) = delete;
@@ -83,6 +83,7 @@ private:
     void Report(GamepadEvent::Kind eKind, int nIndex, int nDirection = DirNone) const;
 
     CGamepads& m_owner;
+    const CSdlLibrary& m_sdl;
     std::array<SPad, kMaxPads> m_pads;
 };
 
@@ -90,7 +91,7 @@ CGamepads::CSession::~CSession()
 {
     for (SPad& pad : m_pads) {
         if (pad.pController)
-            SDL_GameControllerClose(pad.pController);
+            m_sdl.SDL_GameControllerClose(pad.pController);
         pad = SPad();
     }
     std::lock_guard lock(m_owner.m_mutex);
@@ -103,9 +104,9 @@ void CGamepads::CSession::Pass()
     // One pump reads every pad and every plug and unplug since the last;
     // the queue is emptied in full, so that the joystick events the game
     // controller events are made from do not pile up.
-    SDL_PumpEvents();
+    m_sdl.SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    while (m_sdl.SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED: TakeWaitingPads(); break;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -142,25 +143,26 @@ void CGamepads::CSession::Pass()
 // plug and unplug looks at them all afresh.
 void CGamepads::CSession::TakeWaitingPads()
 {
-    const int nDevices = SDL_NumJoysticks();
+    const int nDevices = m_sdl.SDL_NumJoysticks();
     for (int nDevice = 0; nDevice < nDevices; ++nDevice) {
         const auto free = std::find_if(m_pads.begin(), m_pads.end(),
                                        [](const SPad& pad) { return !pad.pController; });
         if (free == m_pads.end())
             return;
-        if (!SDL_IsGameController(nDevice))
+        if (!m_sdl.SDL_IsGameController(nDevice))
             continue;
-        const SDL_JoystickID nInstance = SDL_JoystickGetDeviceInstanceID(nDevice);
+        const SDL_JoystickID nInstance = m_sdl.SDL_JoystickGetDeviceInstanceID(nDevice);
         if (nInstance < 0 || IndexOf(nInstance) >= 0)
             continue;
-        SDL_GameController* pController = SDL_GameControllerOpen(nDevice);
+        SDL_GameController* pController = m_sdl.SDL_GameControllerOpen(nDevice);
         if (!pController)
             continue;  // tried again at the next plug or unplug
         free->pController = pController;
-        free->nInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pController));
+        free->nInstance =
+            m_sdl.SDL_JoystickInstanceID(m_sdl.SDL_GameControllerGetJoystick(pController));
         // A stick already pushed when the pad comes gives no move until it
         // has been let go.
-        free->nStickDirection = StickDirection(pController);
+        free->nStickDirection = StickDirection(m_sdl, pController);
         free->bStickMoved = false;
         const int nIndex = static_cast<int>(free - m_pads.begin());
         Publish(nIndex, true);
@@ -173,7 +175,7 @@ void CGamepads::CSession::Drop(SDL_JoystickID nInstance)
     const int nIndex = IndexOf(nInstance);
     if (nIndex < 0)
         return;
-    SDL_GameControllerClose(m_pads[nIndex].pController);
+    m_sdl.SDL_GameControllerClose(m_pads[nIndex].pController);
     m_pads[nIndex] = SPad();
     Publish(nIndex, false);
     Report(GamepadEvent::Kind::Disconnected, nIndex);
@@ -190,7 +192,7 @@ void CGamepads::CSession::CheckSticks()
         if (!pad.pController || !pad.bStickMoved)
             continue;
         pad.bStickMoved = false;
-        const int nDirection = StickDirection(pad.pController);
+        const int nDirection = StickDirection(m_sdl, pad.pController);
         if (nDirection == pad.nStickDirection)
             continue;
         pad.nStickDirection = nDirection;
@@ -287,14 +289,25 @@ void CGamepads::Flush()
 
 void CGamepads::Run()
 {
+    const CSdlLibrary* pSdl = CSdlLibrary::Get(kLibrary);
+    if (!pSdl) {
+        std::fprintf(stderr, "glidex: no gamepads: %s cannot be loaded\n", kLibrary);
+        {
+            std::lock_guard lock(m_mutex);
+            m_eState = State::Failed;
+        }
+        m_passed.notify_all();
+        return;
+    }
+    const CSdlLibrary& sdl = *pSdl;
     // Without this SDL would turn SIGINT and SIGTERM into its quit event,
     // which nobody here reads: the game would no longer end on them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The pads are read whichever window has the focus.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    const bool bUp = SDL_InitSubSystem(kSubsystems) == 0;
+    sdl.SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const bool bUp = sdl.SDL_InitSubSystem(kSubsystems) == 0;
     if (!bUp)
-        std::fprintf(stderr, "glidex: no gamepads: %s\n", SDL_GetError());
+        std::fprintf(stderr, "glidex: no gamepads: %s\n", sdl.SDL_GetError());
     {
         std::lock_guard lock(m_mutex);
         m_eState = bUp ? State::Running : State::Failed;
@@ -303,7 +316,7 @@ void CGamepads::Run()
 
     if (bUp) {
         {
-            CSession session(*this);
+            CSession session(*this, sdl);
             for (;;) {
                 {
                     std::lock_guard lock(m_mutex);
@@ -320,9 +333,9 @@ void CGamepads::Run()
                 m_bWakeUp = false;
             }
         }
-        SDL_QuitSubSystem(kSubsystems);
+        sdl.SDL_QuitSubSystem(kSubsystems);
     }
     // Nothing else in the game runs SDL: its hints and other memory go too.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit();
+    if (sdl.SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        sdl.SDL_Quit();
 }

@@ -50,6 +50,8 @@ public:
     static constexpr int kStickDeadZone = 13107;
     static constexpr std::chrono::milliseconds kPassWithPads{10};
     static constexpr std::chrono::milliseconds kPassWithoutPads{100};
+    // SDL is loaded by the first Start; without it there are no gamepads.
+    static constexpr const char* kLibrary = "libSDL2-2.0.so.0";
 
     // `onEvent` is called on SDL's thread, one event at a time, with no lock
     // of this class held: it may ask Count and IsConnected (which already
@@ -66,7 +68,8 @@ public:
 
     // Starts SDL's thread and returns once SDL is up: true then, and when
     // the thread already runs. False (with a line on standard error) when
-    // SDL could not start its game controllers; no thread runs then.
+    // SDL is missing or could not start its game controllers; no thread
+    // runs then.
     bool Start();
     // Closes the pads, shuts SDL down and ends its thread. No Disconnected
     // is reported for the pads it closes, and no event at all once it has

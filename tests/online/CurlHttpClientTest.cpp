@@ -74,6 +74,25 @@ TEST(CurlHttpClientTest, AClosedPortIsNotOpened)
     EXPECT_FALSE(reply.bReadOk);
 }
 
+// libcurl is loaded at the first request; a machine without it answers as
+// one without a network does, request after request.
+TEST(CurlHttpClientTest, WithoutTheLibraryNoRequestIsOpened)
+{
+    CScriptedServer server(Mode::Reply, CScriptedServer::Response(200, "ok"));
+    CCurlHttpClient client(kShort, "libglidex-no-such-curl.so.4");
+    const HttpReply replies[] = {client.Get(server.Address("/a")),
+                                 client.GetUpTo(server.Address("/a"), 10),
+                                 client.Post(server.Address("/a"), "x=1", "text/plain")};
+    for (const HttpReply& reply : replies) {
+        EXPECT_FALSE(reply.bOpened);
+        EXPECT_FALSE(reply.bReadOk);
+        EXPECT_EQ(reply.nStatus, 0);
+        EXPECT_EQ(reply.body, "");
+    }
+    // The real library beside it still works.
+    EXPECT_TRUE(CCurlHttpClient(kShort).Get(server.Address("/a")).bReadOk);
+}
+
 TEST(CurlHttpClientTest, ARedirectLoopIsFollowedFiveTimes)
 {
     CScriptedServer server(Mode::RedirectLoop);
@@ -98,7 +117,8 @@ TEST(CurlHttpClientTest, SendsTheAgentNameAndNoCookiesAndAsksForNoCache)
 // continue"; the final response's headers come back with their status.
 TEST(CurlHttpClientTest, PostsTheBodyAndKeepsTheFinalHeaders)
 {
-    const std::string body("GLXR\0\x01\xff binary", 14);
+    const char kBody[] = "GLXR\0\x01\xff binary";  // a NUL and a high byte inside
+    const std::string body(kBody, sizeof kBody - 1);
     CScriptedServer server(Mode::Reply, "HTTP/1.0 202 Accepted\r\nX-Glidex-Entry-Id:  42 \r\n"
                                         "Content-Length: 2\r\n\r\nok");
     const HttpReply reply = CCurlHttpClient(kShort).Post(server.Address("/glidex/verify?id=42"),

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 const std::string kTable = "http://127.0.0.1:9999";
@@ -66,6 +69,22 @@ const std::string kSubmission =
              "&city=%C3%9Ast%C3%AD%20nad%20Labem&playground=2&usersnr=1";
 const std::string kResult = kTable + "/glidex/cz/topscore_cz.asp?section=1&playground=2&today=1"
                                      "&name=Pepa&score=120&email=pepa%40example.cz";
+
+// Every byte but the unreserved ASCII letters, digits and "-._~" as %XX in
+// capitals, UTF-8 byte by byte.
+TEST(QueryTextTest, EscapesAllButUnreservedBytes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"a b#", "a%20b%23"},
+        {"/?&=+%@:", "%2F%3F%26%3D%2B%25%40%3A"},
+        {std::string("\0\x01\x7F", 3), "%00%01%7F"},
+        {"Ž\xFF", "%C5%BD%FF"},
+    };
+    for (const auto& [text, escaped] : cases)
+        EXPECT_EQ(EscapeQueryValue(text), escaped) << text;
+}
 
 TEST_F(TopScoreEntryTest, ARecordedEntryOpensTodaysTableWithItThenTheLinkIsTheHomePage)
 {

@@ -1,4 +1,5 @@
 // A machine without any audio output plays on silently, console included.
+#include "FluidSynthEngine.h"
 #include "FluidSynthMidi.h"
 #include "GamePlay.h"
 #include "NullGameHost.h"
@@ -126,6 +127,39 @@ TEST_F(SoundWithoutDeviceTest, MissingSoundFontLeavesCuesSilentAndQuiet)
 
     EXPECT_FALSE(opened);
     EXPECT_EQ(console, "");
+}
+
+// FluidSynth is loaded when sound is first wanted; without it a game with
+// sound on plays on as without a synthesizer.
+TEST_F(SoundWithoutDeviceTest, MissingSynthesizerLibraryLeavesTheGameSilentAndQuiet)
+{
+    CNullGameHost host;
+    bool opened = true;
+    CCapturedConsole capture;
+    {
+        CFluidSynthDriver driver(CFluidSynthDriver::Target::Offline,
+                                 CFluidSynthEngine::DefaultSoundFonts(),
+                                 "libglidex-no-such-fluidsynth.so.3");
+        driver.StartLoading();
+        driver.WaitIdle(std::chrono::seconds(10));
+        CCueOutput output(&driver);
+        CBoard board;
+        CGamePlay game(host, board, SnakeServices{&output, {}});
+        game.m_settings.nSnakeSound = 1;
+        for (int interval : {180, 120}) {
+            game.ChangeLevel(interval);
+            driver.WaitIdle(std::chrono::seconds(10));
+        }
+        opened = driver.Open(-1) != nullptr;
+        driver.WaitIdle(std::chrono::seconds(10));
+        EXPECT_TRUE(driver.Render(100).empty());
+        output.Close();
+    }
+    const std::string console = capture.Stop();
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(console, "");
+    EXPECT_EQ(host.timerMs, 120) << "the game went on";
 }
 
 }  // namespace
