@@ -1,5 +1,7 @@
 #include "EntryToken.h"
 
+#include "TextDecoding.h"
+
 #include <sys/random.h>
 
 #include <array>
@@ -9,17 +11,6 @@
 namespace {
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 }  // namespace
 

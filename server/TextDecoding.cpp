@@ -5,17 +5,6 @@
 
 namespace {
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Windows-1250 bytes 0x80..0xFF as Unicode code points; 0 marks the bytes
 // the code page leaves undefined.
 constexpr std::array<std::uint16_t, 128> kCp1250High = {
@@ -52,6 +41,17 @@ void AppendUtf8(std::string& out, std::uint32_t cp)
 }
 
 }  // namespace
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 std::string PercentDecode(std::string_view text)
 {

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+// The value of a hex digit (either case); -1 for any other character.
+int HexValue(char c);
+
 // Replaces every "%HH" (two hex digits) by its byte. A "%" not followed by two
 // hex digits stays as it is, and "+" stays a plus sign: the game writes spaces
 // as "%20" and sends a plus sign unchanged.
