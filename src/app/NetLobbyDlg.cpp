@@ -70,10 +70,10 @@ CNetLobbyDlg::CNetLobbyDlg(wxWindow* parent, CGameWnd& view)
     Bind(wxEVT_MENU, &CNetLobbyDlg::OnStart, this, IDC_LOBBY_START);
     Bind(wxEVT_BUTTON, &CNetLobbyDlg::OnCancel, this, wxID_CANCEL);
     m_timer.Start(100);
-    Refresh();
+    ShowLobby();
 }
 
-void CNetLobbyDlg::Refresh()
+void CNetLobbyDlg::ShowLobby()
 {
     CNetGame* net = m_view.NetGame();
     if (net == nullptr || net->IsRunning()) {
@@ -125,13 +125,13 @@ void CNetLobbyDlg::Refresh()
     Layout();
 }
 
-void CNetLobbyDlg::OnTimer(wxTimerEvent&) { Refresh(); }
+void CNetLobbyDlg::OnTimer(wxTimerEvent&) { ShowLobby(); }
 
 void CNetLobbyDlg::OnStart(wxCommandEvent&)
 {
     if (CNetGame* net = m_view.NetGame(); net != nullptr && net->IsHost())
         net->Start();
-    Refresh();
+    ShowLobby();
 }
 
 void CNetLobbyDlg::OnCancel(wxCommandEvent&)

@@ -26,7 +26,7 @@ public:
 
     // Shows the lobby as it stands, or closes when the game started or is
     // gone; the timer calls it.
-    void Refresh();
+    void ShowLobby();
 
 private:
     void OnTimer(wxTimerEvent& event);
