@@ -82,6 +82,29 @@ void CGamePlay::NewGame()
     m_bRunning = false;
 }
 
+void CGamePlay::CopyPlayFrom(const CGamePlay& other)
+{
+    m_nCurInterval = other.m_nCurInterval;
+    m_strLink = other.m_strLink;
+    m_strStatus = other.m_strStatus;
+    m_nFoodX = other.m_nFoodX;
+    m_nFoodY = other.m_nFoodY;
+    m_tFoodTime = other.m_tFoodTime;
+    m_bRunning = other.m_bRunning;
+    for (int player = 1; player <= kMaxPlayers; ++player) {
+        CSnake& snake = Snake(player);
+        const CSnake& from = other.Snake(player);
+        snake.playerInfo.score = from.playerInfo.score;
+        snake.playerInfo.direction = from.playerInfo.direction;
+        snake.playerInfo.playerType = from.playerInfo.playerType;
+        snake.playerInfo.alive = from.playerInfo.alive;
+        snake.headX = from.headX;
+        snake.headY = from.headY;
+        snake.tailX = from.tailX;
+        snake.tailY = from.tailY;
+    }
+}
+
 void CGamePlay::PlaceFood()
 {
     const int left = m_board.Left();

@@ -35,6 +35,11 @@ public:
     void Tick();
     void AddFoodPoints(int& score);
     void ChangeLevel(int interval);
+    // Takes the play of `other` (a game on a board of its own, whose board
+    // has been copied to this one): the level, the food, the snakes' places,
+    // scores and directions, and the state texts. The players' names and
+    // profiles, the settings and the services stay this game's.
+    void CopyPlayFrom(const CGamePlay& other);
 
     CSnake& Snake(int player) { return *m_snakes[player - 1]; }
     const CSnake& Snake(int player) const { return *m_snakes[player - 1]; }

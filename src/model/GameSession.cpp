@@ -84,6 +84,21 @@ void CGameSession::Apply(GameInput input)
     }
 }
 
+void CGameSession::CopyPlayFrom(const CGameSession& other)
+{
+    m_board = other.m_board;
+    m_random = other.m_random;
+    m_game.CopyPlayFrom(other.m_game);
+    m_nTick = other.m_nTick;
+    m_bPaused = other.m_bPaused;
+    m_tNow = other.m_tNow;
+    m_bClockRead = false;
+    m_nStartRandom = other.m_nStartRandom;
+    m_nStartTime = other.m_nStartTime;
+    m_inputs = other.m_inputs;
+    m_clockChanges = other.m_clockChanges;
+}
+
 void CGameSession::Tick()
 {
     if (!m_game.m_bRunning || m_bPaused)

@@ -48,6 +48,11 @@ public:
 
     CRandom& Random() { return m_random; }
 
+    // Becomes the game `other` plays, tick for tick: its board, random
+    // state, clock reading, tick count, play and record. Nothing is drawn
+    // or timed: the host shows the game anew. Names and services stay.
+    void CopyPlayFrom(const CGameSession& other);
+
     // What this game's replay needs: the random state and the clock at its
     // start, the inputs and the clock changes since. Cleared at each start.
     std::uint32_t StartRandomState() const { return m_nStartRandom; }

@@ -4,6 +4,7 @@
 // broken replays are refused with a reason.
 #include "GameSession.h"
 #include "ModelFixtures.h"
+#include "NullGameHost.h"
 #include "Replay.h"
 #include "ReplayFile.h"
 
@@ -216,6 +217,47 @@ TEST(GameSessionTest, TheHashFollowsTheStateAndOnlyTheState)
     a.Tick();
     b.Tick();
     EXPECT_NE(a.StateHash(), b.StateHash());
+}
+
+TEST(GameSessionTest, ACopiedGamePlaysOnAsTheOriginalDoesAndKeepsItsNames)
+{
+    // The copy has gone its own way before (other turns, another tick
+    // count); from the copy on, the same inputs give the same game, to its
+    // end, on both; what the copy draws from then on is its own business.
+    CRecordingHost host;
+    CNullGameHost quiet;
+    std::time_t now = 1000;
+    CGameSession original(quiet, [&] { return now; });
+    CGameSession copy(host, [&] { return now; });
+    for (CGameSession* s : {&original, &copy}) {
+        s->Game().m_settings.nNumberOfUsers = 3;
+        s->Game().Snake(2).playerInfo.playerType = PersonPlayer;
+        s->Apply({GameInput::Kind::Start});
+    }
+    copy.Game().Snake(2).playerInfo.name = "Eva";
+    for (int tick = 0; tick < 40; ++tick) {
+        original.Apply({GameInput::Kind::Turn, 0, 2, tick % 10 < 5 ? DirDown : DirLeft});
+        original.Tick();
+        if (tick < 7)
+            copy.Tick();
+    }
+    now += 30;  // the food times out in the copy's next tick as in the original's
+    copy.CopyPlayFrom(original);
+    EXPECT_EQ(copy.StateHash(), original.StateHash());
+    EXPECT_EQ(copy.TickCount(), original.TickCount());
+    EXPECT_EQ(copy.Game().Snake(2).playerInfo.name, "Eva");
+    std::mt19937 turns(5);
+    while (original.Game().m_bRunning && original.TickCount() < kMaxTicks) {
+        const GameInput turn{GameInput::Kind::Turn, 0, 2, static_cast<int>(turns() % 4)};
+        for (CGameSession* s : {&original, &copy}) {
+            s->Apply(turn);
+            s->Tick();
+        }
+        ASSERT_EQ(copy.StateHash(), original.StateHash()) << "after tick " << original.TickCount();
+    }
+    EXPECT_FALSE(copy.Game().m_bRunning);
+    EXPECT_EQ(copy.Game().m_strStatus, original.Game().m_strStatus);
+    EXPECT_EQ(WriteReplay(RecordReplay(copy, {})), WriteReplay(RecordReplay(original, {})));
 }
 
 // --- broken replays -------------------------------------------------------------
