@@ -1,9 +1,9 @@
 // Network play through the test proxy at the game's 60 ms ticks: three
 // machines at 100 ms round trip and 2 % loss, then two at 250 ms and 5 %.
 // Prints, per run: the largest lateness of a tick against its interval,
-// the ticks from a person's turn to the snake showing it, whether the
-// state hashes agreed on every tick, and the bytes per second each machine
-// sent and received.
+// the ticks from a person's turn to the snake showing it, how often the
+// game shown was set back, whether the agreed game's state hashes agreed on
+// every tick, and the bytes per second each machine sent and received.
 #include "NetRig.h"
 
 #include <algorithm>
@@ -51,12 +51,15 @@ void Measure(const Run& run)
     std::vector<std::uint32_t> turnTicks;
     std::size_t disagreements = 0;
     bool bDesync = false;
+    std::uint64_t rollbacks = 0;
+    std::uint64_t heldUp = 0;
+    std::map<const RigMachine*, std::uint32_t> rollbacksBefore;
     while (ticks < run.nTicks && bDone && games < 20) {
         const std::uint32_t left = run.nTicks - ticks;
         bDone = rig.PlayTo(left, static_cast<int>(left) * kIntervalMs * 3);
         ++games;
         const RigMachine& first = *rig.machines.front();
-        ticks += first.Ticks();
+        ticks += first.nShown;
         for (const auto& machine : rig.machines) {
             for (std::size_t i = 1; i < machine->tickTimesMs.size(); ++i) {
                 const std::int64_t late =
@@ -82,6 +85,10 @@ void Measure(const Run& run)
                     turnTicks.push_back(taken[slot][k] + 1 - tick);
             }
             bDesync = bDesync || machine->Saw(NetEventKind::Desync);
+            heldUp += machine->nHeldUp;
+            machine->nHeldUp = 0;
+            rollbacks += machine->pGame->Rollbacks() - rollbacksBefore[machine.get()];
+            rollbacksBefore[machine.get()] = machine->pGame->Rollbacks();
             machine->events.clear();
         }
         // Every machine sees the game end before the next starts.
@@ -104,6 +111,11 @@ void Measure(const Run& run)
     if (!turnTicks.empty())
         std::printf("  ticks from a turn to the screen: median %u, largest %u (%zu turns)\n",
                     turnTicks[turnTicks.size() / 2], turnTicks.back(), turnTicks.size());
+    std::printf("  timer ticks held up waiting for another machine's inputs: %llu\n",
+                static_cast<unsigned long long>(heldUp));
+    std::printf("  rollbacks: %.2f per machine second\n",
+                static_cast<double>(rollbacks) / seconds /
+                    static_cast<double>(rig.machines.size()));
     std::printf("  hashes: %s on every tick; desync event: %s\n",
                 disagreements == 0 ? "agree" : "DISAGREE", bDesync ? "YES" : "none");
     std::uint64_t hostBytes = 0;

@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-CLockstep::CLockstep(IGameHost& display, SnakeServices services)
-    : m_display(display), m_services(std::move(services))
-{}
+CLockstep::CLockstep() = default;
+
+void CLockstep::SetUp(CGameSession& session, const NetMessage& start, std::int64_t& clock)
+{
+    CGamePlay& game = session.Game();
+    game.m_settings = start.settings;
+    for (int player = 1; player <= kMaxPlayers; ++player)
+        game.Snake(player).playerInfo.playerType = start.types[player - 1];
+    session.Random().SetState(start.nRandomState);
+    clock = start.nStartTime;
+}
 
 void CLockstep::Begin(const NetMessage& start)
 {
@@ -13,18 +21,13 @@ void CLockstep::Begin(const NetMessage& start)
     // start gives everything a game takes from before it.
     if (!m_pSession)
         m_pSession = std::make_unique<CGameSession>(
-            m_display, [this] { return static_cast<std::time_t>(m_nClock); }, m_services);
-    CGamePlay& game = m_pSession->Game();
-    game.m_settings = start.settings;
-    for (int player = 1; player <= kMaxPlayers; ++player)
-        game.Snake(player).playerInfo.playerType = start.types[player - 1];
-    m_pSession->Random().SetState(start.nRandomState);
-    m_nClock = start.nStartTime;
+            m_quiet, [this] { return static_cast<std::time_t>(m_nClock); });
+    SetUp(*m_pSession, start, m_nClock);
     m_bStopped = false;
     m_frames.clear();
     m_nNext = 0;
     m_nDelay = start.nDelay;
-    m_hashes.clear();
+    m_tickHashes.clear();
     m_nHashesTaken = 0;
     m_awaited.clear();
     m_bLateMismatch = false;
@@ -60,14 +63,14 @@ int CLockstep::Run(int maxTicks)
         m_pSession->Tick();
         ++m_nNext;
         ++run;
+        m_tickHashes.push_back(m_pSession->StateHash());
         if (m_nNext % kNetHashEvery == 0) {
-            m_hashes.push_back(m_pSession->StateHash());
             const std::uint32_t tick = m_nNext;
             const auto awaited =
                 std::find_if(m_awaited.begin(), m_awaited.end(),
                              [tick](const auto& entry) { return entry.first == tick; });
             if (awaited != m_awaited.end()) {
-                m_bLateMismatch = m_bLateMismatch || awaited->second != m_hashes.back();
+                m_bLateMismatch = m_bLateMismatch || awaited->second != m_tickHashes.back();
                 m_awaited.erase(awaited);
             }
         }
@@ -85,17 +88,18 @@ void CLockstep::Stop()
 std::vector<std::pair<std::uint32_t, std::uint64_t>> CLockstep::TakeNewHashes()
 {
     std::vector<std::pair<std::uint32_t, std::uint64_t>> fresh;
-    for (; m_nHashesTaken < m_hashes.size(); ++m_nHashesTaken)
-        fresh.emplace_back(static_cast<std::uint32_t>((m_nHashesTaken + 1) * kNetHashEvery),
-                           m_hashes[m_nHashesTaken]);
+    for (std::uint32_t tick = (m_nHashesTaken / kNetHashEvery + 1) * kNetHashEvery; tick <= m_nNext;
+         tick += kNetHashEvery)
+        fresh.emplace_back(tick, m_tickHashes[tick - 1]);
+    m_nHashesTaken = m_nNext;
     return fresh;
 }
 
 std::optional<std::uint64_t> CLockstep::HashAt(std::uint32_t tick) const
 {
-    if (tick == 0 || tick % kNetHashEvery != 0 || tick / kNetHashEvery > m_hashes.size())
+    if (tick == 0 || tick % kNetHashEvery != 0 || tick > m_tickHashes.size())
         return std::nullopt;
-    return m_hashes[tick / kNetHashEvery - 1];
+    return m_tickHashes[tick - 1];
 }
 
 bool CLockstep::CheckHash(std::uint32_t tick, std::uint64_t hash)

@@ -1,12 +1,14 @@
 // The game as every machine runs it: a session set up from the host's start
 // (settings, player types, random state, start time), then the host's
 // merged frames run in order, each tick with the clock reading the host
-// gave it, as a replay is played. It keeps this machine's state hashes and
-// compares them with the host's.
+// gave it, as a replay is played. It shows nothing and plays no sound: the
+// window shows the prediction (Prediction.h), which follows this game. It
+// keeps this machine's state hashes and compares them with the host's.
 #pragma once
 
 #include "GameSession.h"
 #include "NetMessages.h"
+#include "NullGameHost.h"
 #include "Replay.h"
 
 #include <cstdint>
@@ -17,13 +19,14 @@
 
 class CLockstep {
 public:
-    // The session draws on `display` and plays the snakes' cues through
-    // `services`.
-    CLockstep(IGameHost& display, SnakeServices services);
+    CLockstep();
 
     // A new game from the host's start message: the session set up and
     // started, no frame in yet.
     void Begin(const NetMessage& start);
+    // Sets `session` up for the game `start` begins, without starting it;
+    // `clock` is what the session's clock will read.
+    static void SetUp(CGameSession& session, const NetMessage& start, std::int64_t& clock);
     // Appends frames from `first`; false when they do not follow the last.
     bool AddFrames(std::uint32_t first, const std::vector<NetFrame>& frames);
     // Runs at most maxTicks ticks whose frames are in; the number run.
@@ -45,7 +48,10 @@ public:
     // The input delay of the last tick run (the start's before the first).
     int Delay() const { return m_nDelay; }
 
-    // The hashes of ticks run since the last call: (tick count, hash).
+    // The state hash after each tick run: [t - 1] after tick t.
+    const std::vector<std::uint64_t>& TickHashes() const { return m_tickHashes; }
+    // The hashes of ticks run since the last call, every kNetHashEvery
+    // ticks: (tick count, hash).
     std::vector<std::pair<std::uint32_t, std::uint64_t>> TakeNewHashes();
     // This machine's hash after `tick` ticks, once run.
     std::optional<std::uint64_t> HashAt(std::uint32_t tick) const;
@@ -58,16 +64,15 @@ public:
     Replay Recording() const;
 
 private:
-    IGameHost& m_display;
-    SnakeServices m_services;
+    CNullGameHost m_quiet;
     std::unique_ptr<CGameSession> m_pSession;
     std::int64_t m_nClock = 0;
     bool m_bStopped = false;
     std::vector<NetFrame> m_frames;
     std::uint32_t m_nNext = 0;
     int m_nDelay = 1;
-    std::vector<std::uint64_t> m_hashes;  // after kNetHashEvery, 2 * kNetHashEvery, ... ticks
-    std::size_t m_nHashesTaken = 0;
+    std::vector<std::uint64_t> m_tickHashes;
+    std::uint32_t m_nHashesTaken = 0;                                // ticks whose hashes went out
     std::vector<std::pair<std::uint32_t, std::uint64_t>> m_awaited;  // others' hashes, ahead of us
     bool m_bLateMismatch = false;
 };

@@ -241,7 +241,7 @@ NetLink CNetClientGame::SlotLink(int slot) const
     if (std::find(m_droppedMachines.begin(), m_droppedMachines.end(), s.nMachine) !=
         m_droppedMachines.end())
         return NetLink::Dropped;
-    if (m_bInGame && m_lockstep.FramesIn() <= m_lockstep.NextTick())
+    if (IsStalled())
         return NetLink::Waiting;
     return NetLink::Good;
 }

@@ -1,10 +1,18 @@
 // Network play: two to four players on different machines in one game.
 // Every machine runs the same game core (CGameSession); only inputs cross
-// the network, over ENet. Deterministic lockstep: each machine sends its
-// persons' inputs stamped for a tick ahead by the input delay; a tick runs
-// when every playing machine's inputs for it are in. One machine hosts: its
-// settings rule, it gives the player slots, fills free ones with computers
-// (which every machine runs alike), and starts the game for everyone.
+// the network, over ENet. Each machine sends its persons' inputs stamped
+// for a tick ahead by the input delay (one tick unless the round trip is
+// long); the host merges every playing machine's inputs for a tick into
+// one frame and sends the frames to all, and every machine runs them: the
+// agreed game, the same everywhere. One machine hosts: its settings rule,
+// it gives the player slots, fills free ones with computers (which every
+// machine runs alike), and starts the game for everyone.
+//
+// What a machine shows runs ahead of the agreed game by the ticks whose
+// frames are on their way, predicted with no turn from the other machines;
+// when a frame comes in that the prediction missed, the game shown is set
+// back to the agreed one and run on again (rollback). So this machine's own
+// turns show on the next tick.
 //
 // The window drives a CNetGame as it drives a replay: it calls Service()
 // often (every few milliseconds) and Advance() from its tick timer, shows
@@ -123,21 +131,31 @@ public:
     virtual bool Start() = 0;
     // A game is running (started and not ended).
     virtual bool IsRunning() const = 0;
-    // The game as it runs here; null before the first start.
+    // The game as it is shown here, predicted ahead; null before the first
+    // start.
     virtual CGameSession* Session() = 0;
+    // The game as every machine runs it, up to the last tick merged and
+    // in here; null before the first start.
+    virtual CGameSession* AgreedSession() = 0;
+    // The agreed game's state hash after each of its ticks: [t - 1] after
+    // tick t.
+    virtual const std::vector<std::uint64_t>& AgreedHashes() const = 0;
     // Which slots (1..4) this machine's persons play, in their order.
     virtual std::vector<int> LocalSlots() const = 0;
 
     // A turn of this machine's person in `slot`, for the next tick it can
     // still reach; a slot of another machine is ignored.
     virtual void LocalTurn(int slot, int direction) = 0;
-    // Runs every tick whose inputs are all in, at most maxTicks; the
-    // number run. The window calls it from its tick timer.
+    // Runs the agreed game on by the frames in, then at most maxTicks
+    // ticks of the game shown (none while it waits for the other machines'
+    // inputs: it runs only so far ahead); the number of those run. The
+    // window calls it from its tick timer.
     virtual int Advance(int maxTicks) = 0;
-    // The ticks this machine is behind by: ticks in beyond the timer's next
-    // one and the input delay (a late spectator's, or after a stall).
-    // Advance runs the timer's tick and then at most these.
-    virtual int TicksBehind() const = 0;
+    // The game shown was set back and run on again since the last call
+    // (or jumped to a late spectator's place): it is to be drawn anew.
+    virtual bool TakeRedraw() = 0;
+    // The times the game shown was set back, for the benchmark.
+    virtual std::uint32_t Rollbacks() const = 0;
     virtual NetLink SlotLink(int slot) const = 0;
 
     // The game so far as a replay; the same bytes on every machine.

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -654,17 +653,21 @@ void CNetHostGame::NoteGameOver()
 
 int CNetHostGame::RoundTrip(const Machine& machine) const
 {
+    // The median of the last few: a resent ping is not the link's round trip.
     if (machine.roundTrips.empty())
         return -1;
-    const int sum = std::accumulate(machine.roundTrips.begin(), machine.roundTrips.end(), 0);
-    return sum / static_cast<int>(machine.roundTrips.size());
+    std::vector<int> sorted = machine.roundTrips;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return *middle;
 }
 
 int CNetHostGame::WantedDelay() const
 {
     // A turn goes to the host and its tick back out in a round trip; the
-    // delay covers the slowest playing machine's, with a margin for jitter
-    // and a resent packet.
+    // prediction covers the slowest playing machine's, with a margin for
+    // jitter and a resent packet, up to its reach. A round trip beyond
+    // that is the input delay's.
     int worst = 0;
     for (const Machine& machine : m_machines) {
         const bool counts = m_bInGame ? machine.bPlaying && !machine.bDropped
@@ -679,7 +682,7 @@ int CNetHostGame::WantedDelay() const
         interval = m_lockstep.Session()->Game().m_nCurInterval;
     interval = std::max(interval, 1);
     const int wanted = (worst * 5 / 4 + 30 + interval - 1) / interval;
-    return std::clamp(wanted, 1, kMaxNetDelay);
+    return std::clamp(wanted - static_cast<int>(kMostPredictedTicks), 1, kMaxNetDelay);
 }
 
 void CNetHostGame::Periodic()
@@ -731,7 +734,7 @@ NetLink CNetHostGame::SlotLink(int slot) const
         if (machine.nId == s.nMachine) {
             if (machine.bDropped || !machine.pPeer)
                 return NetLink::Dropped;
-            if (m_bInGame && machine.nNextInput <= m_lockstep.NextTick())
+            if (IsStalled() && machine.nNextInput <= m_nMerged)
                 return NetLink::Waiting;
             return NetLink::Good;
         }

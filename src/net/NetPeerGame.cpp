@@ -4,7 +4,7 @@
 #include <utility>
 
 CNetPeerGame::CNetPeerGame(IGameHost& display, SnakeServices services)
-    : m_display(display), m_lockstep(display, std::move(services))
+    : m_display(display), m_prediction(display, std::move(services))
 {}
 
 std::vector<NetEvent> CNetPeerGame::TakeEvents() { return std::exchange(m_events, {}); }
@@ -44,8 +44,12 @@ void CNetPeerGame::BeginGame(const NetMessage& start)
 {
     m_nGame = start.nGame;
     m_lockstep.Begin(start);
+    m_prediction.Begin(start, LocalSlots());
     m_bInGame = true;
+    m_bRedraw = false;
     m_pending.clear();
+    m_sent.clear();
+    m_nSentFrom = 0;
     m_droppedMachines.clear();
     m_nNextSend = 0;
     // The first frames go out at the first Advance: a turn given as the
@@ -58,6 +62,7 @@ void CNetPeerGame::EndGame(NetEventKind kind, const std::string& text, std::uint
     if (!m_bInGame)
         return;
     m_lockstep.Stop();
+    m_prediction.Stop();
     m_bInGame = false;
     AddEvent(kind, -1, text, tick);
 }
@@ -66,15 +71,15 @@ void CNetPeerGame::SendAhead()
 {
     if (!m_bInGame || m_bSpectator)
         return;
-    // Frames up to the tick about to run plus the delay, less one: the
-    // tick about to run has its frame out already.
+    // Frames up to the tick about to be shown plus the delay, less one.
     const std::uint32_t through =
-        m_lockstep.NextTick() + static_cast<std::uint32_t>(m_lockstep.Delay());
+        m_prediction.NextTick() + static_cast<std::uint32_t>(m_lockstep.Delay());
     while (m_nNextSend < through) {
         const std::size_t count = std::min(m_pending.size(), kMaxNetTurnsPerInput);
         std::vector<NetTurn> turns(m_pending.begin(),
                                    m_pending.begin() + static_cast<std::ptrdiff_t>(count));
         m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(count));
+        m_sent.push_back(turns);
         SubmitFrame(m_nNextSend++, std::move(turns));
     }
 }
@@ -83,28 +88,43 @@ int CNetPeerGame::Advance(int maxTicks)
 {
     if (!m_bInGame)
         return 0;
-    // The timer's tick, then those this machine is behind by: running
-    // every tick in would let a machine alone run away from the clock.
+    Agree();
+    // The timer's ticks, each with this machine's turns for it, as far
+    // ahead of the agreed game as the prediction goes. A tick's frame goes
+    // out as the tick is shown, with every turn given until then.
     int run = 0;
-    while (run < maxTicks && m_bInGame && (run == 0 || TicksBehind() > 0)) {
+    // A game shown as over, waiting for the agreed one to say whether it
+    // is, sends no frame: a turn given meanwhile is for the next tick shown.
+    while (run < maxTicks && m_bInGame && !IsStalled() && m_prediction.IsRunning()) {
         SendAhead();
-        if (m_lockstep.Run(1) == 0)
+        const std::uint32_t tick = m_prediction.NextTick();
+        for (; !m_sent.empty() && m_nSentFrom < tick; ++m_nSentFrom)
+            m_sent.pop_front();
+        const bool bOwn = !m_sent.empty() && m_nSentFrom == tick;
+        if (!m_prediction.Run(m_lockstep, bOwn ? m_sent.front() : std::vector<NetTurn>{}))
             break;
+        if (bOwn) {
+            m_sent.pop_front();
+            ++m_nSentFrom;
+        }
         ++run;
-        CheckAfterRun();
     }
-    // A stop frame ends the game without a tick.
-    CheckAfterRun();
-    SendAhead();
     return run;
 }
 
-int CNetPeerGame::TicksBehind() const
+void CNetPeerGame::Agree()
 {
-    if (!m_bInGame)
-        return 0;
-    const auto waiting = static_cast<int>(m_lockstep.FramesIn() - m_lockstep.NextTick());
-    return std::max(0, waiting - m_lockstep.Delay() - 1);
+    while (m_bInGame && m_lockstep.Run(static_cast<int>(kMaxNetFramesPerMessage)) > 0)
+        CheckAfterRun();
+    // A stop frame ends the game without a tick.
+    CheckAfterRun();
+    m_bRedraw = m_prediction.Follow(m_lockstep) || m_bRedraw;
+}
+
+bool CNetPeerGame::IsStalled() const
+{
+    const std::uint32_t ahead = m_bSpectator ? 0 : kMostPredictedTicks;
+    return m_bInGame && m_prediction.NextTick() >= m_lockstep.NextTick() + ahead;
 }
 
 void CNetPeerGame::CheckAfterRun()

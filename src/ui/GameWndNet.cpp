@@ -114,16 +114,20 @@ void CGameWnd::NetTick()
 
 void CGameWnd::RunDueNetTicks()
 {
-    if (!m_pNet || m_nNetDue <= 0 || !m_pNet->IsRunning())
+    if (!m_pNet || !m_pNet->IsRunning())
         return;
-    // The ticks due, and those this machine is behind by (a spectator that
-    // came late catches up).
+    // With no tick due, the agreed game still runs on by what came in,
+    // and the game shown follows it.
     m_bInTick = true;
-    const int run = m_pNet->Advance(m_nNetDue + m_pNet->TicksBehind());
+    const int run = m_pNet->Advance(m_nNetDue);
     m_bInTick = false;
     m_nNetDue = std::max(0, m_nNetDue - run);
-    if (run > 0)
+    // A game set back to what every machine agreed on is drawn anew.
+    if (m_pNet->TakeRedraw()) {
+        InvalidatePicture();
+    } else if (run > 0) {
         RefreshChanges();
+    }
 }
 
 void CGameWnd::OnNetTimer(wxTimerEvent&)
@@ -155,9 +159,15 @@ void CGameWnd::HandleNetEvents()
             for (const NetMachine& machine : m_pNet->Lobby().machines)
                 if (machine.nId == event.nMachine)
                     name = machine.strName;
-            CGamePlay& game = m_pNet->Session() ? m_pNet->Session()->Game() : m_game;
-            game.m_strStatus = res::FillPlaceholders(T(N_("%s odpojen")), {name});
-            ShowStatus(game.m_strStatus);
+            // Told in the game shown and in the agreed one, which the game
+            // shown is set back to now and then.
+            const std::string status = res::FillPlaceholders(T(N_("%s odpojen")), {name});
+            for (CGameSession* session : {m_pNet->Session(), m_pNet->AgreedSession()})
+                if (session != nullptr)
+                    session->Game().m_strStatus = status;
+            if (m_pNet->Session() == nullptr)
+                m_game.m_strStatus = status;
+            ShowStatus(status);
             break;
         }
         case NetEventKind::HostGone:

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <future>
+#include <map>
 
 namespace {
 
@@ -83,7 +84,8 @@ TEST_P(NetLinkTest, EveryMachinePlaysTheSameGame)
     // A game that ends says why: the status line names the snake out.
     ASSERT_GT(host.Ticks(), 20U) << host.pGame->Session()->Game().m_strStatus;
     ExpectSameHashes(rig);
-    const std::string replay = WriteReplay(host.pGame->RecordedReplay());
+    const Replay recorded = host.pGame->RecordedReplay();
+    const std::string replay = WriteReplay(recorded);
     for (const auto& machine : rig.machines) {
         EXPECT_EQ(machine->Ticks(), host.Ticks());
         EXPECT_EQ(WriteReplay(machine->pGame->RecordedReplay()), replay);
@@ -91,8 +93,22 @@ TEST_P(NetLinkTest, EveryMachinePlaysTheSameGame)
                                        NetEventKind::HostGone, NetEventKind::Refused})
             EXPECT_FALSE(machine->Saw(bad)) << static_cast<int>(bad);
     }
+    // Every person's turn is in the tick shown next where it was given:
+    // the k-th turn given for a slot is the k-th the agreed game took.
+    for (const auto& machine : rig.machines) {
+        std::map<int, std::vector<std::uint32_t>> taken;
+        for (const GameInput& input : recorded.inputs)
+            if (input.eKind == GameInput::Kind::Turn)
+                taken[input.nPlayer].push_back(input.nTick);
+        std::map<int, std::size_t> next;
+        for (const auto& [slot, tick] : machine->turnsGiven) {
+            const std::size_t k = next[slot]++;
+            if (k < taken[slot].size()) {
+                EXPECT_EQ(taken[slot][k], tick) << "turn " << k << " of slot " << slot;
+            }
+        }
+    }
     // The persons turned, and the host's clock reached every game.
-    const Replay recorded = host.pGame->RecordedReplay();
     EXPECT_GT(
         std::count_if(recorded.inputs.begin(), recorded.inputs.end(),
                       [](const GameInput& input) { return input.eKind == GameInput::Kind::Turn; }),
@@ -518,7 +534,7 @@ TEST(NetDesyncTest, AChangedGameIsCaughtOnEveryMachine)
     ASSERT_TRUE(rig.WaitForLobby());
     ASSERT_TRUE(rig.PlayTo(20, 5000));
     const std::uint32_t at = changed.Ticks();
-    changed.pGame->Session()->Game().Snake(1).playerInfo.score += 1;
+    changed.pGame->AgreedSession()->Game().Snake(1).playerInfo.score += 1;
     for (auto& machine : rig.machines)
         machine->nStopAt = 0;
     ASSERT_TRUE(rig.RunUntil(

@@ -139,6 +139,7 @@ void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
     for (NetEvent& event : game.TakeEvents()) {
         if (event.eKind == NetEventKind::GameStarted) {
             machine.hashes.clear();
+            machine.nShown = 0;
             machine.tickTimesMs.clear();
             machine.turnsGiven.clear();
             machine.lastTurns.fill(-1);
@@ -146,22 +147,34 @@ void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
         }
         machine.events.push_back(std::move(event));
     }
-    if (!game.IsRunning() || nowMs < machine.nNextTimerMs)
-        return;
-    machine.nNextTimerMs += m_nIntervalMs;
-    if (machine.nNextTimerMs < nowMs - 5 * m_nIntervalMs)
-        machine.nNextTimerMs = nowMs;
-    // The timer's tick, and the ticks this machine is behind by; before
-    // each, the persons look at the board and turn.
-    for (bool bFirst = true; bFirst || game.TicksBehind() > 0; bFirst = false) {
-        if (machine.nStopAt != 0 && machine.Ticks() >= machine.nStopAt)
-            break;
-        Script(machine);
-        if (game.Advance(1) == 0)
-            break;
-        machine.hashes.push_back(game.Session()->StateHash());
-        machine.tickTimesMs.push_back(nowMs);
+    // The timer's tick when due: the persons look at the board and turn
+    // first. Between ticks the agreed game runs on by what came in.
+    // A board held up (waiting for another machine's inputs) is looked at
+    // once.
+    bool bDue = game.IsRunning() && nowMs >= machine.nNextTimerMs &&
+                (machine.nStopAt == 0 || machine.nShown < machine.nStopAt);
+    if (bDue) {
+        machine.nNextTimerMs += m_nIntervalMs;
+        if (machine.nNextTimerMs < nowMs - 5 * m_nIntervalMs)
+            machine.nNextTimerMs = nowMs;
+        if (!machine.bHeldUp)
+            Script(machine);
     }
+    if (game.Advance(bDue ? 1 : 0) == 1) {
+        ++machine.nShown;
+        machine.tickTimesMs.push_back(nowMs);
+        machine.bHeldUp = false;
+    } else if (bDue && game.IsRunning()) {
+        ++machine.nHeldUp;
+        machine.bHeldUp = true;
+    }
+    game.TakeRedraw();
+    const std::vector<std::uint64_t>& agreed = game.AgreedHashes();
+    if (agreed.size() < machine.hashes.size())
+        machine.hashes.clear();
+    machine.hashes.insert(machine.hashes.end(),
+                          agreed.begin() + static_cast<std::ptrdiff_t>(machine.hashes.size()),
+                          agreed.end());
     // What the ticks brought: the game's end, a desync.
     for (NetEvent& event : game.TakeEvents())
         machine.events.push_back(std::move(event));
@@ -216,12 +229,15 @@ bool CNetRig::PlayTo(std::uint32_t ticks, int timeoutMs)
         return false;
     return RunUntil(
         [this, ticks] {
-            for (const auto& machine : machines)
-                if (machine->pGame && machine->pGame->IsRunning() && machine->Ticks() < ticks)
+            const std::uint32_t agreed = machines.front()->Ticks();
+            for (const auto& machine : machines) {
+                if (!machine->pGame)
+                    continue;
+                if (machine->pGame->IsRunning() && machine->nShown < ticks)
                     return false;
-            for (const auto& machine : machines)
-                if (machine->pGame && !machine->Saw(NetEventKind::GameStarted))
+                if (!machine->Saw(NetEventKind::GameStarted) || machine->Ticks() != agreed)
                     return false;
+            }
             return true;
         },
         timeoutMs);

@@ -2,7 +2,8 @@
 // that join it through a UDP proxy on 127.0.0.1 (so the links are as bad as
 // the case asks), each with a display that shows nothing, driven as the
 // window drives them: Service() often, the tick timer's Advance(), scripted
-// persons turning towards free cells. Every tick's state hash is kept.
+// persons turning towards free cells. The agreed game's state hash after
+// every tick is kept.
 #pragma once
 
 #include "NetGame.h"
@@ -36,15 +37,19 @@ private:
 struct RigMachine {
     std::unique_ptr<CTestDisplay> pDisplay;
     std::unique_ptr<CNetGame> pGame;
-    std::vector<std::uint64_t> hashes;  // [t - 1]: after tick t
+    std::vector<std::uint64_t> hashes;  // the agreed game's: [t - 1] after tick t
+    std::uint32_t nShown = 0;           // the ticks of the game shown
+    std::uint32_t nHeldUp = 0;          // timer ticks the game shown waited at
+    bool bHeldUp = false;               // at the last one
     std::vector<NetEvent> events;
     std::mt19937 script;
     bool bScripted = true;                                   // its persons turn
     std::array<int, kMaxPlayers> lastTurns{-1, -1, -1, -1};  // per slot, -1: none yet
     std::array<std::uint32_t, kMaxPlayers> lastTurnTicks{};  // the ticks run at each
-    std::uint32_t nStopAt = 0;  // runs no tick beyond this (0: no limit)
+    std::uint32_t nStopAt = 0;  // shows no tick beyond this (0: no limit)
     std::int64_t nNextTimerMs = 0;
-    // The wall time each tick ran at; each turn given, (slot, ticks run then).
+    // The wall time each tick was shown at; each turn given, (slot, ticks
+    // shown then).
     std::vector<std::int64_t> tickTimesMs;
     std::vector<std::pair<int, std::uint32_t>> turnsGiven;
 
@@ -69,8 +74,8 @@ public:
     void RunFor(int ms);
     // Every joined machine is in the host's lobby, its round trip measured.
     bool WaitForLobby(int timeoutMs = 5000);
-    // Starts the game and runs until every running machine has run `ticks`
-    // ticks or its game ended.
+    // Starts the game and runs until every running machine has shown
+    // `ticks` ticks or its game ended, and all agree on the same ticks.
     bool PlayTo(std::uint32_t ticks, int timeoutMs);
 
     int HostPort() const { return m_nHostPort; }

@@ -32,7 +32,6 @@ public:
     int LocalMachine() const override { return m_bHost ? 0 : 1; }
     const NetLobby& Lobby() const override { return m_lobby; }
     int Port() const override { return kDefaultNetPort; }
-    int TicksBehind() const override { return 0; }
     bool Start() override
     {
         ++starts;
@@ -48,6 +47,10 @@ public:
     }
     bool IsRunning() const override { return m_pSession && m_pSession->Game().m_bRunning; }
     CGameSession* Session() override { return m_pSession.get(); }
+    CGameSession* AgreedSession() override { return m_pSession.get(); }
+    const std::vector<std::uint64_t>& AgreedHashes() const override { return m_hashes; }
+    bool TakeRedraw() override { return std::exchange(redraw, false); }
+    std::uint32_t Rollbacks() const override { return 0; }
     std::vector<int> LocalSlots() const override { return {2}; }
     void LocalTurn(int slot, int direction) override
     {
@@ -75,6 +78,7 @@ public:
     std::vector<NetEvent> events;
     std::vector<std::string> turns;
     int ready = 0;  // ticks whose inputs are in
+    bool redraw = false;
     int starts = 0;
     int leaves = 0;
     NetLink link = NetLink::Good;
@@ -83,6 +87,7 @@ private:
     IGameHost& m_display;
     bool m_bHost;
     NetLobby m_lobby;
+    std::vector<std::uint64_t> m_hashes;
     std::unique_ptr<CGameSession> m_pSession;
 };
 
