@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -274,6 +275,17 @@ void CGameWnd::Wait(int ms)
     // The screen catches up with everything drawn so far before the wait.
     RefreshChanges();
     Update();
+    if (m_pNet) {
+        // The other machines' messages are taken meanwhile: they wait for
+        // none of this machine's, and the link stays up.
+        using std::chrono::steady_clock;
+        const steady_clock::time_point end = steady_clock::now() + std::chrono::milliseconds(ms);
+        for (auto now = steady_clock::now(); now < end; now = steady_clock::now()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+            m_pNet->Service(static_cast<int>(std::clamp<std::int64_t>(left.count(), 1, 10)));
+        }
+        return;
+    }
     wxMilliSleep(ms);
 }
 

@@ -25,7 +25,7 @@ class CTestNet : public CNetGame {
 public:
     CTestNet(IGameHost& display, bool host) : m_display(display), m_bHost(host) {}
 
-    void Service(int) override {}
+    void Service(int timeoutMs) override { served += timeoutMs; }
     std::vector<NetEvent> TakeEvents() override { return std::exchange(events, {}); }
     bool IsHost() const override { return m_bHost; }
     bool IsSpectator() const override { return false; }
@@ -77,7 +77,8 @@ public:
 
     std::vector<NetEvent> events;
     std::vector<std::string> turns;
-    int ready = 0;  // ticks whose inputs are in
+    int ready = 0;   // ticks whose inputs are in
+    int served = 0;  // the milliseconds Service was given
     bool redraw = false;
     int starts = 0;
     int leaves = 0;
@@ -171,6 +172,11 @@ TEST_F(NetWindowTest, TheHostStartsAndTheTicksWaitForTheirInputs)
 
     KeyDown(WXK_F5);
     EXPECT_FALSE(net->Session()->IsPaused()) << "a network game does not pause";
+
+    // A level's pause keeps the network served all along.
+    net->served = 0;
+    static_cast<IGameHost&>(*m_wnd).Wait(200);
+    EXPECT_GE(net->served, 150);
 }
 
 TEST_F(NetWindowTest, AGameOverIsKeptAndTheHostGoingBringsTheOwnGameBack)
