@@ -29,6 +29,11 @@ bool CNetClientGame::Open(std::string& error)
         error = "the port is not 1..65535";
         return false;
     }
+    // ENet speaks IPv4 only: an IPv6 address is told so, not looked up.
+    if (m_options.strHost.find(':') != std::string::npos) {
+        error = "IPv6 addresses cannot be joined yet; give the host's IPv4 address or name";
+        return false;
+    }
     ENetAddress address{};
     if (enet_address_set_host(&address, m_options.strHost.c_str()) != 0) {
         error = "no such host: " + m_options.strHost;

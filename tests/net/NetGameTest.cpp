@@ -241,6 +241,16 @@ TEST(NetLobbyTest, TheHostTurnsAwayWhatItCannotSeat)
     }
 }
 
+TEST(NetLobbyTest, AnIPv6AddressIsRefusedWithAReasonBeforeAnythingIsSent)
+{
+    CNullGameHost display;
+    NetJoinOptions options = JoinOptions(1);
+    options.strHost = "::1";
+    std::string error;
+    EXPECT_EQ(CNetGame::Join(options, display, error), nullptr);
+    EXPECT_NE(error.find("IPv6"), std::string::npos) << error;
+}
+
 // ---- drops ----
 
 TEST(NetDropTest, AMachineThatVanishesIsDroppedAndItsSnakesGoStraight)
