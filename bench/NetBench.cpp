@@ -1,6 +1,7 @@
 // Network play through the test proxy at the game's 60 ms ticks: three
 // machines at 100 ms round trip and 2 % loss, then two at 250 ms and 5 %.
-// Prints, per run: the largest lateness of a tick against its interval,
+// Prints, per run: the largest lateness of a tick against its interval
+// (besides the waits before a game over, which is shown only once agreed),
 // the ticks from a person's turn to the snake showing it, how often the
 // game shown was set back, whether the agreed game's state hashes agreed on
 // every tick, and the bytes per second each machine sent and received.
@@ -52,7 +53,9 @@ void Measure(const Run& run)
     std::size_t disagreements = 0;
     bool bDesync = false;
     std::uint64_t rollbacks = 0;
-    std::uint64_t heldUp = 0;
+    std::uint64_t stalled = 0;
+    std::uint64_t heldForEnd = 0;
+    std::int64_t worstEndWait = 0;
     std::map<const RigMachine*, std::uint32_t> rollbacksBefore;
     while (ticks < run.nTicks && bDone && games < 20) {
         const std::uint32_t left = run.nTicks - ticks;
@@ -64,6 +67,10 @@ void Measure(const Run& run)
             for (std::size_t i = 1; i < machine->tickTimesMs.size(); ++i) {
                 const std::int64_t late =
                     machine->tickTimesMs[i] - machine->tickTimesMs[i - 1] - kIntervalMs;
+                if (machine->endWaits[i]) {
+                    worstEndWait = std::max(worstEndWait, late);
+                    continue;
+                }
                 worstLate = std::max(worstLate, late);
                 lateTicks += late >= kIntervalMs ? 1 : 0;
             }
@@ -85,8 +92,10 @@ void Measure(const Run& run)
                     turnTicks.push_back(taken[slot][k] + 1 - tick);
             }
             bDesync = bDesync || machine->Saw(NetEventKind::Desync);
-            heldUp += machine->nHeldUp;
-            machine->nHeldUp = 0;
+            stalled += machine->nStalled;
+            heldForEnd += machine->nHeldForEnd;
+            machine->nStalled = 0;
+            machine->nHeldForEnd = 0;
             rollbacks += machine->pGame->Rollbacks() - rollbacksBefore[machine.get()];
             rollbacksBefore[machine.get()] = machine->pGame->Rollbacks();
             machine->events.clear();
@@ -105,14 +114,19 @@ void Measure(const Run& run)
     std::printf("%s: %u ticks in %d games, %.1f s (%s), %zu machines\n", run.szName, ticks, games,
                 seconds, bDone ? "finished" : "timed out", rig.machines.size());
     std::printf("  largest lateness of a tick: %lld ms over the %d ms interval; %zu of %zu "
-                "machine ticks a whole interval late or more\n",
+                "machine ticks a whole interval late or more (%s)\n",
                 static_cast<long long>(worstLate), kIntervalMs, lateTicks,
-                static_cast<std::size_t>(ticks) * rig.machines.size());
+                static_cast<std::size_t>(ticks) * rig.machines.size(),
+                worstLate <= kIntervalMs ? "every tick within one interval"
+                                         : "a tick beyond one interval");
     if (!turnTicks.empty())
         std::printf("  ticks from a turn to the screen: median %u, largest %u (%zu turns)\n",
                     turnTicks[turnTicks.size() / 2], turnTicks.back(), turnTicks.size());
-    std::printf("  timer ticks held up waiting for another machine's inputs: %llu\n",
-                static_cast<unsigned long long>(heldUp));
+    std::printf("  timer ticks the game shown waited at: %llu as far ahead as it may run, "
+                "%llu before a game over it foresaw (the tick after such a wait came up to "
+                "%lld ms late, not counted above)\n",
+                static_cast<unsigned long long>(stalled),
+                static_cast<unsigned long long>(heldForEnd), static_cast<long long>(worstEndWait));
     std::printf("  rollbacks: %.2f per machine second\n",
                 static_cast<double>(rollbacks) / seconds /
                     static_cast<double>(rig.machines.size()));

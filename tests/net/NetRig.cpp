@@ -1,5 +1,7 @@
 #include "NetRig.h"
 
+#include "Prediction.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -141,6 +143,7 @@ void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
             machine.hashes.clear();
             machine.nShown = 0;
             machine.tickTimesMs.clear();
+            machine.endWaits.clear();
             machine.turnsGiven.clear();
             machine.lastTurns.fill(-1);
             machine.nNextTimerMs = nowMs;
@@ -163,9 +166,13 @@ void CNetRig::Drive(RigMachine& machine, std::int64_t nowMs)
     if (game.Advance(bDue ? 1 : 0) == 1) {
         ++machine.nShown;
         machine.tickTimesMs.push_back(nowMs);
+        machine.endWaits.push_back(machine.bHeldUp && machine.bHeldForEnd);
         machine.bHeldUp = false;
     } else if (bDue && game.IsRunning()) {
-        ++machine.nHeldUp;
+        // Held at the prediction's reach, or before a game over.
+        machine.bHeldForEnd =
+            game.Session()->TickCount() < game.AgreedHashes().size() + kMostPredictedTicks;
+        ++(machine.bHeldForEnd ? machine.nHeldForEnd : machine.nStalled);
         machine.bHeldUp = true;
     }
     game.TakeRedraw();

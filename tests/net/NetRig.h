@@ -39,8 +39,12 @@ struct RigMachine {
     std::unique_ptr<CNetGame> pGame;
     std::vector<std::uint64_t> hashes;  // the agreed game's: [t - 1] after tick t
     std::uint32_t nShown = 0;           // the ticks of the game shown
-    std::uint32_t nHeldUp = 0;          // timer ticks the game shown waited at
-    bool bHeldUp = false;               // at the last one
+    // Timer ticks the game shown waited at: as far ahead of the agreed game
+    // as it may run, or for a game over to be agreed.
+    std::uint32_t nStalled = 0;
+    std::uint32_t nHeldForEnd = 0;
+    bool bHeldUp = false;  // at the last timer tick
+    bool bHeldForEnd = false;
     std::vector<NetEvent> events;
     std::mt19937 script;
     bool bScripted = true;                                   // its persons turn
@@ -51,6 +55,7 @@ struct RigMachine {
     // The wall time each tick was shown at; each turn given, (slot, ticks
     // shown then).
     std::vector<std::int64_t> tickTimesMs;
+    std::vector<bool> endWaits;  // per tick shown: it waited for a game over to be agreed
     std::vector<std::pair<int, std::uint32_t>> turnsGiven;
 
     bool Saw(NetEventKind kind) const;
