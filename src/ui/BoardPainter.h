@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Board.h"
+#include "CairoCanvas.h"
 
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -55,7 +56,11 @@ public:
 
 private:
     // A solid fill of [left, right) x [top, bottom); nothing when empty.
+    // Straight on the DC's cairo context when it has one, the fills of one
+    // colour in a row together: FlushFills ends them before anything else
+    // draws and before a drawing returns.
     void Fill(int left, int top, int right, int bottom, COLORREF colour);
+    void FlushFills() { m_fills.Flush(); }
     // A black line from the current point to (x, y), the start pixel drawn
     // and the end pixel left out; (x, y) becomes the current point.
     void MoveTo(int x, int y);
@@ -73,4 +78,5 @@ private:
     int m_nBoardTop;
     CTextureSource* m_pTexture;  // not owned; may be null
     wxPoint m_ptCurrent;
+    CCairoFills m_fills;
 };
