@@ -12,6 +12,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/region.h>
 
 #include <algorithm>
 
@@ -128,7 +129,7 @@ void CGameWnd::RefreshChanges()
 
 void CGameWnd::RefreshPart(const wxRect& changed)
 {
-    m_refreshed.Union(changed);
+    m_rcRefreshed.Union(changed);
     RefreshRect(changed, false);
 }
 
@@ -141,8 +142,8 @@ void CGameWnd::OnPaint(wxPaintEvent&)
     // (GTK reports only the box around everything to repaint, so the
     // game's areas count as their box too.)
     wxRegion uncovered(update);
-    uncovered.Subtract(m_refreshed.GetBox());
-    m_refreshed.Clear();
+    uncovered.Subtract(m_rcRefreshed);
+    m_rcRefreshed = wxRect();
     if (!uncovered.IsEmpty())
         m_buffer.MarkStale();
 
