@@ -56,14 +56,12 @@ Shape ShapeOf(int entryDir, int exitDir)
 }  // namespace
 
 CBoardPainter::CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture)
-    : m_dc(dc),
-      m_nCellSize(nCellSize),
-      m_nBoardTop(nBoardTop),
-      m_pTexture(pTexture),
-      m_fills(CairoOf(dc))
+    : m_dc(dc), m_nCellSize(nCellSize), m_nBoardTop(nBoardTop), m_pTexture(pTexture), m_fills(dc)
 {
+    // Setting the mode remakes the context's font options: only on a change.
     if (wxGraphicsContext* gc = m_dc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        if (gc->GetAntialiasMode() != wxANTIALIAS_NONE)
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
 
 wxRect CBoardPainter::CellRect(int x, int y) const
@@ -75,10 +73,8 @@ void CBoardPainter::Fill(int left, int top, int right, int bottom, COLORREF colo
 {
     if (right <= left || bottom <= top)
         return;
-    if (m_fills.IsOk()) {
-        m_fills.Add(left, top, right, bottom, colour);
+    if (m_fills.Add(left, top, right, bottom, colour))
         return;
-    }
     m_dc.SetPen(*wxTRANSPARENT_PEN);
     m_dc.SetBrush(wxBrush(ToColour(colour)));
     m_dc.DrawRectangle(left, top, right - left, bottom - top);

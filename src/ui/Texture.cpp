@@ -1,6 +1,7 @@
 #include "Texture.h"
 
 #include "BoardTexturePng.h"
+#include "CairoCanvas.h"
 
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -89,7 +90,11 @@ bool CBitmapTiler::TileFrom(wxDC& source, const wxSize& tile, int left, int top,
         const int rowEnd = std::min(NextMultiple(y, h), bottom);
         for (int x = left; x < right;) {
             const int pieceEnd = std::min(NextMultiple(x, w), right);
-            m_pDC->Blit(x, y, pieceEnd - x, rowEnd - y, &source, Mod(x, w), Mod(y, h), wxCOPY);
+            const wxPoint to(x, y);
+            const wxSize size(pieceEnd - x, rowEnd - y);
+            const wxPoint from(Mod(x, w), Mod(y, h));
+            if (!CairoBlit(*m_pDC, to, size, source, from))
+                m_pDC->Blit(to, size, &source, from, wxCOPY);
             x = pieceEnd;
         }
         y = rowEnd;

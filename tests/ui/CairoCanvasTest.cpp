@@ -1,10 +1,13 @@
-// Fills straight on the cairo context under a DC give the pixels the DC's
-// own rectangles give, whatever the order, the overlaps and the colours.
+// Fills and copies straight on the cairo context under a DC give the pixels
+// the DC's own rectangles and Blit give, whatever the order, the overlaps
+// and the colours; a DC without cairo is left to its own calls.
 #include "CairoCanvas.h"
 #include "RenderCanvas.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcsvg.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -72,10 +75,10 @@ TEST_P(CairoFillsTest, SameAsTheDCsOwnFills)
         }
     });
     byCairo.Draw([&](wxDC& dc) {
-        CCairoFills fills(CairoOf(dc));
-        ASSERT_TRUE(fills.IsOk()) << "a memory DC draws through cairo";
+        CCairoFills fills(dc);
         for (const FillStep& s : GetParam().steps)
-            fills.Add(s.left, s.top, s.right, s.bottom, s.colour);
+            EXPECT_TRUE(fills.Add(s.left, s.top, s.right, s.bottom, s.colour))
+                << "a memory DC draws through cairo";
         fills.Flush();
     });
     int differing = 0;
@@ -95,7 +98,7 @@ TEST(CairoFills, TheLastColoursFillsEndWithTheirObject)
 {
     CRenderCanvas canvas(10, 10);
     canvas.Draw([&](wxDC& dc) {
-        CCairoFills fills(CairoOf(dc));
+        CCairoFills fills(dc);
         fills.Add(0, 0, 4, 4, kA);
         fills.Add(0, 5, 4, 9, kB);
     });
@@ -104,12 +107,59 @@ TEST(CairoFills, TheLastColoursFillsEndWithTheirObject)
     EXPECT_EQ(canvas.Pixel(6, 6), RGB(255, 0, 0));
 }
 
-TEST(CairoFills, ADCWithoutCairoGetsNoFills)
+struct BlitCase {
+    wxPoint to;
+    wxSize size;
+    wxPoint from;
+};
+
+TEST(CairoBlit, CopiesAsTheDCsBlitDoes)
 {
-    CCairoFills fills(nullptr);
-    EXPECT_FALSE(fills.IsOk());
-    fills.Add(0, 0, 4, 4, kA);
-    fills.Flush();
+    // A source with no two pixels alike in a row or a column.
+    const int side = 16;
+    wxBitmap pattern(side, side, 24);
+    {
+        wxMemoryDC dc(pattern);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                dc.SetBrush(wxBrush(wxColour(16 * x, 16 * y, 128)));
+                dc.DrawRectangle(x, y, 1, 1);
+            }
+    }
+    const BlitCase cases[] = {
+        {{0, 0}, {16, 16}, {0, 0}},  {{5, 3}, {7, 4}, {2, 9}}, {{20, 1}, {3, 12}, {13, 0}},
+        {{1, 17}, {16, 1}, {0, 15}}, {{9, 9}, {0, 5}, {1, 1}},
+    };
+    for (const BlitCase& c : cases) {
+        CRenderCanvas byDC(40, 24);
+        CRenderCanvas byCairo(40, 24);
+        wxMemoryDC source;
+        source.SelectObjectAsSource(pattern);
+        byDC.Draw([&](wxDC& dc) { dc.Blit(c.to, c.size, &source, c.from, wxCOPY); });
+        byCairo.Draw([&](wxDC& dc) { EXPECT_TRUE(CairoBlit(dc, c.to, c.size, source, c.from)); });
+        int differing = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 40; ++x)
+                differing += byDC.Pixel(x, y) != byCairo.Pixel(x, y);
+        EXPECT_EQ(differing, 0) << "to (" << c.to.x << ", " << c.to.y << ") size " << c.size.x
+                                << " x " << c.size.y << " from (" << c.from.x << ", " << c.from.y
+                                << ")";
+    }
+}
+
+TEST(CairoCanvas, ADCWithoutCairoIsLeftToItsOwnCalls)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "glidex-cairo-canvas-test.svg").string();
+    {
+        wxSVGFileDC dc(path, 10, 10);
+        EXPECT_EQ(CairoOf(dc), nullptr);
+        CCairoFills fills(dc);
+        EXPECT_FALSE(fills.Add(0, 0, 4, 4, kA));
+        EXPECT_FALSE(CairoBlit(dc, wxPoint(0, 0), wxSize(2, 2), dc, wxPoint(4, 4)));
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace
