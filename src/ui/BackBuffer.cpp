@@ -18,6 +18,7 @@ wxMemoryDC& CBackBuffer::DC(const wxFont& font)
 {
     if (!m_pDC) {
         m_pDC = std::make_unique<wxMemoryDC>(m_bitmap);
+        m_pFills = std::make_unique<CCairoFills>(*m_pDC);
         m_font = wxFont();
     }
     if (!font.IsSameAs(m_font)) {

@@ -55,8 +55,14 @@ Shape ShapeOf(int entryDir, int exitDir)
 
 }  // namespace
 
-CBoardPainter::CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture)
-    : m_dc(dc), m_nCellSize(nCellSize), m_nBoardTop(nBoardTop), m_pTexture(pTexture), m_fills(dc)
+CBoardPainter::CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture,
+                             CCairoFills* pFills)
+    : m_dc(dc),
+      m_nCellSize(nCellSize),
+      m_nBoardTop(nBoardTop),
+      m_pTexture(pTexture),
+      m_ownFills(dc),
+      m_fills(pFills ? *pFills : m_ownFills)
 {
     // Setting the mode remakes the context's font options: only on a change.
     if (wxGraphicsContext* gc = m_dc.GetGraphicsContext())

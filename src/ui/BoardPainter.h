@@ -29,8 +29,11 @@ class CBoardPainter {
 public:
     // Turns antialiasing off on `dc`: fills and lines then hit whole pixels.
     // The texture is copied from `pTexture` when given (the window keeps
-    // one), else selected anew for each textured area.
-    CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture = nullptr);
+    // one), else selected anew for each textured area. The solid fills go
+    // through `pFills` when given (kept with `dc`), else through the
+    // painter's own.
+    CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture = nullptr,
+                  CCairoFills* pFills = nullptr);
     virtual ~CBoardPainter() = default;
 
     // The pixels of board cell (x, y).
@@ -78,5 +81,6 @@ private:
     int m_nBoardTop;
     CTextureSource* m_pTexture;  // not owned; may be null
     wxPoint m_ptCurrent;
-    CCairoFills m_fills;
+    CCairoFills m_ownFills;
+    CCairoFills& m_fills;  // m_ownFills or the caller's
 };

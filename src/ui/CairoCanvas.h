@@ -15,12 +15,18 @@
 // The DC's cairo context, or null.
 cairo_t* CairoOf(const wxDC& dc);
 
-// Solid fills of one colour after another, each colour's rectangles filled
-// together when the next colour comes or at Flush. The fills follow one
-// another as they were given, so overlaps come out as single fills would.
+// Solid fills in the order given. On a memory DC's plain pixel surface
+// (no transform, no clip) each is written into the pixels straight, as
+// cairo would fill it; elsewhere each colour's rectangles in a row are
+// filled together when the next colour comes or at Flush. Either way
+// overlaps come out as single fills in that order would.
+//
+// The context, and whether its pixels can be written, is looked up at the
+// first fill: a CCairoFills kept from one drawing to the next (the back
+// buffer keeps one with its DC) looks up once, and its DC must not get a
+// clip or a transform meanwhile.
 class CCairoFills {
 public:
-    // The context is looked up at the first fill.
     explicit CCairoFills(const wxDC& dc) : m_pDC(&dc) {}
     CCairoFills(const CCairoFills&) = delete;
     CCairoFills& operator=(const CCairoFills&) = delete;
@@ -32,11 +38,21 @@ public:
     void Flush();
 
 private:
+    void LookUp();
+    void Write(int left, int top, int right, int bottom, COLORREF colour);
+
     const wxDC* m_pDC;  // not owned
     cairo_t* m_cr = nullptr;
     bool m_bLookedUp = false;
     bool m_bPending = false;
     COLORREF m_colour = 0;
+    // The pixels written straight, or null: 32 bits each, rows `m_nStride`
+    // bytes apart.
+    cairo_surface_t* m_pSurface = nullptr;
+    unsigned char* m_pPixels = nullptr;
+    int m_nStride = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
 };
 
 // Copies the `size` pixels at `from` in `source` to `to` in `target`, as

@@ -221,7 +221,8 @@ private:
     // next paint when stale, changed cell by cell in between.
     wxSize PictureSize();
     void InvalidatePicture();
-    void PaintPicture(wxDC& dc);
+    // Rebuilds the back buffer's picture from the game.
+    void PaintPicture();
     template <class Draw>
     void DrawOnBuffer(Draw draw);
     // The board texture ready to be copied; selected on first use.

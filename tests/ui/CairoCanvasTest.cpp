@@ -50,6 +50,7 @@ const std::vector<FillCase>& FillCases()
           {30, 20, 31, 31, kB},
           {20, 33, 40, 40, kC},
           {20, 20, 26, 40, kC}}},
+        {"PastTheEdges", {{-5, -3, 10, 8, kA}, {40, 30, 60, 50, kB}, {-2, 20, 50, 22, kC}}},
         {"EmptyRectanglesDrawNothing",
          {{5, 5, 5, 15, kA}, {5, 5, 15, 5, kB}, {9, 9, 3, 3, kC}, {1, 1, 2, 2, kB}}},
     };
@@ -62,31 +63,42 @@ TEST_P(CairoFillsTest, SameAsTheDCsOwnFills)
 {
     const int width = 48;
     const int height = 44;
-    CRenderCanvas byDC(width, height);
-    CRenderCanvas byCairo(width, height);
-    byDC.Draw([&](wxDC& dc) {
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        for (const FillStep& s : GetParam().steps) {
-            if (s.right <= s.left || s.bottom <= s.top)
-                continue;
-            dc.SetBrush(
-                wxBrush(wxColour(GetRValue(s.colour), GetGValue(s.colour), GetBValue(s.colour))));
-            dc.DrawRectangle(s.left, s.top, s.right - s.left, s.bottom - s.top);
-        }
-    });
-    byCairo.Draw([&](wxDC& dc) {
-        CCairoFills fills(dc);
-        for (const FillStep& s : GetParam().steps)
-            EXPECT_TRUE(fills.Add(s.left, s.top, s.right, s.bottom, s.colour))
-                << "a memory DC draws through cairo";
-        fills.Flush();
-    });
-    int differing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (byDC.Pixel(x, y) != byCairo.Pixel(x, y) && differing++ < 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
-    EXPECT_EQ(differing, 0);
+    // Unclipped the fills are written into the pixels; a clip leaves them
+    // to cairo's own fills, a colour's in a row together.
+    for (const bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "unclipped");
+        const auto clip = [&](wxDC& dc) {
+            if (clipped)
+                dc.SetClippingRegion(1, 2, width - 4, height - 3);
+        };
+        CRenderCanvas byDC(width, height);
+        CRenderCanvas byCairo(width, height);
+        byDC.Draw([&](wxDC& dc) {
+            clip(dc);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            for (const FillStep& s : GetParam().steps) {
+                if (s.right <= s.left || s.bottom <= s.top)
+                    continue;
+                dc.SetBrush(wxBrush(
+                    wxColour(GetRValue(s.colour), GetGValue(s.colour), GetBValue(s.colour))));
+                dc.DrawRectangle(s.left, s.top, s.right - s.left, s.bottom - s.top);
+            }
+        });
+        byCairo.Draw([&](wxDC& dc) {
+            clip(dc);
+            CCairoFills fills(dc);
+            for (const FillStep& s : GetParam().steps)
+                EXPECT_TRUE(fills.Add(s.left, s.top, s.right, s.bottom, s.colour))
+                    << "a memory DC draws through cairo";
+            fills.Flush();
+        });
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (byDC.Pixel(x, y) != byCairo.Pixel(x, y) && differing++ < 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, CairoFillsTest, ::testing::ValuesIn(FillCases()),
