@@ -1,7 +1,5 @@
 #include "BackBuffer.h"
 
-#include <utility>
-
 bool CBackBuffer::Fit(const wxSize& size)
 {
     if (size.x <= 0 || size.y <= 0)
@@ -55,5 +53,3 @@ void CBackBuffer::AddChange(const wxRect& changed)
     }
     m_changes.push_back(merged);
 }
-
-std::vector<wxRect> CBackBuffer::TakeChanges() { return std::exchange(m_changes, {}); }

@@ -38,7 +38,8 @@ public:
 
     // A tick's changed areas; those that overlap or touch become one.
     void AddChange(const wxRect& changed);
-    std::vector<wxRect> TakeChanges();
+    // Kept until DropChanges, which keeps the room for the next tick's.
+    const std::vector<wxRect>& Changes() const { return m_changes; }
     void DropChanges() { m_changes.clear(); }
 
 private:

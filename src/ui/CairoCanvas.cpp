@@ -117,26 +117,21 @@ void CCairoFills::Flush()
     cairo_fill(m_cr);
 }
 
-bool CairoBlit(const wxDC& target, const wxPoint& to, const wxSize& size, const wxDC& source,
+void CairoBlit(cairo_t* target, const wxPoint& to, const wxSize& size, cairo_t* source,
                const wxPoint& from)
 {
-    cairo_t* cr = CairoOf(target);
-    cairo_t* crSource = CairoOf(source);
-    if (!cr || !crSource)
-        return false;
     if (size.x <= 0 || size.y <= 0)
-        return true;
+        return;
     // The context's state comes back whole: nothing drawn later through the
     // DC sees this copy's source or operator.
-    cairo_surface_t* surface = cairo_get_target(crSource);
+    cairo_surface_t* surface = cairo_get_target(source);
     cairo_surface_flush(surface);
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, to.x, to.y, size.x, size.y);
-    cairo_set_source_surface(cr, surface, to.x - from.x, to.y - from.y);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    return true;
+    cairo_save(target);
+    cairo_new_path(target);
+    cairo_rectangle(target, to.x, to.y, size.x, size.y);
+    cairo_set_source_surface(target, surface, to.x - from.x, to.y - from.y);
+    cairo_pattern_set_filter(cairo_get_source(target), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(target, CAIRO_OPERATOR_OVER);
+    cairo_fill(target);
+    cairo_restore(target);
 }

@@ -55,8 +55,7 @@ private:
     int m_nHeight = 0;
 };
 
-// Copies the `size` pixels at `from` in `source` to `to` in `target`, as
-// wxDC::Blit with wxCOPY does. False, and nothing drawn, when either DC has
-// no cairo context.
-bool CairoBlit(const wxDC& target, const wxPoint& to, const wxSize& size, const wxDC& source,
+// Copies the `size` pixels at `from` in the surface of `source` to `to` on
+// `target`, as wxDC::Blit with wxCOPY does between the contexts' DCs.
+void CairoBlit(cairo_t* target, const wxPoint& to, const wxSize& size, cairo_t* source,
                const wxPoint& from);

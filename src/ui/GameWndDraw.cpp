@@ -124,8 +124,9 @@ void CGameWnd::AddChange(const wxRect& changed)
 
 void CGameWnd::RefreshChanges()
 {
-    for (const wxRect& changed : m_buffer.TakeChanges())
+    for (const wxRect& changed : m_buffer.Changes())
         RefreshPart(changed);
+    m_buffer.DropChanges();
 }
 
 void CGameWnd::RefreshPart(const wxRect& changed)

@@ -86,6 +86,9 @@ bool CBitmapTiler::TileFrom(wxDC& source, const wxSize& tile, int left, int top,
     const int h = tile.y;
     if (w <= 0 || h <= 0)
         return false;
+    // Straight between the cairo contexts when both DCs have one.
+    cairo_t* crTarget = CairoOf(*m_pDC);
+    cairo_t* crSource = crTarget ? CairoOf(source) : nullptr;
     for (int y = top; y < bottom;) {
         const int rowEnd = std::min(NextMultiple(y, h), bottom);
         for (int x = left; x < right;) {
@@ -93,7 +96,9 @@ bool CBitmapTiler::TileFrom(wxDC& source, const wxSize& tile, int left, int top,
             const wxPoint to(x, y);
             const wxSize size(pieceEnd - x, rowEnd - y);
             const wxPoint from(Mod(x, w), Mod(y, h));
-            if (!CairoBlit(*m_pDC, to, size, source, from))
+            if (crSource)
+                CairoBlit(crTarget, to, size, crSource, from);
+            else
                 m_pDC->Blit(to, size, &source, from, wxCOPY);
             x = pieceEnd;
         }

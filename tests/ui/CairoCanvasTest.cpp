@@ -149,7 +149,11 @@ TEST(CairoBlit, CopiesAsTheDCsBlitDoes)
         wxMemoryDC source;
         source.SelectObjectAsSource(pattern);
         byDC.Draw([&](wxDC& dc) { dc.Blit(c.to, c.size, &source, c.from, wxCOPY); });
-        byCairo.Draw([&](wxDC& dc) { EXPECT_TRUE(CairoBlit(dc, c.to, c.size, source, c.from)); });
+        byCairo.Draw([&](wxDC& dc) {
+            ASSERT_NE(CairoOf(dc), nullptr);
+            ASSERT_NE(CairoOf(source), nullptr);
+            CairoBlit(CairoOf(dc), c.to, c.size, CairoOf(source), c.from);
+        });
         int differing = 0;
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 40; ++x)
@@ -169,7 +173,6 @@ TEST(CairoCanvas, ADCWithoutCairoIsLeftToItsOwnCalls)
         EXPECT_EQ(CairoOf(dc), nullptr);
         CCairoFills fills(dc);
         EXPECT_FALSE(fills.Add(0, 0, 4, 4, kA));
-        EXPECT_FALSE(CairoBlit(dc, wxPoint(0, 0), wxSize(2, 2), dc, wxPoint(4, 4)));
     }
     std::filesystem::remove(path);
 }
