@@ -59,9 +59,9 @@ public:
 
 private:
     // A solid fill of [left, right) x [top, bottom); nothing when empty.
-    // Straight on the DC's cairo context when it has one, the fills of one
-    // colour in a row together: FlushFills ends them before anything else
-    // draws and before a drawing returns.
+    // Through m_fills when the DC has cairo under it (CCairoFills), which
+    // may hold a colour's fills back: FlushFills ends them before anything
+    // else draws and before a drawing returns.
     void Fill(int left, int top, int right, int bottom, COLORREF colour);
     void FlushFills() { m_fills.Flush(); }
     // A black line from the current point to (x, y), the start pixel drawn

@@ -1,9 +1,9 @@
 // The cairo context under a wx DC. On GTK 3 every DC draws through cairo,
 // and a wx call pays for making its brush, pen and coordinates anew each
-// time; the board's cell fills and texture copies, many to a tick, go to the
-// context straight with the same pixels. A DC with no cairo context under it (another
-// renderer) gets none of this: the callers then draw through the DC as
-// before.
+// time; the board's cell fills and texture copies, many to a tick, go to
+// the context (or its pixels) straight, with the same pixels as a result.
+// A DC with no cairo context under it (another renderer) gets none of
+// this: the callers then draw through the DC as before.
 #pragma once
 
 #include "Colour.h"
