@@ -1,7 +1,5 @@
 #include "BackBuffer.h"
 
-#include <utility>
-
 bool CBackBuffer::Fit(const wxSize& size)
 {
     if (size.x <= 0 || size.y <= 0)
@@ -18,6 +16,7 @@ wxMemoryDC& CBackBuffer::DC(const wxFont& font)
 {
     if (!m_pDC) {
         m_pDC = std::make_unique<wxMemoryDC>(m_bitmap);
+        m_pFills = std::make_unique<CCairoFills>(*m_pDC);
         m_font = wxFont();
     }
     if (!font.IsSameAs(m_font)) {
@@ -54,5 +53,3 @@ void CBackBuffer::AddChange(const wxRect& changed)
     }
     m_changes.push_back(merged);
 }
-
-std::vector<wxRect> CBackBuffer::TakeChanges() { return std::exchange(m_changes, {}); }

@@ -3,6 +3,8 @@
 // tick changed, to be copied to the screen together when it ends.
 #pragma once
 
+#include "CairoCanvas.h"
+
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,8 @@ public:
     // font's "A" is measured on it once per font (CharA).
     wxMemoryDC& DC(const wxFont& font);
     wxSize CharA() const { return m_charA; }
+    // The solid fills on the DC, made with it; only after DC().
+    CCairoFills& Fills() { return *m_pFills; }
     // The picture as it stands. Ends the DC first: the bitmap keeps a
     // converted copy of its pixels for readers such as ConvertToImage, and
     // only selecting it into a new DC tells it that the pixels changed.
@@ -34,16 +38,22 @@ public:
 
     // A tick's changed areas; those that overlap or touch become one.
     void AddChange(const wxRect& changed);
-    std::vector<wxRect> TakeChanges();
+    // Kept until DropChanges, which keeps the room for the next tick's.
+    const std::vector<wxRect>& Changes() const { return m_changes; }
     void DropChanges() { m_changes.clear(); }
 
 private:
-    void ReleaseDC() const { m_pDC.reset(); }
+    void ReleaseDC() const
+    {
+        m_pFills.reset();
+        m_pDC.reset();
+    }
 
     wxBitmap m_bitmap;
     bool m_bStale = true;
-    mutable std::unique_ptr<wxMemoryDC> m_pDC;  // on m_bitmap, or null
-    wxFont m_font;                              // the font m_charA was measured in
+    mutable std::unique_ptr<wxMemoryDC> m_pDC;      // on m_bitmap, or null
+    mutable std::unique_ptr<CCairoFills> m_pFills;  // on m_pDC, or null
+    wxFont m_font;                                  // the font m_charA was measured in
     wxSize m_charA;
     std::vector<wxRect> m_changes;
 };

@@ -55,11 +55,19 @@ Shape ShapeOf(int entryDir, int exitDir)
 
 }  // namespace
 
-CBoardPainter::CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture)
-    : m_dc(dc), m_nCellSize(nCellSize), m_nBoardTop(nBoardTop), m_pTexture(pTexture)
+CBoardPainter::CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture,
+                             CCairoFills* pFills)
+    : m_dc(dc),
+      m_nCellSize(nCellSize),
+      m_nBoardTop(nBoardTop),
+      m_pTexture(pTexture),
+      m_ownFills(dc),
+      m_fills(pFills ? *pFills : m_ownFills)
 {
+    // Setting the mode remakes the context's font options: only on a change.
     if (wxGraphicsContext* gc = m_dc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        if (gc->GetAntialiasMode() != wxANTIALIAS_NONE)
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
 
 wxRect CBoardPainter::CellRect(int x, int y) const
@@ -70,6 +78,8 @@ wxRect CBoardPainter::CellRect(int x, int y) const
 void CBoardPainter::Fill(int left, int top, int right, int bottom, COLORREF colour)
 {
     if (right <= left || bottom <= top)
+        return;
+    if (m_fills.Add(left, top, right, bottom, colour))
         return;
     m_dc.SetPen(*wxTRANSPARENT_PEN);
     m_dc.SetBrush(wxBrush(ToColour(colour)));
@@ -96,6 +106,7 @@ void CBoardPainter::LineTo(int x, int y)
         else
             Fill(x, y + 1, x + 1, from.y + 1, black);
     } else {
+        FlushFills();
         m_dc.SetPen(wxPen(wxPenInfo(*wxBLACK, 1).Cap(wxCAP_BUTT)));
         m_dc.DrawLine(from, m_ptCurrent);
     }
@@ -116,12 +127,14 @@ void CBoardPainter::PaintAll(const CGamePlay& game, const wxFont& font, const wx
         if (snake.playerInfo.alive == 1 && snake.GetHead(x, y, cell))
             DrawHead(board, x, y, cell);
         if (snake.GetTail(x, y, cell)) {
+            FlushFills();
             CStatusStrip strip(m_dc, font);
             strip.DrawScorePanel(i + 1, cell, snake.playerInfo.score);
             strip.DrawNamePanel(i + 1, cell, snake.playerInfo.name);
         }
     }
 
+    FlushFills();
     CStatusStrip strip(m_dc, font);
     strip.ShowStatus(game.m_strStatus);
     strip.ShowLink(game.m_strLink, false);
@@ -137,6 +150,7 @@ void CBoardPainter::PaintBoard(const CBoard& board, const wxSize& client)
     const auto Y = [this](int r) { return m_nBoardTop + r * m_nCellSize; };
 
     Fill(0, 0, client.x, client.y, kBackgroundGrey);
+    FlushFills();
     CBitmapTiler(m_dc, m_pTexture).DrawBitmap(X(L + 1), Y(T + 1), X(R), Y(B));
 
     // Outer outline along the outside of the wall ring, inner one just inside it.
@@ -157,6 +171,7 @@ void CBoardPainter::PaintBoard(const CBoard& board, const wxSize& client)
         for (int y = T + 1; y <= B - 1; ++y)
             if (board.GetCell(x, y, &cell))
                 DrawCell(x, y, cell);
+    FlushFills();
 }
 
 wxRect CBoardPainter::DrawCell(int x, int y, const CBoardCell& cell)
@@ -177,6 +192,7 @@ wxRect CBoardPainter::DrawCell(int x, int y, const CBoardCell& cell)
     case Shape::RightBottom: DrawSegmentRightBottom(px, py, shade); break;
     case Shape::None: break;
     }
+    FlushFills();
     return S > 0 ? wxRect(px, py, S + 1, S) : r;
 }
 
@@ -201,6 +217,7 @@ wxRect CBoardPainter::DrawFood(int x, int y)
     const int t = S / 3;
     Fill(r.x, r.y, r.x + S, r.y + S, kFoodGround);
     Fill(r.x + t, r.y + t, r.x + S - t, r.y + S - t, kFoodDot);
+    FlushFills();
     return r;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Board.h"
+#include "CairoCanvas.h"
 
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -28,8 +29,11 @@ class CBoardPainter {
 public:
     // Turns antialiasing off on `dc`: fills and lines then hit whole pixels.
     // The texture is copied from `pTexture` when given (the window keeps
-    // one), else selected anew for each textured area.
-    CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture = nullptr);
+    // one), else selected anew for each textured area. The solid fills go
+    // through `pFills` when given (kept with `dc`), else through the
+    // painter's own.
+    CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture = nullptr,
+                  CCairoFills* pFills = nullptr);
     virtual ~CBoardPainter() = default;
 
     // The pixels of board cell (x, y).
@@ -55,7 +59,11 @@ public:
 
 private:
     // A solid fill of [left, right) x [top, bottom); nothing when empty.
+    // Through m_fills when the DC has cairo under it (CCairoFills), which
+    // may hold a colour's fills back: FlushFills ends them before anything
+    // else draws and before a drawing returns.
     void Fill(int left, int top, int right, int bottom, COLORREF colour);
+    void FlushFills() { m_fills.Flush(); }
     // A black line from the current point to (x, y), the start pixel drawn
     // and the end pixel left out; (x, y) becomes the current point.
     void MoveTo(int x, int y);
@@ -73,4 +81,6 @@ private:
     int m_nBoardTop;
     CTextureSource* m_pTexture;  // not owned; may be null
     wxPoint m_ptCurrent;
+    CCairoFills m_ownFills;
+    CCairoFills& m_fills;  // m_ownFills or the caller's
 };

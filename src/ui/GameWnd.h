@@ -29,7 +29,6 @@
 #include <vector>
 
 #include <wx/bitmap.h>
-#include <wx/region.h>
 #include <wx/timer.h>
 
 class wxDC;
@@ -222,7 +221,8 @@ private:
     // next paint when stale, changed cell by cell in between.
     wxSize PictureSize();
     void InvalidatePicture();
-    void PaintPicture(wxDC& dc);
+    // Rebuilds the back buffer's picture from the game.
+    void PaintPicture();
     template <class Draw>
     void DrawOnBuffer(Draw draw);
     // The board texture ready to be copied; selected on first use.
@@ -291,7 +291,9 @@ private:
     std::unique_ptr<CTextureSource> m_pTexture;  // made on the first textured drawing
     bool m_bInTick = false;
     bool m_bFetching = false;
-    wxRegion m_refreshed;                      // asked to repaint since the last paint
+    // The box of what the game asked to repaint since the last paint: the
+    // box is all the paint compares with (GTK reports no more than a box).
+    wxRect m_rcRefreshed;
     std::unique_ptr<CReplayPlayer> m_pReplay;  // the replay playing, or null
     int m_nReplaySpeed = 1;                    // 1, 2 or 4 ticks per recorded tick's time
     int m_nReplayInterval = 0;                 // the recorded game's tick interval

@@ -12,6 +12,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/region.h>
 
 #include <algorithm>
 
@@ -80,14 +81,15 @@ void CGameWnd::NameComputerPlayers(CGamePlay& game)
     }
 }
 
-void CGameWnd::PaintPicture(wxDC& dc)
+void CGameWnd::PaintPicture()
 {
+    wxMemoryDC& dc = m_buffer.DC(Font());
     // The names first: the painter shows the game as it is.
     CGamePlay& shown = m_pReplay                     ? m_pReplay->Session().Game()
                        : m_pNet && m_pNet->Session() ? m_pNet->Session()->Game()
                                                      : m_game;
     NameComputerPlayers(shown);
-    CBoardPainter painter(dc, m_nCellSize, m_nBoardTop, Texture());
+    CBoardPainter painter(dc, m_nCellSize, m_nBoardTop, Texture(), &m_buffer.Fills());
     painter.PaintAll(shown, Font(), m_buffer.Size());
     // A replay's link field tells that it plays.
     // A network game's tells how its machines are doing. The field is
@@ -122,13 +124,14 @@ void CGameWnd::AddChange(const wxRect& changed)
 
 void CGameWnd::RefreshChanges()
 {
-    for (const wxRect& changed : m_buffer.TakeChanges())
+    for (const wxRect& changed : m_buffer.Changes())
         RefreshPart(changed);
+    m_buffer.DropChanges();
 }
 
 void CGameWnd::RefreshPart(const wxRect& changed)
 {
-    m_refreshed.Union(changed);
+    m_rcRefreshed.Union(changed);
     RefreshRect(changed, false);
 }
 
@@ -141,8 +144,8 @@ void CGameWnd::OnPaint(wxPaintEvent&)
     // (GTK reports only the box around everything to repaint, so the
     // game's areas count as their box too.)
     wxRegion uncovered(update);
-    uncovered.Subtract(m_refreshed.GetBox());
-    m_refreshed.Clear();
+    uncovered.Subtract(m_rcRefreshed);
+    m_rcRefreshed = wxRect();
     if (!uncovered.IsEmpty())
         m_buffer.MarkStale();
 
@@ -152,7 +155,7 @@ void CGameWnd::OnPaint(wxPaintEvent&)
     if (m_buffer.IsStale()) {
         if (!m_buffer.Fit(PictureSize()))
             return;
-        PaintPicture(m_buffer.DC(Font()));
+        PaintPicture();
         m_buffer.MarkFresh();
     }
     // Only the asked-for parts are copied; beyond the picture is background.
@@ -206,7 +209,7 @@ void CGameWnd::OnSize(wxSizeEvent& event)
 void CGameWnd::DrawHead(int x, int y, const CBoardCell& cell)
 {
     DrawOnBuffer([&](wxDC& dc) {
-        return CBoardPainter(dc, m_nCellSize, m_nBoardTop, Texture())
+        return CBoardPainter(dc, m_nCellSize, m_nBoardTop, Texture(), &m_buffer.Fills())
             .DrawHead(ShownGame().Board(), x, y, cell);
     });
 }
@@ -220,8 +223,10 @@ void CGameWnd::EraseCell(int x, int y)
 
 void CGameWnd::DrawFood(int x, int y)
 {
-    DrawOnBuffer(
-        [&](wxDC& dc) { return CBoardPainter(dc, m_nCellSize, m_nBoardTop).DrawFood(x, y); });
+    DrawOnBuffer([&](wxDC& dc) {
+        return CBoardPainter(dc, m_nCellSize, m_nBoardTop, nullptr, &m_buffer.Fills())
+            .DrawFood(x, y);
+    });
 }
 
 void CGameWnd::DrawScorePanel(int player, const CBoardCell& cell, int score)

@@ -1,6 +1,7 @@
 #include "Texture.h"
 
 #include "BoardTexturePng.h"
+#include "CairoCanvas.h"
 
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -85,11 +86,20 @@ bool CBitmapTiler::TileFrom(wxDC& source, const wxSize& tile, int left, int top,
     const int h = tile.y;
     if (w <= 0 || h <= 0)
         return false;
+    // Straight between the cairo contexts when both DCs have one.
+    cairo_t* crTarget = CairoOf(*m_pDC);
+    cairo_t* crSource = crTarget ? CairoOf(source) : nullptr;
     for (int y = top; y < bottom;) {
         const int rowEnd = std::min(NextMultiple(y, h), bottom);
         for (int x = left; x < right;) {
             const int pieceEnd = std::min(NextMultiple(x, w), right);
-            m_pDC->Blit(x, y, pieceEnd - x, rowEnd - y, &source, Mod(x, w), Mod(y, h), wxCOPY);
+            const wxPoint to(x, y);
+            const wxSize size(pieceEnd - x, rowEnd - y);
+            const wxPoint from(Mod(x, w), Mod(y, h));
+            if (crSource)
+                CairoBlit(crTarget, to, size, crSource, from);
+            else
+                m_pDC->Blit(to, size, &source, from, wxCOPY);
             x = pieceEnd;
         }
         y = rowEnd;
