@@ -78,19 +78,8 @@ void Measure(const Run& run)
             for (std::size_t t = 0; t < common; ++t)
                 disagreements += first.hashes[t] != machine->hashes[t] ? 1 : 0;
             disagreements += machine->Ticks() != first.Ticks() ? 1 : 0;
-            // The k-th turn given for a slot is the k-th one the game took;
-            // it shows after the tick it came before.
-            const Replay replay = machine->pGame->RecordedReplay();
-            std::map<int, std::vector<std::uint32_t>> taken;
-            for (const GameInput& input : replay.inputs)
-                if (input.eKind == GameInput::Kind::Turn)
-                    taken[input.nPlayer].push_back(input.nTick);
-            std::map<int, std::size_t> next;
-            for (const auto& [slot, tick] : machine->turnsGiven) {
-                const std::size_t k = next[slot]++;
-                if (k < taken[slot].size())
-                    turnTicks.push_back(taken[slot][k] + 1 - tick);
-            }
+            const std::vector<std::uint32_t> toScreen = machine->TurnsToScreen();
+            turnTicks.insert(turnTicks.end(), toScreen.begin(), toScreen.end());
             bDesync = bDesync || machine->Saw(NetEventKind::Desync);
             stalled += machine->nStalled;
             heldForEnd += machine->nHeldForEnd;

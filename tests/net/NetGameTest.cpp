@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <future>
-#include <map>
 
 namespace {
 
@@ -93,21 +92,10 @@ TEST_P(NetLinkTest, EveryMachinePlaysTheSameGame)
                                        NetEventKind::HostGone, NetEventKind::Refused})
             EXPECT_FALSE(machine->Saw(bad)) << static_cast<int>(bad);
     }
-    // Every person's turn is in the tick shown next where it was given:
-    // the k-th turn given for a slot is the k-th the agreed game took.
-    for (const auto& machine : rig.machines) {
-        std::map<int, std::vector<std::uint32_t>> taken;
-        for (const GameInput& input : recorded.inputs)
-            if (input.eKind == GameInput::Kind::Turn)
-                taken[input.nPlayer].push_back(input.nTick);
-        std::map<int, std::size_t> next;
-        for (const auto& [slot, tick] : machine->turnsGiven) {
-            const std::size_t k = next[slot]++;
-            if (k < taken[slot].size()) {
-                EXPECT_EQ(taken[slot][k], tick) << "turn " << k << " of slot " << slot;
-            }
-        }
-    }
+    // Every person's turn shows on the next tick.
+    for (const auto& machine : rig.machines)
+        for (const std::uint32_t ticks : machine->TurnsToScreen())
+            EXPECT_EQ(ticks, 1U);
     // The persons turned, and the host's clock reached every game.
     EXPECT_GT(
         std::count_if(recorded.inputs.begin(), recorded.inputs.end(),

@@ -4,12 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 std::int64_t RigNowMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<std::uint32_t> RigMachine::TurnsToScreen() const
+{
+    std::map<int, std::vector<std::uint32_t>> taken;
+    for (const GameInput& input : pGame->RecordedReplay().inputs)
+        if (input.eKind == GameInput::Kind::Turn)
+            taken[input.nPlayer].push_back(input.nTick);
+    std::map<int, std::size_t> next;
+    std::vector<std::uint32_t> ticks;
+    for (const auto& [slot, tick] : turnsGiven) {
+        const std::size_t k = next[slot]++;
+        if (k < taken[slot].size())
+            ticks.push_back(taken[slot][k] + 1 - tick);
+    }
+    return ticks;
 }
 
 bool RigMachine::Saw(NetEventKind kind) const { return First(kind).has_value(); }

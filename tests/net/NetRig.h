@@ -58,6 +58,10 @@ struct RigMachine {
     std::vector<bool> endWaits;  // per tick shown: it waited for a game over to be agreed
     std::vector<std::pair<int, std::uint32_t>> turnsGiven;
 
+    // For each turn given here that the agreed game took, the ticks from
+    // the one shown when it was given to the one showing it (1: the next).
+    // The k-th turn given for a slot is the k-th one the game took.
+    std::vector<std::uint32_t> TurnsToScreen() const;
     bool Saw(NetEventKind kind) const;
     std::optional<NetEvent> First(NetEventKind kind) const;
     std::uint32_t Ticks() const { return static_cast<std::uint32_t>(hashes.size()); }
