@@ -65,6 +65,10 @@ constexpr std::uint64_t kCheckpointAfterEntries = 2000;
 // previous batch committed are older than that and go at once.
 constexpr auto kGatherTime = std::chrono::milliseconds(1);
 constexpr std::size_t kMaxBatch = 512;
+// It starts sooner when no entry came for this long: the players answered
+// by the previous batch have mostly sent their next entries by then, and
+// waiting longer only leaves the writer idle.
+constexpr auto kQuietTime = std::chrono::microseconds(100);
 
 CTableRow ReadRow(const CSqliteStatement& stmt)
 {
@@ -151,8 +155,13 @@ void CScoreStore::RunWriter()
         m_queueWake.wait(lock, [this] { return m_bWriterStopped || !m_queue.empty(); });
         if (m_queue.empty())
             return;  // stopped, and every queued entry is answered
-        m_queueWake.wait_until(lock, m_tOldestQueued + kGatherTime,
-                               [this] { return m_bWriterStopped || m_queue.size() >= kMaxBatch; });
+        while (!m_bWriterStopped && m_queue.size() < kMaxBatch) {
+            const auto start =
+                std::min(m_tOldestQueued + kGatherTime, m_tNewestQueued + kQuietTime);
+            if (std::chrono::steady_clock::now() >= start)
+                break;
+            m_queueWake.wait_until(lock, start);
+        }
         while (!m_queue.empty() && batch.size() < kMaxBatch) {
             batch.push_back(std::move(m_queue.front()));
             m_queue.pop_front();
@@ -293,8 +302,9 @@ void CScoreStore::AddLater(const CScoreEntry& entry, std::time_t now, const std:
     {
         std::lock_guard lock(m_queueLock);
         if (!m_bWriterStopped) {
+            m_tNewestQueued = std::chrono::steady_clock::now();
             if (m_queue.empty())
-                m_tOldestQueued = std::chrono::steady_clock::now();
+                m_tOldestQueued = m_tNewestQueued;
             m_queue.push_back({entry, now, strToken, std::move(done)});
             // The writer waits for the first entry, or for a full batch.
             if (m_queue.size() == 1 || m_queue.size() == kMaxBatch)

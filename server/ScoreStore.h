@@ -129,6 +129,9 @@ private:
     // When the oldest queued entry came: its batch starts at most
     // kGatherTime later.
     std::chrono::steady_clock::time_point m_tOldestQueued;
+    // When the newest queued entry came: the batch starts kQuietTime later
+    // if no other comes meanwhile.
+    std::chrono::steady_clock::time_point m_tNewestQueued;
     bool m_bWriterStopped = true;  // entries are refused at once
     std::thread m_writerThread;
 
