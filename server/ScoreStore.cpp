@@ -118,8 +118,11 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     // time (CommitBatch), instead of the triggers doing it row by row; the
     // triggers stay for every other connection.
     if (sqlite3_db_config(m_writer.Get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) !=
-            SQLITE_OK ||
-        !ReadRankLevels(strError))
+        SQLITE_OK) {
+        strError = m_writer.LastError();
+        return false;
+    }
+    if (!ReadRankLevels(strError))
         return false;
     if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert) ||
         !m_addToCount.Prepare(m_writer.Get(), ScoreSql::kAddToCount) ||
