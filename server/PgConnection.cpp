@@ -95,13 +95,29 @@ bool CPgConnection::Prepare(const char* name, const char* sql, std::string& strE
     return false;
 }
 
-CPgResult CPgConnection::Run(const char* name, std::initializer_list<std::string> params)
+namespace {
+
+template <typename Params>
+CPgResult RunPrepared(PGconn* pConn, const char* name, const Params& params)
 {
     std::vector<const char*> values;
+    values.reserve(params.size());
     for (const std::string& param : params)
         values.push_back(param.c_str());
-    return CPgResult(PQexecPrepared(m_pConn, name, static_cast<int>(values.size()), values.data(),
+    return CPgResult(PQexecPrepared(pConn, name, static_cast<int>(values.size()), values.data(),
                                     nullptr, nullptr, 0));
+}
+
+}  // namespace
+
+CPgResult CPgConnection::Run(const char* name, std::initializer_list<std::string> params)
+{
+    return RunPrepared(m_pConn, name, params);
+}
+
+CPgResult CPgConnection::Run(const char* name, const std::vector<std::string>& params)
+{
+    return RunPrepared(m_pConn, name, params);
 }
 
 std::string CPgConnection::LastError() const

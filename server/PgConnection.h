@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 class CPgResult {
 public:
@@ -68,6 +69,7 @@ public:
     bool Prepare(const char* name, const char* sql, std::string& strError);
     // Runs a prepared statement with text parameters.
     CPgResult Run(const char* name, std::initializer_list<std::string> params);
+    CPgResult Run(const char* name, const std::vector<std::string>& params);
 
     std::string LastError() const;
 

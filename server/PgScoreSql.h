@@ -44,7 +44,21 @@ inline constexpr const char* kReadVersion = "SELECT coalesce(max(version), 0) FR
 // row per score: its lock is what makes ties_before exact, and it is
 // shared only by entries of the same score. Locks are still taken level by
 // level, day 0 first, so inserts never deadlock.
-inline constexpr std::array<const char*, 4> kSchemaSteps = {
+//
+// Step 5: the server's entries in batches. scores_add stores several
+// entries in one statement, so in one transaction with one commit (one
+// flush of the log) for them all. Its rows pass the trigger (the trigger is
+// skipped while glidex.counted is 'on' in the transaction, which
+// scores_add sets and clears around its insert): it counts the whole batch
+// in one pass first, each count row changed once by the sum of its
+// entries, and in one order, level, day, playground, bucket, stripe, which
+// is the trigger's order for a single entry, so that batches and the
+// trigger's inserts never deadlock one another. Then it draws the ids,
+// in the batch's order, and gives every entry the ties before it: the
+// level 0 count before the batch, plus the entries of the same score ahead
+// of it in the batch. A failing entry fails the whole call and changes
+// nothing.
+inline constexpr std::array<const char*, 5> kSchemaSteps = {
     R"sql(
 CREATE TABLE scores (
     id          bigserial PRIMARY KEY,
@@ -205,6 +219,71 @@ BEGIN
 END
 $$;
 )sql",
+    R"sql(
+DROP TRIGGER scores_counted ON scores;
+CREATE TRIGGER scores_counted BEFORE INSERT ON scores FOR EACH ROW
+    WHEN (current_setting('glidex.counted', true) IS DISTINCT FROM 'on')
+    EXECUTE FUNCTION scores_count();
+
+CREATE FUNCTION scores_add(p_created_at bigint[], p_local_day integer[], p_playground integer[],
+                           p_users integer[], p_score bigint[], p_name text[], p_real_name text[],
+                           p_email text[], p_birth_date text[], p_country text[], p_city text[],
+                           p_token text[])
+RETURNS bigint[] LANGUAGE plpgsql AS $$
+DECLARE
+    ties bigint[];
+    ties_today bigint[];
+    ids bigint[];
+BEGIN
+    WITH e AS (
+        SELECT * FROM unnest(p_playground, p_local_day, p_score)
+            WITH ORDINALITY AS e (playground, local_day, score, ord)
+    ), added AS (
+        SELECT e.playground, d.day, l.level, e.score >> l.shift AS bucket,
+               pg_backend_pid() % l.stripes AS stripe, COUNT(*) AS k
+        FROM e CROSS JOIN rank_levels AS l CROSS JOIN LATERAL (VALUES (0), (e.local_day)) AS d (day)
+        GROUP BY 1, 2, 3, 4, 5
+    ), counted AS (
+        INSERT INTO rank_counts AS c (playground, local_day, level, bucket, stripe, n)
+            SELECT a.playground, a.day, a.level, a.bucket, a.stripe, a.k FROM added AS a
+            ORDER BY a.level, a.day, a.playground, a.bucket, a.stripe
+            ON CONFLICT (playground, local_day, level, bucket, stripe) DO UPDATE SET n = c.n + EXCLUDED.n
+            RETURNING c.playground, c.local_day, c.level, c.bucket, c.n
+    ), exact AS (
+        SELECT c.playground, c.local_day, c.bucket AS score, c.n - a.k AS before
+        FROM counted AS c JOIN added AS a ON a.playground = c.playground AND a.day = c.local_day
+                                         AND a.level = c.level AND a.bucket = c.bucket
+        WHERE c.level = 0
+    ), placed AS (
+        SELECT e.ord,
+               o.before + ROW_NUMBER() OVER (PARTITION BY e.playground, e.score ORDER BY e.ord) - 1
+                   AS overall,
+               t.before + ROW_NUMBER() OVER (PARTITION BY e.playground, e.local_day, e.score
+                                             ORDER BY e.ord) - 1 AS today
+        FROM e
+        JOIN exact AS o ON o.playground = e.playground AND o.local_day = 0 AND o.score = e.score
+        JOIN exact AS t ON t.playground = e.playground AND t.local_day = e.local_day
+                       AND t.score = e.score
+    )
+    SELECT array_agg(p.overall ORDER BY p.ord), array_agg(p.today ORDER BY p.ord)
+        INTO ties, ties_today FROM placed AS p;
+
+    PERFORM set_config('glidex.counted', 'on', true);
+    WITH stored AS (
+        INSERT INTO scores (id, created_at, local_day, playground, users, score, name, real_name,
+                            email, birth_date, country, city, token, ties_before, ties_before_today)
+            SELECT nextval('scores_id_seq'), r.*
+            FROM unnest(p_created_at, p_local_day, p_playground, p_users, p_score, p_name,
+                        p_real_name, p_email, p_birth_date, p_country, p_city, p_token, ties,
+                        ties_today) AS r
+            RETURNING id
+    )
+    SELECT array_agg(s.id ORDER BY s.id) INTO ids FROM stored AS s;
+    PERFORM set_config('glidex.counted', '', true);
+    RETURN ids;
+END
+$$;
+)sql",
 };
 
 // $1 created_at, $2 local day, $3 playground, $4 users, $5 score, $6 name,
@@ -214,6 +293,12 @@ inline constexpr const char* kInsert =
     " birth_date, country, city, token) VALUES ($1::bigint, $2::integer, $3::integer, $4::integer, "
     "$5::bigint,"
     " $6::text, $7::text, $8::text, $9::text, $10::text, $11::text, $12::text) RETURNING id";
+
+// $1 .. $12 the columns of kInsert, each an array with one element per
+// entry; returns the ids in the arrays' order.
+inline constexpr const char* kAddBatch =
+    "SELECT scores_add($1::bigint[], $2::integer[], $3::integer[], $4::integer[], $5::bigint[],"
+    " $6::text[], $7::text[], $8::text[], $9::text[], $10::text[], $11::text[], $12::text[])";
 
 // $1 id.
 inline constexpr const char* kFindEntry =

@@ -2,6 +2,7 @@
 
 #include "DatabaseUri.h"
 #include "EntryToken.h"
+#include "PgArray.h"
 #include "PgScoreSql.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@ struct CStatement {
 
 constexpr CStatement kStatements[] = {
     {"insert", PgScoreSql::kInsert},
+    {"add_batch", PgScoreSql::kAddBatch},
     {"top_overall", PgScoreSql::kTopOverall},
     {"top_today", PgScoreSql::kTopToday},
     {"find_overall", PgScoreSql::kFindOverall},
@@ -42,10 +44,12 @@ CTableRow ReadRow(const CPgResult& result, int row)
 
 std::string Num(std::int64_t n) { return std::to_string(n); }
 
-// Inserts under way at once from one process: each waits mostly for its
-// commit's flush, which the database shares between the commits that wait
-// together.
-constexpr int kWriterThreads = 8;
+// Batches under way at once from one process: while one waits for its
+// commit, the other takes what came meanwhile. More writers only cut the
+// queue into smaller batches, each waiting for a flush of its own.
+constexpr int kWriterThreads = 2;
+// A writer takes every queued entry, up to this many, into its batch.
+constexpr std::size_t kMaxBatch = 128;
 
 }  // namespace
 
@@ -114,19 +118,87 @@ void CPgScoreStore::Close()
 
 void CPgScoreStore::RunWriter()
 {
+    std::vector<CPendingEntry> batch;
     std::unique_lock lock(m_queueLock);
     for (;;) {
         m_queueWake.wait(lock, [this] { return m_bWritersStopped || !m_queue.empty(); });
         if (m_queue.empty())
             return;  // stopped, and every queued entry is answered
-        CPendingEntry pending = std::move(m_queue.front());
-        m_queue.pop_front();
+        while (!m_queue.empty() && batch.size() < kMaxBatch) {
+            batch.push_back(std::move(m_queue.front()));
+            m_queue.pop_front();
+        }
         lock.unlock();
+        StoreBatch(batch);
+        batch.clear();
+        lock.lock();
+    }
+}
+
+void CPgScoreStore::StoreBatch(std::vector<CPendingEntry>& batch)
+{
+    if (batch.size() > 1) {
+        std::vector<std::int64_t> ids;
+        switch (AddBatch(batch, ids)) {
+        case EBatchOutcome::Stored:
+            m_nGeneration.fetch_add(batch.size(), std::memory_order_acq_rel);
+            for (std::size_t i = 0; i < batch.size(); ++i)
+                batch[i].done(true, ids[i]);
+            return;
+        case EBatchOutcome::Unknown:
+            for (CPendingEntry& pending : batch)
+                pending.done(false, 0);
+            return;
+        case EBatchOutcome::Refused:
+            break;  // nothing stored: each entry alone, so that one refused spoils no other
+        }
+    }
+    for (CPendingEntry& pending : batch) {
         std::int64_t nId = 0;
         const bool bStored = Add(pending.entry, pending.now, pending.strToken, nId);
         pending.done(bStored, nId);
-        lock.lock();
     }
+}
+
+CPgScoreStore::EBatchOutcome CPgScoreStore::AddBatch(const std::vector<CPendingEntry>& batch,
+                                                     std::vector<std::int64_t>& ids)
+{
+    CLease conn(*this);
+    if (!conn)
+        return EBatchOutcome::Unknown;
+    CPgArrayLiteral created, days, playgrounds, users, scores, names, realNames, emails, birthDates,
+        countries, cities, tokens;
+    for (const CPendingEntry& pending : batch) {
+        const CScoreEntry& entry = pending.entry;
+        created.Add(static_cast<std::int64_t>(pending.now));
+        days.Add(LocalDay(pending.now));
+        playgrounds.Add(entry.nPlayground);
+        users.Add(entry.nUsers);
+        scores.Add(entry.nScore);
+        names.Add(entry.strName);
+        realNames.Add(entry.strRealName);
+        emails.Add(entry.strEmail);
+        birthDates.Add(entry.strBirthDate);
+        countries.Add(entry.strCountry);
+        cities.Add(entry.strCity);
+        tokens.Add(pending.strToken);
+    }
+    const CPgResult result = conn->Run(
+        "add_batch", std::vector<std::string>{created.Text(), days.Text(), playgrounds.Text(),
+                                              users.Text(), scores.Text(), names.Text(),
+                                              realNames.Text(), emails.Text(), birthDates.Text(),
+                                              countries.Text(), cities.Text(), tokens.Text()});
+    if (!result.Ok()) {
+        NoteFailure(WithoutPassword(conn->LastError(), m_strUri));
+        // A statement the database refused changed nothing; one whose
+        // answer was lost with the connection may have committed.
+        return conn.Broken() ? EBatchOutcome::Unknown : EBatchOutcome::Refused;
+    }
+    NoteSuccess();
+    if (result.Rows() != 1 || !ParsePgIntArray(result.Text(0, 0), ids) ||
+        ids.size() != batch.size())
+        return EBatchOutcome::Unknown;
+    return EBatchOutcome::Stored;
 }
 
 void CPgScoreStore::StopWriters()

@@ -4,9 +4,11 @@
 // without the pool's lock). A connection that breaks is dropped, and the
 // next request opens a new one, so the store comes back by itself when the
 // database does; while it is away every call returns false at once. New
-// entries are stored by a few writer threads of the store's own, each
-// insert in its own transaction, so that no HTTP thread waits for a commit
-// and the database can flush the commits of several at once.
+// entries are stored by a few writer threads of the store's own, so that no
+// HTTP thread waits for a commit: each takes whatever entries are queued
+// and stores them with one call of scores_add (PgScoreSql.h, step 5), one
+// transaction and one commit for the batch, while the other writers'
+// batches commit beside it and the database flushes their commits at once.
 #pragma once
 
 #include "PgConnection.h"
@@ -75,7 +77,17 @@ private:
     bool MigrateSchema(CPgConnection& conn, std::string& strError);
     void NoteFailure(const std::string& message);
     void NoteSuccess();
+    enum class EBatchOutcome {
+        Stored,   // every entry, ids in the batch's order
+        Refused,  // none: the database refused the statement
+        Unknown,  // the connection failed; the batch may or may not be stored
+    };
+
     void RunWriter();
+    // Stores the batch and calls every entry's done: in one transaction,
+    // or, when the database refuses that, entry by entry.
+    void StoreBatch(std::vector<CPendingEntry>& batch);
+    EBatchOutcome AddBatch(const std::vector<CPendingEntry>& batch, std::vector<std::int64_t>& ids);
     void StopWriters();
 
     std::string m_strUri;

@@ -23,8 +23,9 @@ namespace ScoreSql {
 // index ranges, however deep s lies. ties_before and ties_before_today keep
 // how many entries of the same playground and score (of that day) were
 // stored before this one. Triggers keep both up to date in the transaction
-// of every insert or delete, whoever makes it (the server, or sqlite3 by
-// hand); a stored entry's score, playground and day never change.
+// of every insert or delete, whoever makes it (sqlite3 by hand, say; the
+// server's writer does the same itself, a batch at a time, see kInsert); a
+// stored entry's score, playground and day never change.
 //
 // Step 3: entries proven by a replay. token is the secret the submission's
 // reply handed out ('' for entries stored before), verified is set once a
@@ -133,9 +134,21 @@ INSERT INTO rank_counts (playground, local_day, level, bucket, n)
 )sql",
 };
 
+// The server's own writes: its connection runs without triggers and keeps
+// the counts of steps 2 and 4 itself, a batch of entries at a time
+// (BatchCounts.h): each count row the batch changes is added to once, then
+// the entries are inserted with their ties.
+// ?13 ties_before, ?14 ties_before_today.
 inline constexpr const char* kInsert =
     "INSERT INTO scores (created_at, local_day, playground, users, score, name, real_name, email,"
-    " birth_date, country, city, token) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+    " birth_date, country, city, token, ties_before, ties_before_today)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+// ?1 playground, ?2 local day (0 for the overall table), ?3 level, ?4
+// bucket, ?5 entries added; returns the new count.
+inline constexpr const char* kAddToCount =
+    "INSERT INTO rank_counts (playground, local_day, level, bucket, n) VALUES (?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT DO UPDATE SET n = n + excluded.n RETURNING n";
+inline constexpr const char* kRankLevels = "SELECT level, shift FROM rank_levels ORDER BY level";
 
 // ?1 id.
 inline constexpr const char* kFindEntry =

@@ -1,7 +1,9 @@
 #include "ScoreStore.h"
 
+#include "BatchCounts.h"
 #include "ScoreSql.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -63,6 +65,10 @@ constexpr std::uint64_t kCheckpointAfterEntries = 2000;
 // previous batch committed are older than that and go at once.
 constexpr auto kGatherTime = std::chrono::milliseconds(1);
 constexpr std::size_t kMaxBatch = 512;
+// It starts sooner when no entry came for this long: the players answered
+// by the previous batch have mostly sent their next entries by then, and
+// waiting longer only leaves the writer idle.
+constexpr auto kQuietTime = std::chrono::microseconds(100);
 
 CTableRow ReadRow(const CSqliteStatement& stmt)
 {
@@ -108,7 +114,18 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
                        strError) ||
         !MigrateSchema(strError))
         return false;
+    // From here on the writer keeps the rank counts itself, a batch at a
+    // time (CommitBatch), instead of the triggers doing it row by row; the
+    // triggers stay for every other connection.
+    if (sqlite3_db_config(m_writer.Get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) !=
+        SQLITE_OK) {
+        strError = m_writer.LastError();
+        return false;
+    }
+    if (!ReadRankLevels(strError))
+        return false;
     if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert) ||
+        !m_addToCount.Prepare(m_writer.Get(), ScoreSql::kAddToCount) ||
         !m_markVerified.Prepare(m_writer.Get(), ScoreSql::kMarkVerified) ||
         !m_keepReplay.Prepare(m_writer.Get(), ScoreSql::kKeepReplay)) {
         strError = m_writer.LastError();
@@ -141,8 +158,13 @@ void CScoreStore::RunWriter()
         m_queueWake.wait(lock, [this] { return m_bWriterStopped || !m_queue.empty(); });
         if (m_queue.empty())
             return;  // stopped, and every queued entry is answered
-        m_queueWake.wait_until(lock, m_tOldestQueued + kGatherTime,
-                               [this] { return m_bWriterStopped || m_queue.size() >= kMaxBatch; });
+        while (!m_bWriterStopped && m_queue.size() < kMaxBatch) {
+            const auto start =
+                std::min(m_tOldestQueued + kGatherTime, m_tNewestQueued + kQuietTime);
+            if (std::chrono::steady_clock::now() >= start)
+                break;
+            m_queueWake.wait_until(lock, start);
+        }
         while (!m_queue.empty() && batch.size() < kMaxBatch) {
             batch.push_back(std::move(m_queue.front()));
             m_queue.pop_front();
@@ -214,6 +236,31 @@ bool CScoreStore::MigrateSchema(std::string& strError)
     return m_writer.Exec("COMMIT", strError);
 }
 
+bool CScoreStore::ReadRankLevels(std::string& strError)
+{
+    m_nLevelShifts.clear();
+    CSqliteStatement levels;
+    if (!levels.Prepare(m_writer.Get(), ScoreSql::kRankLevels)) {
+        strError = m_writer.LastError();
+        return false;
+    }
+    int rc;
+    while ((rc = levels.Step()) == SQLITE_ROW) {
+        // Levels are numbered from 0 up, level 0 counting exact scores.
+        if (levels.Int(0) != static_cast<std::int64_t>(m_nLevelShifts.size()) ||
+            (m_nLevelShifts.empty() && levels.Int(1) != 0)) {
+            strError = "the database's rank levels are not numbered 0, 1, 2 ...";
+            return false;
+        }
+        m_nLevelShifts.push_back(static_cast<int>(levels.Int(1)));
+    }
+    if (rc != SQLITE_DONE || m_nLevelShifts.empty()) {
+        strError = rc != SQLITE_DONE ? m_writer.LastError() : "the database has no rank levels";
+        return false;
+    }
+    return true;
+}
+
 void CScoreStore::Close()
 {
     // The queued entries are committed and answered first.
@@ -232,6 +279,7 @@ void CScoreStore::Close()
     }
     std::lock_guard lock(m_writeLock);
     m_insert.Finalize();
+    m_addToCount.Finalize();
     m_markVerified.Finalize();
     m_keepReplay.Finalize();
     m_writer.Close();
@@ -257,8 +305,9 @@ void CScoreStore::AddLater(const CScoreEntry& entry, std::time_t now, const std:
     {
         std::lock_guard lock(m_queueLock);
         if (!m_bWriterStopped) {
+            m_tNewestQueued = std::chrono::steady_clock::now();
             if (m_queue.empty())
-                m_tOldestQueued = std::chrono::steady_clock::now();
+                m_tOldestQueued = m_tNewestQueued;
             m_queue.push_back({entry, now, strToken, std::move(done)});
             // The writer waits for the first entry, or for a full batch.
             if (m_queue.size() == 1 || m_queue.size() == kMaxBatch)
@@ -272,30 +321,19 @@ void CScoreStore::AddLater(const CScoreEntry& entry, std::time_t now, const std:
 void CScoreStore::CommitBatch(std::vector<CPendingEntry>& batch)
 {
     std::vector<std::optional<std::int64_t>> ids(batch.size());
-    std::size_t nStored = 0;
+    std::vector<bool> refused(batch.size(), false);
     {
         std::lock_guard lock(m_writeLock);
-        std::string strError;
-        bool bOpen = m_writer.Exec("BEGIN IMMEDIATE", strError);
-        for (std::size_t i = 0; bOpen && i < batch.size(); ++i) {
-            std::int64_t nId = 0;
-            if (Insert(batch[i], nId)) {
-                ids[i] = nId;
-                ++nStored;
-            } else if (sqlite3_get_autocommit(m_writer.Get()) != 0) {
-                // The error rolled the whole transaction back (a full disk,
-                // an I/O error): none of the batch is stored. A refused row
-                // alone leaves the transaction open for the others.
-                bOpen = false;
-            }
+        // A refused entry (a constraint of the table) is left out and the
+        // batch stored again without it, since the counts held it too.
+        EBatchOutcome outcome;
+        while ((outcome = StoreBatch(batch, refused, ids)) == EBatchOutcome::Refused) {
         }
-        if (!bOpen || !m_writer.Exec("COMMIT", strError)) {
-            if (sqlite3_get_autocommit(m_writer.Get()) == 0)
-                m_writer.Exec("ROLLBACK", strError);
+        if (outcome == EBatchOutcome::Failed)
             ids.assign(batch.size(), std::nullopt);
-            nStored = 0;
-        }
     }
+    const auto nStored = static_cast<std::uint64_t>(
+        std::count_if(ids.begin(), ids.end(), [](const auto& id) { return id.has_value(); }));
     if (nStored != 0) {
         const std::uint64_t before = m_nGeneration.fetch_add(nStored, std::memory_order_acq_rel);
         if ((before + nStored) / kCheckpointAfterEntries != before / kCheckpointAfterEntries)
@@ -305,7 +343,58 @@ void CScoreStore::CommitBatch(std::vector<CPendingEntry>& batch)
         batch[i].done(ids[i].has_value(), ids[i].value_or(0));
 }
 
-bool CScoreStore::Insert(const CPendingEntry& pending, std::int64_t& nId)
+CScoreStore::EBatchOutcome CScoreStore::StoreBatch(const std::vector<CPendingEntry>& batch,
+                                                   std::vector<bool>& refused,
+                                                   std::vector<std::optional<std::int64_t>>& ids)
+{
+    ids.assign(batch.size(), std::nullopt);
+    std::string strError;
+    if (!m_writer.Exec("BEGIN IMMEDIATE", strError))
+        return EBatchOutcome::Failed;
+    auto fail = [&] {
+        if (sqlite3_get_autocommit(m_writer.Get()) == 0)
+            m_writer.Exec("ROLLBACK", strError);
+        return EBatchOutcome::Failed;
+    };
+    CBatchCounts counts(m_nLevelShifts);
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        if (!refused[i])
+            counts.Add(batch[i].entry.nPlayground, LocalDay(batch[i].now), batch[i].entry.nScore);
+    for (auto& [row, change] : counts.Rows()) {
+        CStatementScope scope(m_addToCount);
+        m_addToCount.Bind(1, static_cast<std::int64_t>(row.nPlayground));
+        m_addToCount.Bind(2, static_cast<std::int64_t>(row.nDay));
+        m_addToCount.Bind(3, static_cast<std::int64_t>(row.nLevel));
+        m_addToCount.Bind(4, row.nBucket);
+        m_addToCount.Bind(5, change.nAdded);
+        if (m_addToCount.Step() != SQLITE_ROW)
+            return fail();
+        change.nAfter = m_addToCount.Int(0);
+    }
+    const std::vector<CBatchCounts::CTies> ties = counts.Ties();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (refused[i])
+            continue;
+        std::int64_t nId = 0;
+        if (!Insert(batch[i], ties[next++], nId)) {
+            // An error that rolled the whole transaction back (a full disk,
+            // an I/O error) fails the batch; a refused row leaves it open.
+            if (sqlite3_get_autocommit(m_writer.Get()) != 0)
+                return EBatchOutcome::Failed;
+            m_writer.Exec("ROLLBACK", strError);
+            refused[i] = true;
+            return EBatchOutcome::Refused;
+        }
+        ids[i] = nId;
+    }
+    if (!m_writer.Exec("COMMIT", strError))
+        return fail();
+    return EBatchOutcome::Stored;
+}
+
+bool CScoreStore::Insert(const CPendingEntry& pending, const CBatchCounts::CTies& ties,
+                         std::int64_t& nId)
 {
     const CScoreEntry& entry = pending.entry;
     CStatementScope scope(m_insert);
@@ -321,6 +410,8 @@ bool CScoreStore::Insert(const CPendingEntry& pending, std::int64_t& nId)
     m_insert.Bind(10, entry.strCountry);
     m_insert.Bind(11, entry.strCity);
     m_insert.Bind(12, pending.strToken);
+    m_insert.Bind(13, ties.nOverall);
+    m_insert.Bind(14, ties.nToday);
     if (m_insert.Step() != SQLITE_DONE)
         return false;
     nId = sqlite3_last_insert_rowid(m_writer.Get());

@@ -5,9 +5,13 @@
 // whatever came in within a moment in one transaction (group commit): a
 // commit writes each changed page once, and the pages an entry changes (the
 // table's last page, the rank counts of its playground) are mostly those of
-// the other entries of its batch. Safe to call from any thread.
+// the other entries of its batch. The writer's connection runs without
+// triggers: it keeps the rank counts itself, each count row the batch
+// changes added to once (BatchCounts.h), so anything else it ever writes to
+// scores must keep them too. Safe to call from any thread.
 #pragma once
 
+#include "BatchCounts.h"
 #include "ScoreStorage.h"
 #include "SqliteConnection.h"
 
@@ -18,6 +22,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,21 +89,35 @@ private:
         AddDone done;
     };
 
+    enum class EBatchOutcome {
+        Stored,   // every entry not refused
+        Refused,  // none: one more entry is marked refused, to store the rest again
+        Failed,   // none, the transaction rolled back
+    };
+
     std::unique_ptr<CReader> AcquireReader();
     void ReleaseReader(std::unique_ptr<CReader> reader);
     bool MigrateSchema(std::string& strError);
     void RunCheckpoints(const std::string& path);
     void RunWriter();
+    bool ReadRankLevels(std::string& strError);
     // Stores the batch in one transaction and calls every entry's done.
     void CommitBatch(std::vector<CPendingEntry>& batch);
+    // One attempt at the batch's transaction, without the entries marked
+    // refused: the counts of its entries, then the entries; sets the ids of
+    // the entries stored.
+    EBatchOutcome StoreBatch(const std::vector<CPendingEntry>& batch, std::vector<bool>& refused,
+                             std::vector<std::optional<std::int64_t>>& ids);
     // Stores one entry inside the open transaction.
-    bool Insert(const CPendingEntry& pending, std::int64_t& nId);
+    bool Insert(const CPendingEntry& pending, const CBatchCounts::CTies& ties, std::int64_t& nId);
     void StopWriter();
 
     std::string m_strPath;
     std::mutex m_writeLock;
     CSqliteConnection m_writer;
-    CSqliteStatement m_insert, m_markVerified, m_keepReplay;
+    CSqliteStatement m_insert, m_addToCount, m_markVerified, m_keepReplay;
+    // The low bits each rank level leaves out, by level.
+    std::vector<int> m_nLevelShifts;
     std::mutex m_readersLock;
     std::vector<std::unique_ptr<CReader>> m_idleReaders;
     std::atomic<std::uint64_t> m_nGeneration{0};
@@ -110,6 +129,9 @@ private:
     // When the oldest queued entry came: its batch starts at most
     // kGatherTime later.
     std::chrono::steady_clock::time_point m_tOldestQueued;
+    // When the newest queued entry came: the batch starts kQuietTime later
+    // if no other comes meanwhile.
+    std::chrono::steady_clock::time_point m_tNewestQueued;
     bool m_bWriterStopped = true;  // entries are refused at once
     std::thread m_writerThread;
 

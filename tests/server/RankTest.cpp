@@ -1,5 +1,6 @@
 // Ranks at any depth: the store's rank of every entry against a count over
-// all entries, for entries stored by the server, by hand, in an older
+// all entries, for entries stored by the server (one at a time, and queued
+// together so that they are stored in batches), by hand, in an older
 // database that is brought up to date, and after entries are removed by hand.
 #include "Pages.h"
 #include "PgScoreSql.h"
@@ -11,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +169,35 @@ protected:
         EXPECT_EQ(wrong, 0) << stage;
     }
 
+    // What became of entries queued with AddLater.
+    struct COutcome {
+        bool bAnswered = false;
+        bool bStored = false;
+        std::int64_t nId = 0;
+    };
+
+    // Queues the entries all at once (the store makes batches of them) and
+    // waits until every one is answered.
+    std::vector<COutcome> AddTogether(IScoreStore& store, const std::vector<CScoreEntry>& entries,
+                                      std::time_t t)
+    {
+        std::vector<COutcome> outcomes(entries.size());
+        std::mutex lock;
+        std::condition_variable answered;
+        std::size_t nAnswered = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            store.AddLater(entries[i], i % 3 == 0 ? kDayOne : t, "",
+                           [&, i](bool bStored, std::int64_t nId) {
+                               std::lock_guard guard(lock);
+                               outcomes[i] = {true, bStored, nId};
+                               ++nAnswered;
+                               answered.notify_all();
+                           });
+        std::unique_lock guard(lock);
+        answered.wait(guard, [&] { return nAnswered == entries.size(); });
+        return outcomes;
+    }
+
     CTempDir m_dir;
     CTestDatabase m_db{GetParam(), m_dir.Path()};
     std::mt19937 m_random{20261215};
@@ -202,6 +235,73 @@ TEST_P(CRankTest, StoredByTheServerAndByHandThenRemovedByHand)
     EXPECT_NE(m_db.Exec("UPDATE scores SET score = score + 1 WHERE id = " + first), "")
         << "a changed score would void the counts";
     EXPECT_EQ(m_db.Exec("UPDATE scores SET city = 'Olomouc' WHERE id = " + first), "");
+}
+
+// Entries that arrive together are stored in batches, many of them with the
+// same score (and of the same day): each batch is counted at once, and each
+// entry still gets the ties stored before it, in and before its batch.
+TEST_P(CRankTest, EntriesQueuedTogetherAreCountedInBatches)
+{
+    std::unique_ptr<IScoreStore> store = OpenStore();
+    ASSERT_TRUE(store);
+    for (int round = 0; round < 3; ++round) {
+        const std::vector<CScoreEntry> entries = RandomEntries(m_random, 300);
+        const std::vector<COutcome> outcomes = AddTogether(*store, entries, kDayTwo);
+        std::map<std::int64_t, std::int64_t> scores;
+        for (const auto& row : m_db.Ints("SELECT id, score FROM scores"))
+            scores[row[0]] = row[1];
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ASSERT_TRUE(outcomes[i].bStored) << "round " << round << ", entry " << i;
+            EXPECT_EQ(scores[outcomes[i].nId], entries[i].nScore)
+                << "entry " << i << " answered with the id of another";
+        }
+        std::string byHand = "BEGIN;";
+        for (const CScoreEntry& entry : RandomEntries(m_random, 20))
+            byHand += InsertByHand(entry, kDayTwo);
+        ASSERT_EQ(m_db.Exec(byHand + "COMMIT;"), "");
+    }
+    EXPECT_EQ(m_db.Value("SELECT COUNT(*) FROM scores"), 960);
+    ExpectEveryRankRight(*store, "batches");
+}
+
+// An entry the database refuses (here a playground out of its range) leaves
+// the other entries that came with it stored and counted, their texts as
+// they were sent.
+TEST_P(CRankTest, EntryRefusedInABatchSpoilsNoOther)
+{
+    std::unique_ptr<IScoreStore> store = OpenStore();
+    ASSERT_TRUE(store);
+    const std::vector<std::string> names = {
+        "quote \" and backslash \\",
+        "{braces},commas",
+        "NULL",
+        "",
+        " spaces ",
+        "Jiří Žák",
+        "it's",
+        "\\\"",
+    };
+    std::vector<CScoreEntry> entries = RandomEntries(m_random, 120);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].strName = names[i % names.size()];
+        entries[i].strEmail = "e" + std::to_string(i) + "@x.cz";
+    }
+    entries[37].nPlayground = 7;
+    const std::vector<COutcome> outcomes = AddTogether(*store, entries, kDayTwo);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ASSERT_TRUE(outcomes[i].bAnswered);
+        EXPECT_EQ(outcomes[i].bStored, i != 37) << "entry " << i;
+        if (i == 37)
+            continue;
+        CTableRow row;
+        bool bFound = false;
+        ASSERT_TRUE(store->Find(entries[i].nPlayground, 0, entries[i].strName, entries[i].nScore,
+                                entries[i].strEmail, row, bFound));
+        EXPECT_TRUE(bFound) << "entry " << i << " named '" << entries[i].strName << "'";
+        EXPECT_EQ(row.nId, outcomes[i].nId) << "entry " << i;
+    }
+    EXPECT_EQ(m_db.Value("SELECT COUNT(*) FROM scores"), 119);
+    ExpectEveryRankRight(*store, "one refused");
 }
 
 // The first version, before ranks were counted.
