@@ -80,9 +80,12 @@ bool CGameApp::OnInit()
     // of the game's; without a catalog of that language they stay English.
     auto* translations = new wxTranslations;
     wxTranslations::Set(translations);
-    if (const std::string language = DesktopLanguage(); !language.empty())
+    // In the "C" locale there is no catalog to look for: looking lists
+    // every language the system has, which costs a start a few milliseconds.
+    if (const std::string language = DesktopLanguage(); !language.empty()) {
         translations->SetLanguage(wxString::FromUTF8(language));
-    translations->AddStdCatalog();
+        translations->AddStdCatalog();
+    }
 
     // The game window reads the settings file while the frame builds it.
     m_pStore = std::make_unique<CSettingsFile>();

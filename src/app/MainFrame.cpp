@@ -61,7 +61,9 @@ bool CMainFrame::Create()
     SetForegroundColour(GetForegroundColour());
     SetBackgroundColour(GetBackgroundColour());
     SetMenuBar(CreateMainMenu());
-    SetIcons(AppIcons());
+    // Seven pictures of the icon to decode and hand to the window manager:
+    // they come once the window is up, not before it shows.
+    CallAfter([this] { SetIcons(AppIcons()); });
     if (m_services.pStore)
         m_services.pStore->LoadBroadcastAddress(m_strBroadcastAddress);
     // A comfortable first size, in the middle of the display.

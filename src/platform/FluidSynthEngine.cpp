@@ -18,6 +18,7 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // on (the 10th is General MIDI's drums), so that their samples stay loaded
 // and a cue's program change never reads the SoundFont file.
 constexpr int kFirstKeptChannel = 10;
+constexpr int kMidiChannels = 16;
 
 struct CMidiEventDeleter {
     const CFluidSynthLibrary* pLibrary;
@@ -79,6 +80,14 @@ CFluidSynthEngine::Load(const std::string& library, const std::vector<std::strin
         int channel = kFirstKeptChannel;
         for (int program : CuePrograms())
             fs->fluid_synth_program_change(engine->m_pSynth, channel++, program);
+        // Loading selects the piano on every other channel and the drum kit
+        // on the 10th, and reads their samples; no cue plays them until its
+        // own program change (which the kept channels hold loaded), so they
+        // go again.
+        if (fs->fluid_synth_unset_program)
+            for (int other = 0; other < kMidiChannels; ++other)
+                if (other < kFirstKeptChannel || other >= channel)
+                    fs->fluid_synth_unset_program(engine->m_pSynth, other);
         // Reading the SoundFont leaves about 2 MB free in this thread's heap,
         // which the synthesizer never uses again: back to the system.
         malloc_trim(0);

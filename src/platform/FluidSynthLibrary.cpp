@@ -44,6 +44,8 @@ std::unique_ptr<const CFluidSynthLibrary> CFluidSynthLibrary::Load(const std::st
                           GLIDEX_RESOLVE(library, fluid_midi_event_set_pitch);
     if (!complete)
         return nullptr;
+    if (!GLIDEX_RESOLVE(library, fluid_synth_unset_program))
+        t.fluid_synth_unset_program = nullptr;
     if (!GLIDEX_RESOLVE(alsa, snd_lib_error_set_handler) ||
         !GLIDEX_RESOLVE(alsa, snd_config_update_free_global)) {
         t.snd_lib_error_set_handler = nullptr;

@@ -45,6 +45,9 @@ struct CFluidSynthLibrary {
     decltype(&::fluid_midi_event_set_value) fluid_midi_event_set_value = nullptr;
     decltype(&::fluid_midi_event_set_program) fluid_midi_event_set_program = nullptr;
     decltype(&::fluid_midi_event_set_pitch) fluid_midi_event_set_pitch = nullptr;
+    // Null in a library without it: the unused channels then keep their
+    // programs' samples.
+    decltype(&::fluid_synth_unset_program) fluid_synth_unset_program = nullptr;
 
     // ALSA's; null when ALSA is missing (FluidSynth then plays through
     // PulseAudio, if at all).

@@ -108,7 +108,6 @@ TEST_F(MainFrameTest, HasTheMenuAsDesigned)
     EXPECT_TRUE(Item(ID_GAME_PAUSE)->IsChecked()) << "until the first menu update";
     EXPECT_FALSE(Item(ID_TOPSCORE_ENTRY)->IsEnabled());
     EXPECT_EQ(m_frame->GetTitle().utf8_string(), "Glidex");
-    EXPECT_TRUE(m_frame->GetIcon().IsOk());
 }
 
 TEST_F(MainFrameTest, MenuUpdatesAndCommandsReachTheGameWindow)
@@ -188,7 +187,9 @@ TEST_F(MainFrameTest, WindowIconComesInEverySizeOfTheIconTheme)
     // Each size is its own drawing of the icon, so that the title bar, the
     // task bar and the window switcher each show a sharp one: the corner is
     // transparent, the top edge dark green and the middle of the top row of
-    // cells board green.
+    // cells board green. The frame sets them once it is up.
+    ASSERT_TRUE(PumpUntil([&] { return !m_frame->GetIcons().IsEmpty(); }));
+    EXPECT_TRUE(m_frame->GetIcon().IsOk());
     const wxIconBundle icons = m_frame->GetIcons();
     EXPECT_EQ(icons.GetIconCount(), 7u);
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
