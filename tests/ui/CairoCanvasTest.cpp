@@ -148,7 +148,12 @@ TEST(CairoBlit, CopiesAsTheDCsBlitDoes)
         CRenderCanvas byCairo(40, 24);
         wxMemoryDC source;
         source.SelectObjectAsSource(pattern);
-        byDC.Draw([&](wxDC& dc) { dc.Blit(c.to, c.size, &source, c.from, wxCOPY); });
+        // An empty copy leaves the picture as it is; wx's own Blit is not
+        // asked for one (its cairo path keeps a pattern it never frees).
+        byDC.Draw([&](wxDC& dc) {
+            if (c.size.x > 0 && c.size.y > 0)
+                dc.Blit(c.to, c.size, &source, c.from, wxCOPY);
+        });
         byCairo.Draw([&](wxDC& dc) {
             ASSERT_NE(CairoOf(dc), nullptr);
             ASSERT_NE(CairoOf(source), nullptr);
