@@ -5,10 +5,30 @@
 #include <wx/dcscreen.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kFirstHeight = -40;  // character height 40 pixels
 constexpr int kLastHeight = 40;    // the search stops before this cell height
+// "A" of a monospaced face, in ems: where the search starts when no font has
+// been measured yet.
+constexpr double kCharAWidthPerEm = 0.6;
+constexpr double kCharAHeightPerEm = 1.17;
+
+// The character height (negative, from `first` to -1) at which `lines`
+// lines of `columns` characters of "A", measuring `width` x `height` per
+// pixel of height, just fill `client`.
+int GuessCharacterHeight(const wxSize& client, int lines, int columns, double width, double height,
+                         int first)
+{
+    const double em = std::min(client.y / (lines * height), client.x / (columns * width));
+    // No lines, no columns or no "A" to measure by: any height fits.
+    if (!(em < -first))
+        return first;
+    return std::clamp(-static_cast<int>(std::floor(em)), first, -1);
+}
 
 }  // namespace
 
@@ -35,6 +55,7 @@ void CFontFitWnd::TryFontHeight(int lines, int columns)
     // restyles the native widget.
     const LogFont previous = m_logFont;
     const wxFont previousFont = m_font;
+    const wxSize previousCharA = m_charA;
     const double previousPpi = m_fontPpi;
     const wxSize client = GetClientSize();
     const double ppi = ScreenPpi();
@@ -52,20 +73,58 @@ void CFontFitWnd::TryFontHeight(int lines, int columns)
     bool found = false;
     if (m_nFontHeight < 0) {
         // "A" shrinks as the character height goes down towards 1 pixel, so
-        // the character heights that fit are the ones from some height on:
-        // halving the range finds the first of them in a few measurements.
-        int low = m_nFontHeight;
-        int high = -1;
-        if (tryHeight(high)) {
-            while (low < high) {
-                const int middle = low + (high - low) / 2;
-                if (tryHeight(middle))
-                    high = middle;
-                else
-                    low = middle + 1;
+        // the character heights that fit are the ones from some height on.
+        // Every measurement makes a font, so the search starts where the
+        // proportions of "A" say the answer is, steps out from there in
+        // doubling steps until it has a height that fits and one that does
+        // not, and halves the range between them.
+        const int first = m_nFontHeight;
+        const double em = previous.lfHeight < 0 && previousCharA.y > 0 ? -previous.lfHeight : 0.0;
+        const int guess = GuessCharacterHeight(
+            client, lines, columns, em > 0 ? previousCharA.x / em : kCharAWidthPerEm,
+            em > 0 ? previousCharA.y / em : kCharAHeightPerEm, first);
+        int fits = 0;            // the first height known to fit, or 0
+        int misses = first - 1;  // a height known not to fit, or below the range
+        wxFont fitFont;
+        wxSize fitCharA;
+        const auto measure = [&](int height) {
+            if (!tryHeight(height))
+                return false;
+            fits = height;
+            fitFont = m_font;
+            fitCharA = m_charA;
+            return true;
+        };
+        int step = 1;
+        if (measure(guess)) {
+            while (fits > first) {
+                const int larger = std::max(first, fits - step);
+                if (!measure(larger)) {
+                    misses = larger;
+                    break;
+                }
+                step *= 2;
             }
-            if (m_nFontHeight != high)
-                tryHeight(high);
+        } else {
+            misses = guess;
+            while (misses < -1) {
+                const int smaller = std::min(-1, misses + step);
+                if (measure(smaller))
+                    break;
+                misses = smaller;
+                step *= 2;
+            }
+        }
+        if (fits < 0) {
+            while (fits - misses > 1) {
+                const int middle = misses + (fits - misses) / 2;
+                if (!measure(middle))
+                    misses = middle;
+            }
+            m_nFontHeight = fits;
+            FillLogFont();
+            m_font = fitFont;
+            m_charA = fitCharA;
             found = true;
         } else {
             m_nFontHeight = 0;
