@@ -4,11 +4,16 @@
 
 #include "FluidSynthLibrary.h"
 #include "SoundCue.h"
+#include "SoundFontImages.h"
+#include "SoundFontSubset.h"
 
 #include <malloc.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -24,6 +29,21 @@ struct CMidiEventDeleter {
     const CFluidSynthLibrary* pLibrary;
     void operator()(fluid_midi_event_t* event) const { pLibrary->delete_fluid_midi_event(event); }
 };
+
+// The SoundFont at `path` cut down to the cues' programs; nothing when it
+// cannot be read or cut.
+std::optional<std::vector<std::uint8_t>> CueSoundFont(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    std::vector<SoundFontPreset> presets;
+    for (int program : CuePrograms())
+        presets.push_back({0, program});
+    return SubsetSoundFont(file, presets);
+}
 
 }  // namespace
 
@@ -48,7 +68,8 @@ std::vector<std::string> CFluidSynthEngine::DefaultSoundFonts()
 }
 
 std::shared_ptr<CFluidSynthEngine>
-CFluidSynthEngine::Load(const std::string& library, const std::vector<std::string>& soundFonts)
+CFluidSynthEngine::Load(const std::string& library, const std::vector<std::string>& soundFonts,
+                        bool whole)
 {
     const CFluidSynthLibrary* fs = CFluidSynthLibrary::Get(library);
     if (!fs)
@@ -74,8 +95,19 @@ CFluidSynthEngine::Load(const std::string& library, const std::vector<std::strin
     engine->m_pSynth = fs->new_fluid_synth(settings);
     if (!engine->m_pSynth)
         return nullptr;
+    // The synthesizer builds its tables for every preset of a SoundFont, some
+    // 7 MB for a General MIDI set: it gets one of just the cues' programs,
+    // made in memory, and the whole file only when that cannot be made.
+    const bool images = !whole && AddImageLoader(*fs, settings, engine->m_pSynth);
     for (const std::string& path : soundFonts) {
-        if (fs->fluid_synth_sfload(engine->m_pSynth, path.c_str(), 1) == FLUID_FAILED)
+        int loaded = FLUID_FAILED;
+        if (images)
+            if (std::optional<std::vector<std::uint8_t>> cut = CueSoundFont(path))
+                loaded = fs->fluid_synth_sfload(
+                    engine->m_pSynth, KeepSoundFontImage(path, std::move(*cut)).c_str(), 1);
+        if (loaded == FLUID_FAILED)
+            loaded = fs->fluid_synth_sfload(engine->m_pSynth, path.c_str(), 1);
+        if (loaded == FLUID_FAILED)
             continue;
         int channel = kFirstKeptChannel;
         for (int program : CuePrograms())

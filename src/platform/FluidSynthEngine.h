@@ -32,8 +32,11 @@ public:
     // Loads the FluidSynth library `library` (a soname), creates the
     // synthesizer and loads the first SoundFont that loads; null when the
     // library or every SoundFont is missing. Takes tens of milliseconds.
+    // The synthesizer gets the cues' programs of the SoundFont alone (see
+    // SoundFontSubset.h) unless `whole` asks for all of it.
     static std::shared_ptr<CFluidSynthEngine> Load(const std::string& library,
-                                                   const std::vector<std::string>& soundFonts);
+                                                   const std::vector<std::string>& soundFonts,
+                                                   bool whole = false);
 
     ~CFluidSynthEngine();
     CFluidSynthEngine(const CFluidSynthEngine&) = delete;

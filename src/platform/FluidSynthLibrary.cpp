@@ -46,6 +46,13 @@ std::unique_ptr<const CFluidSynthLibrary> CFluidSynthLibrary::Load(const std::st
         return nullptr;
     if (!GLIDEX_RESOLVE(library, fluid_synth_unset_program))
         t.fluid_synth_unset_program = nullptr;
+    if (!GLIDEX_RESOLVE(library, new_fluid_defsfloader) ||
+        !GLIDEX_RESOLVE(library, fluid_sfloader_set_callbacks) ||
+        !GLIDEX_RESOLVE(library, fluid_synth_add_sfloader)) {
+        t.new_fluid_defsfloader = nullptr;
+        t.fluid_sfloader_set_callbacks = nullptr;
+        t.fluid_synth_add_sfloader = nullptr;
+    }
     if (!GLIDEX_RESOLVE(alsa, snd_lib_error_set_handler) ||
         !GLIDEX_RESOLVE(alsa, snd_config_update_free_global)) {
         t.snd_lib_error_set_handler = nullptr;

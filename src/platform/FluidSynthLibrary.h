@@ -48,6 +48,10 @@ struct CFluidSynthLibrary {
     // Null in a library without it: the unused channels then keep their
     // programs' samples.
     decltype(&::fluid_synth_unset_program) fluid_synth_unset_program = nullptr;
+    // Null in a library without them: the SoundFont is then read whole.
+    decltype(&::new_fluid_defsfloader) new_fluid_defsfloader = nullptr;
+    decltype(&::fluid_sfloader_set_callbacks) fluid_sfloader_set_callbacks = nullptr;
+    decltype(&::fluid_synth_add_sfloader) fluid_synth_add_sfloader = nullptr;
 
     // ALSA's; null when ALSA is missing (FluidSynth then plays through
     // PulseAudio, if at all).
