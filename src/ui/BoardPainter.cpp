@@ -151,7 +151,7 @@ void CBoardPainter::PaintBoard(const CBoard& board, const wxSize& client)
 
     Fill(0, 0, client.x, client.y, kBackgroundGrey);
     FlushFills();
-    CBitmapTiler(m_dc, m_pTexture).DrawBitmap(X(L + 1), Y(T + 1), X(R), Y(B));
+    CBitmapTiler(m_dc, m_pTexture, &m_fills).DrawBitmap(X(L + 1), Y(T + 1), X(R), Y(B));
 
     // Outer outline along the outside of the wall ring, inner one just inside it.
     MoveTo(X(L), Y(T));
@@ -224,7 +224,7 @@ wxRect CBoardPainter::DrawFood(int x, int y)
 wxRect CBoardPainter::EraseCell(int x, int y)
 {
     const wxRect r = CellRect(x, y);
-    CBitmapTiler(m_dc, m_pTexture).DrawBitmap(r.x, r.y, r.x + r.width, r.y + r.height);
+    CBitmapTiler(m_dc, m_pTexture, &m_fills).DrawBitmap(r.x, r.y, r.x + r.width, r.y + r.height);
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 cairo_t* CairoOf(const wxDC& dc)
 {
@@ -115,6 +116,52 @@ void CCairoFills::Flush()
     cairo_set_source_rgba(m_cr, GetRValue(m_colour) / 255.0, GetGValue(m_colour) / 255.0,
                           GetBValue(m_colour) / 255.0, 1.0);
     cairo_fill(m_cr);
+}
+
+bool CCairoFills::Copy(const wxPoint& to, const wxSize& size, cairo_t* source, const wxPoint& from)
+{
+    Flush();
+    if (!m_bLookedUp)
+        LookUp();
+    if (!m_pPixels || !source)
+        return false;
+    // A 24-bit source is opaque: cairo's copy of it is its pixels as they are.
+    cairo_surface_t* surface = cairo_get_target(source);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 ||
+        cairo_image_surface_get_format(m_pSurface) != CAIRO_FORMAT_RGB24)
+        return false;
+    double dx = 0;
+    double dy = 0;
+    cairo_surface_get_device_offset(surface, &dx, &dy);
+    double sx = 1;
+    double sy = 1;
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    if (dx != 0 || dy != 0 || sx != 1 || sy != 1)
+        return false;
+    // What lies on both surfaces, in the target's coordinates.
+    const wxPoint shift = to - from;
+    const wxRect copied =
+        wxRect(to, size)
+            .Intersect(wxRect(0, 0, m_nWidth, m_nHeight))
+            .Intersect(wxRect(shift, wxSize(cairo_image_surface_get_width(surface),
+                                            cairo_image_surface_get_height(surface))));
+    if (copied.IsEmpty())
+        return true;
+    cairo_surface_flush(surface);
+    cairo_surface_flush(m_pSurface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (!pixels)
+        return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(copied.width) * 4;
+    for (int y = copied.y; y < copied.GetBottom() + 1; ++y)
+        std::memcpy(m_pPixels + static_cast<std::ptrdiff_t>(y) * m_nStride + copied.x * 4,
+                    pixels + static_cast<std::ptrdiff_t>(y - shift.y) * stride +
+                        (copied.x - shift.x) * 4,
+                    rowBytes);
+    cairo_surface_mark_dirty_rectangle(m_pSurface, copied.x, copied.y, copied.width, copied.height);
+    return true;
 }
 
 void CairoBlit(cairo_t* target, const wxPoint& to, const wxSize& size, cairo_t* source,

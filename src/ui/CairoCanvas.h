@@ -36,6 +36,10 @@ public:
     // when the DC has no cairo context: the caller then fills it itself.
     bool Add(int left, int top, int right, int bottom, COLORREF colour);
     void Flush();
+    // Copies as CairoBlit does, straight between the pixels when both
+    // surfaces are plain images of the same 24-bit format; false, with
+    // nothing copied, when the caller must copy it itself.
+    bool Copy(const wxPoint& to, const wxSize& size, cairo_t* source, const wxPoint& from);
 
 private:
     void LookUp();

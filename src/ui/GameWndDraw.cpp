@@ -217,7 +217,8 @@ void CGameWnd::DrawHead(int x, int y, const CBoardCell& cell)
 void CGameWnd::EraseCell(int x, int y)
 {
     DrawOnBuffer([&](wxDC& dc) {
-        return CBoardPainter(dc, m_nCellSize, m_nBoardTop, Texture()).EraseCell(x, y);
+        return CBoardPainter(dc, m_nCellSize, m_nBoardTop, Texture(), &m_buffer.Fills())
+            .EraseCell(x, y);
     });
 }
 

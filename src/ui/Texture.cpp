@@ -96,9 +96,10 @@ bool CBitmapTiler::TileFrom(wxDC& source, const wxSize& tile, int left, int top,
             const wxPoint to(x, y);
             const wxSize size(pieceEnd - x, rowEnd - y);
             const wxPoint from(Mod(x, w), Mod(y, h));
-            if (crSource)
+            const bool straight = m_pFills && m_pFills->Copy(to, size, crSource, from);
+            if (!straight && crSource)
                 CairoBlit(crTarget, to, size, crSource, from);
-            else
+            else if (!straight)
                 m_pDC->Blit(to, size, &source, from, wxCOPY);
             x = pieceEnd;
         }

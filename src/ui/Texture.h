@@ -10,6 +10,8 @@
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 
+class CCairoFills;
+
 // The texture tile, decoded from the image compiled into the program on the
 // first call and kept for the rest of the run. Invalid (IsOk() false) when
 // the image cannot be decoded.
@@ -39,8 +41,11 @@ class CBitmapTiler {
 public:
     // `pTexture`, when given, is the board texture DrawBitmap copies from;
     // without it DrawBitmap selects the texture for each call.
-    explicit CBitmapTiler(wxDC& dc, CTextureSource* pTexture = nullptr)
-        : m_pDC(&dc), m_pTexture(pTexture)
+    // `pFills`, when given, are the fills on `dc`: their pixels take the
+    // copies straight where they can.
+    explicit CBitmapTiler(wxDC& dc, CTextureSource* pTexture = nullptr,
+                          CCairoFills* pFills = nullptr)
+        : m_pDC(&dc), m_pTexture(pTexture), m_pFills(pFills)
     {}
     virtual ~CBitmapTiler() = default;
 
@@ -57,4 +62,5 @@ public:
 private:
     wxDC* m_pDC;                 // the target; not owned
     CTextureSource* m_pTexture;  // not owned; may be null
+    CCairoFills* m_pFills;       // not owned; may be null
 };

@@ -1,8 +1,10 @@
 // Fills and copies straight on the cairo context under a DC give the pixels
 // the DC's own rectangles and Blit give, whatever the order, the overlaps
-// and the colours; a DC without cairo is left to its own calls.
+// and the colours, and so do copies straight between two images' pixels; a
+// DC without cairo is left to its own calls.
 #include "CairoCanvas.h"
 #include "RenderCanvas.h"
+#include "Texture.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcsvg.h>
@@ -159,14 +161,36 @@ TEST(CairoBlit, CopiesAsTheDCsBlitDoes)
             ASSERT_NE(CairoOf(source), nullptr);
             CairoBlit(CairoOf(dc), c.to, c.size, CairoOf(source), c.from);
         });
+        // The same straight between the pixels: both are 24-bit images.
+        CRenderCanvas byPixels(40, 24);
+        byPixels.Draw([&](wxDC& dc) {
+            CCairoFills fills(dc);
+            EXPECT_TRUE(fills.Copy(c.to, c.size, CairoOf(source), c.from));
+        });
         int differing = 0;
+        int differingPixels = 0;
         for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 40; ++x)
+            for (int x = 0; x < 40; ++x) {
                 differing += byDC.Pixel(x, y) != byCairo.Pixel(x, y);
+                differingPixels += byDC.Pixel(x, y) != byPixels.Pixel(x, y);
+            }
         EXPECT_EQ(differing, 0) << "to (" << c.to.x << ", " << c.to.y << ") size " << c.size.x
                                 << " x " << c.size.y << " from (" << c.from.x << ", " << c.from.y
                                 << ")";
+        EXPECT_EQ(differingPixels, 0) << "straight, to (" << c.to.x << ", " << c.to.y << ")";
     }
+}
+
+TEST(CairoBlit, TheBoardTextureIsCopiedStraight)
+{
+    CTextureSource texture;
+    ASSERT_TRUE(texture.IsOk());
+    CRenderCanvas canvas(40, 24);
+    canvas.Draw([&](wxDC& dc) {
+        CCairoFills fills(dc);
+        EXPECT_TRUE(fills.Copy({3, 2}, {10, 10}, CairoOf(texture.DC()), {0, 0}))
+            << "the texture is no 24-bit image: every cell erased goes through cairo";
+    });
 }
 
 TEST(CairoCanvas, ADCWithoutCairoIsLeftToItsOwnCalls)
