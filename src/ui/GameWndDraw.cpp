@@ -16,6 +16,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The most of the picture one copy to the screen takes.
+constexpr int kMostBytesPerCopy = 128 * 1024;
+
+}  // namespace
+
 int CGameWnd::UpdateLayout()
 {
     FitFont("Courier New", 12, 70);
@@ -167,8 +174,15 @@ void CGameWnd::OnPaint(wxPaintEvent&)
     for (wxRegionIterator part(update); part; ++part) {
         const wxRect asked = part.GetRect();
         const wxRect copied = asked.Intersect(picture);
-        if (!copied.IsEmpty())
-            dc.Blit(copied.GetPosition(), copied.GetSize(), &source, copied.GetPosition());
+        // In bands: cairo sends each copy to the X server through a shared
+        // memory pool that grows to the largest copy and keeps that size,
+        // 2.5 MB for a whole picture at once.
+        const int bandRows = std::max(1, kMostBytesPerCopy / std::max(1, copied.width * 4));
+        for (int top = copied.y; top < copied.y + copied.height; top += bandRows) {
+            const wxRect band(copied.x, top, copied.width,
+                              std::min(bandRows, copied.y + copied.height - top));
+            dc.Blit(band.GetPosition(), band.GetSize(), &source, band.GetPosition());
+        }
         wxRegion beyond(asked);
         beyond.Subtract(picture);
         for (wxRegionIterator rest(beyond); rest; ++rest)
