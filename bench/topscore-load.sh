@@ -5,6 +5,8 @@
 #     marker): SQLite, PostgreSQL with one server process, and PostgreSQL
 #     with two processes on the same database (two wrk at once, half the
 #     connections each; the rates are added, the worse p99 is shown);
+#     on SQLite also with table pages read beside the submissions, and the
+#     size of SQLite's write-ahead log, at the end and the most seen;
 #  2. table pages per second with 100,000 stored entries, and beside them
 #     the same tables' best entries as JSON (/glidex/api/scores);
 #  3. one table of 100,000 entries: its plain page against the page that
@@ -19,7 +21,8 @@
 # is missed:
 #  - SQLite: submissions at no less than 0.4 of the plain page's rate (3.),
 #    with p99 at most 10 ms; the deep highlighted page at no less than a
-#    third of the plain page's rate.
+#    third of the plain page's rate; the write-ahead log never past twice
+#    the server's limit of 64 MiB (128 MB), with or without readers.
 #  - PostgreSQL: submissions with two processes at no less than 1.7 times
 #    one process's rate and 5,000/s; table pages with p99 at most 10 ms.
 #  - the deep rank right on both.
@@ -108,13 +111,50 @@ deep_check() {
 
 ##### SQLite
 
-# 1. Submissions into an empty database.
+# watch_log DB NAME: samples the size of DB's write-ahead log every 0.1 s
+# while the server runs; end_log DB NAME, called before the server stops
+# (its last connection removes the log), notes the size at the end.
+# log_figures NAME prints both.
+watch_log() {
+    (while kill -0 "$SERVER_PID" 2>/dev/null; do
+         stat -c %s "$1-wal" 2>/dev/null || echo 0
+         sleep 0.1
+     done) >"$WORK_DIR/$2.log-sizes" &
+    LOG_WATCH_PID=$!
+}
+end_log() { stat -c %s "$1-wal" 2>/dev/null >"$WORK_DIR/$2.log-end" || echo 0 >"$WORK_DIR/$2.log-end"; }
+log_largest_mb() { sort -n "$WORK_DIR/$1.log-sizes" "$WORK_DIR/$1.log-end" | tail -1 | awk '{ printf "%.1f", $1 / 1048576 }'; }
+log_figures() {
+    awk -v largest="$(log_largest_mb "$1")" '{ printf "log %.1f MB at the end, %s MB at most", $1 / 1048576, largest }' \
+        "$WORK_DIR/$1.log-end"
+}
+
+# 1. Submissions into an empty database, alone, then with table pages read
+# beside them (4 more connections), whose read transactions hold the log.
 start_server "$WORK_DIR/submit.db" --threads "$SERVER_THREADS"
+watch_log "$WORK_DIR/submit.db" sqlite-submit
 run_wrk sqlite-submit "http://127.0.0.1:$PORT" -s "$here/topscore-submit.lua"
+end_log "$WORK_DIR/submit.db" sqlite-submit
 stop_server
+wait "$LOG_WATCH_PID"
 stored=$(sqlite3 "$WORK_DIR/submit.db" "SELECT COUNT(*) FROM scores")
 echo "SQLite submissions: $(wrk_figures "$WORK_DIR/sqlite-submit.txt")"
-echo "SQLite submissions: $(grep 'without the marker' "$WORK_DIR/sqlite-submit.txt"), $stored entries stored"
+echo "SQLite submissions: $(grep 'without the marker' "$WORK_DIR/sqlite-submit.txt"), $stored entries stored;" \
+     "$(log_figures sqlite-submit)"
+
+start_server "$WORK_DIR/submit-read.db" --threads "$SERVER_THREADS"
+watch_log "$WORK_DIR/submit-read.db" sqlite-submit-read
+wrk -t1 -c4 -d"${DURATION}s" --latency -s "$here/topscore-tables.lua" "http://127.0.0.1:$PORT" \
+    >"$WORK_DIR/sqlite-submit-read-tables.txt" &
+wrk_tables=$!
+run_wrk sqlite-submit-read "http://127.0.0.1:$PORT" -s "$here/topscore-submit.lua"
+wait "$wrk_tables"
+end_log "$WORK_DIR/submit-read.db" sqlite-submit-read
+stop_server
+wait "$LOG_WATCH_PID"
+echo "SQLite submissions with table pages beside: $(wrk_figures "$WORK_DIR/sqlite-submit-read.txt");" \
+     "$(grep 'without the marker' "$WORK_DIR/sqlite-submit-read.txt"); $(log_figures sqlite-submit-read)"
+echo "SQLite table pages beside them: $(wrk_figures "$WORK_DIR/sqlite-submit-read-tables.txt")"
 
 # 2. Table pages with 100,000 entries.
 start_server "$WORK_DIR/tables.db" --threads "$SERVER_THREADS"
@@ -292,6 +332,11 @@ echo "side by side (requests/s, p99)      SQLite            PostgreSQL"
 printf '%-36s %-17s %s\n' "submissions, 1 process" "$(rate sqlite-submit), $(p99 sqlite-submit)" \
     "$(rate pg-submit1), $(p99 pg-submit1)"
 printf '%-36s %-17s %s\n' "submissions, 2 processes" "-" "$pg_submit2_rate, $pg_submit2_p99"
+printf '%-36s %-17s %s\n' "submissions with table pages beside" \
+    "$(rate sqlite-submit-read), $(p99 sqlite-submit-read)" "-"
+printf '%-36s %-17s %s\n' "  SQLite log: end, most (MB)" \
+    "$(awk '{ printf "%.1f", $1 / 1048576 }' "$WORK_DIR/sqlite-submit.log-end"), $(log_largest_mb sqlite-submit)" \
+    "with readers: $(awk '{ printf "%.1f", $1 / 1048576 }' "$WORK_DIR/sqlite-submit-read.log-end"), $(log_largest_mb sqlite-submit-read)"
 printf '%-36s %-17s %s\n' "table pages, 100,000 entries" "$(rate sqlite-tables), $(p99 sqlite-tables)" \
     "$(rate pg-tables), $(p99 pg-tables)"
 printf '%-36s %-17s %s\n' "scores as JSON, 100,000 entries" "$(rate sqlite-scores), $(p99 sqlite-scores)" \
@@ -318,6 +363,10 @@ printf '%-44s %-26s %-12s %s\n' "goal" "measured" "wanted" "verdict"
 goal "SQLite submissions / plain page (req/s)" "$sqlite_share" ">=" 0.4 \
     "$sqlite_share ($(rate sqlite-submit) / $(rate sqlite-plain))"
 goal "SQLite submissions p99 (ms)" "$(p99_ms sqlite-submit)" "<=" 10 "$(p99_ms sqlite-submit)"
+goal "SQLite log under submissions, most (MB)" "$(log_largest_mb sqlite-submit)" "<=" 128 \
+    "$(log_largest_mb sqlite-submit) (with readers $(log_largest_mb sqlite-submit-read))"
+goal "  with table pages read beside them" "$(log_largest_mb sqlite-submit-read)" "<=" 128 \
+    "$(log_largest_mb sqlite-submit-read)"
 goal "PostgreSQL submissions, 2 / 1 processes" "$pg_scaling" ">=" 1.7 \
     "$pg_scaling ($pg_submit2_rate / $(rate pg-submit1))"
 goal "PostgreSQL submissions, 2 processes (req/s)" "$pg_submit2_rate" ">=" 5000 "$pg_submit2_rate"

@@ -12,6 +12,9 @@ inline constexpr const char* kLockSchema = "SELECT pg_advisory_xact_lock(1735289
 inline constexpr const char* kCreateVersionTable =
     "CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)";
 inline constexpr const char* kReadVersion = "SELECT coalesce(max(version), 0) FROM schema_version";
+// The class of the advisory locks with which step 6 takes a stripe (the
+// second key is the stripe); the step spells it out.
+inline constexpr int kStripeLockClass = 1735289189;
 
 // Step i brings schema_version from i to i + 1, each in its own
 // transaction. Add new steps at the end; never change a released one.
@@ -58,7 +61,21 @@ inline constexpr const char* kReadVersion = "SELECT coalesce(max(version), 0) FR
 // level 0 count before the batch, plus the entries of the same score ahead
 // of it in the batch. A failing entry fails the whole call and changes
 // nothing.
-inline constexpr std::array<const char*, 5> kSchemaSteps = {
+//
+// Step 6: stripes taken per transaction, not per connection. Step 4 chose
+// a connection's stripe by its backend's process id, so two of the four
+// writer connections of two processes shared a stripe about a third of the
+// time, and their batches queued on the same count rows. Now a transaction
+// that counts entries first takes a stripe no other transaction holds
+// (scores_stripe: an advisory lock per stripe, tried without waiting, held
+// until the transaction ends), starting from its process id's stripe so
+// that a lone connection keeps writing the same rows. The lock is taken
+// before any count row, so the order of the row locks, and with it the
+// freedom from deadlocks, is that of step 5. When every stripe is held the
+// transaction takes its process id's stripe without a lock and may queue,
+// as before. The stripe decides only where a count is added: the rows of
+// a bucket are summed when read, so ranks stay exact.
+inline constexpr std::array<const char*, 6> kSchemaSteps = {
     R"sql(
 CREATE TABLE scores (
     id          bigserial PRIMARY KEY,
@@ -283,9 +300,112 @@ BEGIN
     RETURN ids;
 END
 $$;
+
+)sql",
+    R"sql(
+CREATE FUNCTION scores_stripe() RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+    n integer;
+    own integer;
+BEGIN
+    SELECT max(stripes) INTO n FROM rank_levels;
+    own := pg_backend_pid() % n;
+    FOR i IN 0 .. n - 1 LOOP
+        IF pg_try_advisory_xact_lock(1735289189, (own + i) % n) THEN
+            RETURN (own + i) % n;
+        END IF;
+    END LOOP;
+    RETURN own;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION scores_count() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    taken integer := scores_stripe();
+    lvl record;
+    overall bigint;
+    today bigint;
+BEGIN
+    FOR lvl IN SELECT level, shift, taken % stripes AS stripe FROM rank_levels ORDER BY level LOOP
+        INSERT INTO rank_counts AS c (playground, local_day, level, bucket, stripe, n)
+            VALUES (NEW.playground, 0, lvl.level, NEW.score >> lvl.shift, lvl.stripe, 1)
+            ON CONFLICT (playground, local_day, level, bucket, stripe) DO UPDATE SET n = c.n + 1
+            RETURNING c.n INTO overall;
+        INSERT INTO rank_counts AS c (playground, local_day, level, bucket, stripe, n)
+            VALUES (NEW.playground, NEW.local_day, lvl.level, NEW.score >> lvl.shift, lvl.stripe, 1)
+            ON CONFLICT (playground, local_day, level, bucket, stripe) DO UPDATE SET n = c.n + 1
+            RETURNING c.n INTO today;
+        IF lvl.level = 0 THEN
+            NEW.ties_before := overall - 1;
+            NEW.ties_before_today := today - 1;
+        END IF;
+    END LOOP;
+    NEW.id := nextval('scores_id_seq');
+    RETURN NEW;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION scores_add(p_created_at bigint[], p_local_day integer[], p_playground integer[],
+                           p_users integer[], p_score bigint[], p_name text[], p_real_name text[],
+                           p_email text[], p_birth_date text[], p_country text[], p_city text[],
+                           p_token text[])
+RETURNS bigint[] LANGUAGE plpgsql AS $$
+DECLARE
+    taken integer := scores_stripe();
+    ties bigint[];
+    ties_today bigint[];
+    ids bigint[];
+BEGIN
+    WITH e AS (
+        SELECT * FROM unnest(p_playground, p_local_day, p_score)
+            WITH ORDINALITY AS e (playground, local_day, score, ord)
+    ), added AS (
+        SELECT e.playground, d.day, l.level, e.score >> l.shift AS bucket,
+               taken % l.stripes AS stripe, COUNT(*) AS k
+        FROM e CROSS JOIN rank_levels AS l CROSS JOIN LATERAL (VALUES (0), (e.local_day)) AS d (day)
+        GROUP BY 1, 2, 3, 4, 5
+    ), counted AS (
+        INSERT INTO rank_counts AS c (playground, local_day, level, bucket, stripe, n)
+            SELECT a.playground, a.day, a.level, a.bucket, a.stripe, a.k FROM added AS a
+            ORDER BY a.level, a.day, a.playground, a.bucket, a.stripe
+            ON CONFLICT (playground, local_day, level, bucket, stripe) DO UPDATE SET n = c.n + EXCLUDED.n
+            RETURNING c.playground, c.local_day, c.level, c.bucket, c.n
+    ), exact AS (
+        SELECT c.playground, c.local_day, c.bucket AS score, c.n - a.k AS before
+        FROM counted AS c JOIN added AS a ON a.playground = c.playground AND a.day = c.local_day
+                                         AND a.level = c.level AND a.bucket = c.bucket
+        WHERE c.level = 0
+    ), placed AS (
+        SELECT e.ord,
+               o.before + ROW_NUMBER() OVER (PARTITION BY e.playground, e.score ORDER BY e.ord) - 1
+                   AS overall,
+               t.before + ROW_NUMBER() OVER (PARTITION BY e.playground, e.local_day, e.score
+                                             ORDER BY e.ord) - 1 AS today
+        FROM e
+        JOIN exact AS o ON o.playground = e.playground AND o.local_day = 0 AND o.score = e.score
+        JOIN exact AS t ON t.playground = e.playground AND t.local_day = e.local_day
+                       AND t.score = e.score
+    )
+    SELECT array_agg(p.overall ORDER BY p.ord), array_agg(p.today ORDER BY p.ord)
+        INTO ties, ties_today FROM placed AS p;
+
+    PERFORM set_config('glidex.counted', 'on', true);
+    WITH stored AS (
+        INSERT INTO scores (id, created_at, local_day, playground, users, score, name, real_name,
+                            email, birth_date, country, city, token, ties_before, ties_before_today)
+            SELECT nextval('scores_id_seq'), r.*
+            FROM unnest(p_created_at, p_local_day, p_playground, p_users, p_score, p_name,
+                        p_real_name, p_email, p_birth_date, p_country, p_city, p_token, ties,
+                        ties_today) AS r
+            RETURNING id
+    )
+    SELECT array_agg(s.id ORDER BY s.id) INTO ids FROM stored AS s;
+    PERFORM set_config('glidex.counted', '', true);
+    RETURN ids;
+END
+$$;
 )sql",
 };
-
 // $1 created_at, $2 local day, $3 playground, $4 users, $5 score, $6 name,
 // $7 real name, $8 e-mail, $9 birth date, $10 country, $11 city, $12 token.
 inline constexpr const char* kInsert =

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -70,6 +71,18 @@ constexpr std::size_t kMaxBatch = 512;
 // waiting longer only leaves the writer idle.
 constexpr auto kQuietTime = std::chrono::microseconds(100);
 
+// A restart of the log waits this long for readers still reading from it:
+// a table page reads for well under a millisecond.
+constexpr int kRestartWaitMs = 20;
+// Before the writer restarts the log, the checkpoint thread copies it in up
+// to this many passes, until the writer added at most kRestartLeftover
+// pages during the last one.
+constexpr int kCatchUpPasses = 6;
+constexpr int kRestartLeftover = 250;
+// A log frame: a page and its 24-byte header; the log starts with 32 bytes.
+constexpr std::uint64_t kFrameHeader = 24;
+constexpr std::uint64_t kLogHeader = 32;
+
 CTableRow ReadRow(const CSqliteStatement& stmt)
 {
     CTableRow row;
@@ -88,7 +101,7 @@ CTableRow ReadRow(const CSqliteStatement& stmt)
 
 int CScoreStore::SchemaVersion() { return static_cast<int>(ScoreSql::kSchemaSteps.size()); }
 
-CScoreStore::CScoreStore() = default;
+CScoreStore::CScoreStore(std::uint64_t nLogLimit) : m_nLogLimit(nLogLimit) {}
 
 CScoreStore::~CScoreStore() { Close(); }
 
@@ -124,6 +137,25 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     if (!ReadRankLevels(strError))
         return false;
+    // The log restarts once it passes the limit (KeepLogBounded), and a
+    // restarted log is cut back to it on disk.
+    const auto pageSize = static_cast<std::uint64_t>(
+        std::max(512LL, std::stoll("0" + m_writer.QueryText("PRAGMA page_size"))));
+    m_nLogLimitFrames = static_cast<int>(std::clamp<std::uint64_t>(
+        (std::max(m_nLogLimit, kLogHeader) - kLogHeader) / (pageSize + kFrameHeader), 1,
+        std::numeric_limits<int>::max() / 2));
+    m_nCatchUpAtFrames = m_nLogLimitFrames;
+    m_nRestartAtFrames = 2 * m_nLogLimitFrames;
+    m_bCatchUpAsked = false;
+    m_bCatchUpWanted = false;
+    m_bRestartReady = false;
+    m_nLogFrames = 0;
+    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(m_nLogLimit);
+    if (m_writer.QueryText(sizeLimit.c_str()) != std::to_string(m_nLogLimit)) {
+        strError = m_writer.LastError();
+        return false;
+    }
+    sqlite3_wal_hook(m_writer.Get(), &CScoreStore::OnLogCommitted, this);
     if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert) ||
         !m_addToCount.Prepare(m_writer.Get(), ScoreSql::kAddToCount) ||
         !m_markVerified.Prepare(m_writer.Get(), ScoreSql::kMarkVerified) ||
@@ -173,6 +205,7 @@ void CScoreStore::RunWriter()
         lock.unlock();
         CommitBatch(batch);
         batch.clear();
+        KeepLogBounded();
         lock.lock();
     }
 }
@@ -188,6 +221,49 @@ void CScoreStore::StopWriter()
         m_writerThread.join();
 }
 
+int CScoreStore::OnLogCommitted(void* pStore, sqlite3* /*db*/, const char* /*dbName*/, int nFrames)
+{
+    static_cast<CScoreStore*>(pStore)->m_nLogFrames.store(nFrames, std::memory_order_relaxed);
+    return SQLITE_OK;
+}
+
+void CScoreStore::KeepLogBounded()
+{
+    const int nFrames = m_nLogFrames.load(std::memory_order_relaxed);
+    if (!m_bRestartReady.exchange(false, std::memory_order_acq_rel) &&
+        nFrames < m_nRestartAtFrames) {
+        if (nFrames >= m_nCatchUpAtFrames && !m_bCatchUpAsked) {
+            m_bCatchUpAsked = true;
+            {
+                std::lock_guard lock(m_checkpointLock);
+                m_bCatchUpWanted = true;
+            }
+            m_checkpointWake.notify_one();
+        }
+        return;
+    }
+    int rc;
+    {
+        std::lock_guard write(m_writeLock);
+        // Waits for the checkpoint thread's pass under way, if any.
+        std::lock_guard run(m_checkpointRunLock);
+        m_writer.SetBusyTimeout(kRestartWaitMs);
+        rc = sqlite3_wal_checkpoint_v2(m_writer.Get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
+                                       nullptr);
+        m_writer.SetBusyTimeout(CSqliteConnection::kBusyTimeoutMs);
+    }
+    m_bCatchUpAsked = false;
+    if (rc == SQLITE_OK) {
+        m_nCatchUpAtFrames = m_nLogLimitFrames;
+        m_nRestartAtFrames = 2 * m_nLogLimitFrames;
+    } else {
+        // Readers held the log: they are let be until it has grown by half
+        // the limit more.
+        m_nCatchUpAtFrames = nFrames + m_nLogLimitFrames / 2;
+        m_nRestartAtFrames = nFrames + m_nLogLimitFrames;
+    }
+}
+
 void CScoreStore::RunCheckpoints(const std::string& path)
 {
     CSqliteConnection db;
@@ -196,18 +272,39 @@ void CScoreStore::RunCheckpoints(const std::string& path)
         std::fprintf(stderr, "glidex-topscore: no checkpoint connection: %s\n", strError.c_str());
         return;
     }
+    // PASSIVE copies what no reader still needs and never blocks writers;
+    // what it leaves is taken by a later round. Returns the pages copied.
+    auto copy = [&db] {
+        int nLog = 0;
+        int nCopied = 0;
+        sqlite3_wal_checkpoint_v2(db.Get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &nLog, &nCopied);
+        return nCopied;
+    };
     std::unique_lock lock(m_checkpointLock);
     while (!m_bStopCheckpoints) {
         m_checkpointWake.wait_for(lock, kCheckpointInterval, [this] {
-            return m_bStopCheckpoints || Generation() >= m_nCheckpointed + kCheckpointAfterEntries;
+            return m_bStopCheckpoints || m_bCatchUpWanted ||
+                   Generation() >= m_nCheckpointed + kCheckpointAfterEntries;
         });
+        const bool bCatchUp = std::exchange(m_bCatchUpWanted, false);
         const std::uint64_t generation = Generation();
-        if (generation == m_nCheckpointed)
+        if (generation == m_nCheckpointed && !bCatchUp)
             continue;
         lock.unlock();
-        // PASSIVE copies what no reader still needs and never blocks writers;
-        // what it leaves is taken by a later round.
-        sqlite3_wal_checkpoint_v2(db.Get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        {
+            std::lock_guard run(m_checkpointRunLock);
+            int nCopied = copy();
+            // The log passed its limit: passes follow one another until
+            // what the writer added meanwhile is little, so that the
+            // writer's restart, which copies that, is short.
+            for (int pass = 1;
+                 bCatchUp && pass < kCatchUpPasses &&
+                 m_nLogFrames.load(std::memory_order_relaxed) - nCopied > kRestartLeftover;
+                 ++pass)
+                nCopied = copy();
+        }
+        if (bCatchUp)
+            m_bRestartReady.store(true, std::memory_order_release);
         lock.lock();
         m_nCheckpointed = generation;
     }

@@ -9,6 +9,20 @@
 // triggers: it keeps the rank counts itself, each count row the batch
 // changes added to once (BatchCounts.h), so anything else it ever writes to
 // scores must keep them too. Safe to call from any thread.
+//
+// The log is kept near a size limit. The checkpoint thread copies it into
+// the database without ever blocking a writer, but under steady writes it
+// never finds the whole log copied at once, and only then may SQLite start
+// the log over from its beginning: left to itself the log grows by every
+// batch, without end. So once the log passes the limit, the checkpoint
+// thread copies it in passes until the writer added little during the
+// last one, and then the writer thread, between two batches, copies that
+// rest itself and waits a moment for readers still reading from the log (a
+// RESTART checkpoint); its next batch writes the log from the beginning
+// and cuts the file back to the limit (journal_size_limit). At twice the
+// limit the writer restarts the log without waiting for the checkpoint
+// thread. A reader that holds its snapshot longer keeps the log as it is:
+// the writer tries again once the log has grown by half the limit more.
 #pragma once
 
 #include "BatchCounts.h"
@@ -32,7 +46,16 @@ public:
     // The newest schema version this program knows.
     static int SchemaVersion();
 
-    CScoreStore();
+    // 64 MiB, some 16,000 pages. Under a steady stream of submissions the
+    // log grows by about 150 MB/s, so the writer restarts it two or three
+    // times a second, stopping each time for some 5 to 10 ms (the last few
+    // hundred pages and two flushes); a smaller limit stops it more often
+    // for as long. The file stays under the limit and what comes in while
+    // the checkpoint thread catches up: about 90 MB.
+    static constexpr std::uint64_t kDefaultLogLimit = std::uint64_t{64} << 20;
+
+    // nLogLimit: the size in bytes past which the writer restarts the log.
+    explicit CScoreStore(std::uint64_t nLogLimit = kDefaultLogLimit);
     ~CScoreStore() override;
     CScoreStore(const CScoreStore&) = delete;
     CScoreStore& operator=(const CScoreStore&) = delete;
@@ -100,6 +123,10 @@ private:
     bool MigrateSchema(std::string& strError);
     void RunCheckpoints(const std::string& path);
     void RunWriter();
+    // Between batches: restarts the log once it has passed the limit.
+    void KeepLogBounded();
+    // SQLite's hook after each commit of the writer: the log's length.
+    static int OnLogCommitted(void* pStore, sqlite3* db, const char* dbName, int nFrames);
     bool ReadRankLevels(std::string& strError);
     // Stores the batch in one transaction and calls every entry's done.
     void CommitBatch(std::vector<CPendingEntry>& batch);
@@ -135,9 +162,29 @@ private:
     bool m_bWriterStopped = true;  // entries are refused at once
     std::thread m_writerThread;
 
+    // The log's limit in bytes and in pages, and its length in pages after
+    // the writer's last commit.
+    std::uint64_t m_nLogLimit;
+    int m_nLogLimitFrames = 0;
+    std::atomic<int> m_nLogFrames{0};
+    // The writer thread's: at which length it asks the checkpoint thread to
+    // catch up with the log (the limit, or more after a restart that
+    // readers held off), whether it asked, and at which length it restarts
+    // the log without waiting for that.
+    int m_nCatchUpAtFrames = 0;
+    bool m_bCatchUpAsked = false;
+    int m_nRestartAtFrames = 0;
+    // Set by the checkpoint thread once it caught up: the writer restarts
+    // the log between its next two batches.
+    std::atomic<bool> m_bRestartReady{false};
+
+    // Held by whoever checkpoints: SQLite lets one checkpoint run at a time
+    // and fails a second one at once.
+    std::mutex m_checkpointRunLock;
     std::mutex m_checkpointLock;
     std::condition_variable m_checkpointWake;
     std::uint64_t m_nCheckpointed = 0;  // generation at the last checkpoint
     bool m_bStopCheckpoints = false;
+    bool m_bCatchUpWanted = false;
     std::thread m_checkpointer;
 };

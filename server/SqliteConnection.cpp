@@ -1,9 +1,5 @@
 #include "SqliteConnection.h"
 
-namespace {
-constexpr int kBusyTimeoutMs = 5000;
-}
-
 bool CSqliteStatement::Prepare(sqlite3* db, const char* sql)
 {
     sqlite3_finalize(m_pStmt);
@@ -38,7 +34,7 @@ bool CSqliteConnection::Open(const std::string& path, bool bCreate, std::string&
         Close();
         return false;
     }
-    sqlite3_busy_timeout(m_pDb, kBusyTimeoutMs);
+    SetBusyTimeout(kBusyTimeoutMs);
     return true;
 }
 

@@ -68,11 +68,16 @@ public:
     CSqliteConnection(const CSqliteConnection&) = delete;
     CSqliteConnection& operator=(const CSqliteConnection&) = delete;
 
-    // Opens (creating when asked) the file with a busy timeout; the caller
-    // serialises the use of the connection.
+    // How long a statement waits for a lock another connection holds before
+    // it fails with SQLITE_BUSY, unless SetBusyTimeout says otherwise.
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // Opens (creating when asked) the file with a busy timeout of
+    // kBusyTimeoutMs; the caller serialises the use of the connection.
     bool Open(const std::string& path, bool bCreate, std::string& strError);
     void Close();
     sqlite3* Get() const { return m_pDb; }
+    void SetBusyTimeout(int nMs) { sqlite3_busy_timeout(m_pDb, nMs); }
 
     // Runs statements that return no rows. False with the message on error.
     bool Exec(const char* sql, std::string& strError);
