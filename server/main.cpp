@@ -9,6 +9,7 @@
 #include "Version.h"
 
 #include <csignal>
+#include <malloc.h>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,13 @@
 #include <thread>
 
 namespace {
+
+// Memory a thread's heap keeps when freed at its top, rather than hand
+// back to the system at once. Each return costs every core a flush of its
+// address translations; the score writer frees what a batch took after
+// every batch, and with the default threshold (128 kB) it gave memory back
+// some hundred times a second.
+constexpr int kKeptFreeMemory = 8 * 1024 * 1024;
 
 int Fail(const std::string& message)
 {
@@ -28,6 +36,7 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
     CServerOptions options;
     std::string strError;
     if (!ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), options, strError)) {
