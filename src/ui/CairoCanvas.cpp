@@ -7,6 +7,22 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+// The surface's device space is its pixels: no offset, no scale.
+bool IsPixelForPixel(cairo_surface_t* surface)
+{
+    double dx = 0;
+    double dy = 0;
+    cairo_surface_get_device_offset(surface, &dx, &dy);
+    double sx = 1;
+    double sy = 1;
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    return dx == 0 && dy == 0 && sx == 1 && sy == 1;
+}
+
+}  // namespace
+
 cairo_t* CairoOf(const wxDC& dc)
 {
     wxGraphicsContext* gc = dc.GetGraphicsContext();
@@ -32,16 +48,9 @@ void CCairoFills::LookUp()
         return;
     cairo_matrix_t matrix;
     cairo_get_matrix(m_cr, &matrix);
-    double dx = 0;
-    double dy = 0;
-    cairo_surface_get_device_offset(surface, &dx, &dy);
-    double sx = 1;
-    double sy = 1;
-    cairo_surface_get_device_scale(surface, &sx, &sy);
     const bool identity = matrix.xx == 1 && matrix.yx == 0 && matrix.xy == 0 && matrix.yy == 1 &&
-                          matrix.x0 == 0 && matrix.y0 == 0 && dx == 0 && dy == 0 && sx == 1 &&
-                          sy == 1;
-    if (!identity)
+                          matrix.x0 == 0 && matrix.y0 == 0;
+    if (!identity || !IsPixelForPixel(surface))
         return;
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
@@ -131,13 +140,7 @@ bool CCairoFills::Copy(const wxPoint& to, const wxSize& size, cairo_t* source, c
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 ||
         cairo_image_surface_get_format(m_pSurface) != CAIRO_FORMAT_RGB24)
         return false;
-    double dx = 0;
-    double dy = 0;
-    cairo_surface_get_device_offset(surface, &dx, &dy);
-    double sx = 1;
-    double sy = 1;
-    cairo_surface_get_device_scale(surface, &sx, &sy);
-    if (dx != 0 || dy != 0 || sx != 1 || sy != 1)
+    if (!IsPixelForPixel(surface))
         return false;
     // What lies on both surfaces, in the target's coordinates.
     const wxPoint shift = to - from;
