@@ -82,7 +82,7 @@ int CloseImage(void* handle)
 
 std::string KeepSoundFontImage(const std::string& name, std::vector<std::uint8_t> image)
 {
-    const std::string key = kPrefix + name;
+    std::string key = kPrefix + name;
     std::lock_guard lock(ImagesLock());
     Images()[key] = std::make_shared<const Image>(std::move(image));
     return key;
