@@ -10,7 +10,6 @@
 #include <malloc.h>
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,11 +33,14 @@ struct CMidiEventDeleter {
 // cannot be read or cut.
 std::optional<std::vector<std::uint8_t>> CueSoundFont(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0)
         return std::nullopt;
-    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file.data()), size))
+        return std::nullopt;
     std::vector<SoundFontPreset> presets;
     for (int program : CuePrograms())
         presets.push_back({0, program});
