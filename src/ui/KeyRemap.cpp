@@ -80,11 +80,28 @@ void SetKeyOf(SchemeKeys& keys, int direction, int code)
 
 int CharacterKeyCode(int character) { return IsArrow(character) ? 0 : SameKey(character); }
 
+bool IsKeyCharacter(int code)
+{
+    // Below '!' are the controls and Space; beyond Unicode is no character.
+    if (code <= ' ' || code > 0x10FFFF)
+        return false;
+    // DEL and the C1 controls; the halves of UTF-16 pairs, which no key
+    // types alone; the characters Unicode keeps from ever being text.
+    if ((code >= 0x7F && code <= 0x9F) || (code >= 0xD800 && code <= 0xDFFF) ||
+        (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE)
+        return false;
+    // Format characters that show as nothing or reorder the text around
+    // them: the soft hyphen, the direction marks, embeddings and isolates,
+    // the zero-width ones and the byte order mark.
+    return code != 0xAD && code != 0x61C && !(code >= 0x200B && code <= 0x200F) &&
+           !(code >= 0x2028 && code <= 0x202E) && !(code >= 0x2060 && code <= 0x206F) &&
+           code != 0xFEFF;
+}
+
 KeyVerdict CheckKey(const KeyLayout& layout, std::size_t index, int direction, int code,
                     std::size_t* pTakenBy)
 {
-    // Below '!' are the controls and Space; beyond Unicode is no character.
-    if (code <= ' ' || code == 0x7F || code > 0x10FFFF)
+    if (!IsKeyCharacter(code))
         return KEY_UNUSABLE;
     if (SameKey(code) == 'p')
         return KEY_COMMAND;
@@ -123,7 +140,7 @@ std::string KeyName(int code)
     case VK_DOWN: return "↓";
     case VK_LEFT: return "←";
     case VK_RIGHT: return "→";
-    default: return code > ' ' && code <= 0x10FFFF ? Utf8(code) : "?";
+    default: return IsKeyCharacter(code) ? Utf8(code) : "?";
     }
 }
 

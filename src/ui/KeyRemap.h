@@ -35,6 +35,9 @@ void SetKeyOf(SchemeKeys& keys, int direction, int code);
 // letter, as the first table has them; 0 for a character whose code is an
 // arrow's, as it could not be told from the arrow.
 int CharacterKeyCode(int character);
+// Whether a key can type `code`: a character that shows, not a control, a
+// half of a UTF-16 pair, a noncharacter or an invisible format character.
+bool IsKeyCharacter(int code);
 
 // Whether `code` may become the key of `direction` in the scheme at
 // `index`. KEY_TAKEN names the scheme that has it in *pTakenBy. Letters are

@@ -53,7 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"Space", 1, DirDown, ' ', KEY_UNUSABLE, 0},
                     CheckCase{"Enter", 1, DirDown, '\r', KEY_UNUSABLE, 0},
                     CheckCase{"no key", 1, DirDown, 0, KEY_UNUSABLE, 0},
-                    CheckCase{"beyond Unicode", 1, DirDown, 0x110000, KEY_UNUSABLE, 0}),
+                    CheckCase{"beyond Unicode", 1, DirDown, 0x110000, KEY_UNUSABLE, 0},
+                    CheckCase{"DEL", 1, DirDown, 0x7F, KEY_UNUSABLE, 0},
+                    CheckCase{"a C1 control", 1, DirDown, 0x85, KEY_UNUSABLE, 0},
+                    CheckCase{"a lone surrogate", 1, DirDown, 0xD83D, KEY_UNUSABLE, 0},
+                    CheckCase{"a noncharacter", 1, DirDown, 0xFFFF, KEY_UNUSABLE, 0},
+                    CheckCase{"a right-to-left override", 1, DirDown, 0x202E, KEY_UNUSABLE, 0},
+                    CheckCase{"a right-to-left mark", 1, DirDown, 0x200F, KEY_UNUSABLE, 0},
+                    CheckCase{"a zero-width space", 1, DirDown, 0x200B, KEY_UNUSABLE, 0},
+                    CheckCase{"a first-strong isolate", 1, DirDown, 0x2068, KEY_UNUSABLE, 0},
+                    CheckCase{"a Greek letter", 1, DirDown, 0x3B1 /* α */, KEY_FREE, 0}),
     [](const testing::TestParamInfo<CheckCase>& test) { return std::to_string(test.index); });
 
 TEST(KeyRemap, TypedCharactersAreKeptAsTheirKeys)
