@@ -14,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +252,51 @@ TEST_F(ReplayWindowTest, AReplayAtAWebAddressIsFetchedAndPlays)
     wxTEST_DIALOG(played = m_wnd->PlayReplay(address), wxExpectModal<wxMessageDialog>(wxID_OK));
     EXPECT_FALSE(played);
     EXPECT_FALSE(m_wnd->IsReplaying());
+}
+
+// Each new label of a playing replay (speed, pause, resume, its end) takes
+// the link field as a picture built anew shows it: the old label is gone.
+TEST_F(ReplayWindowTest, EachReplayLabelReplacesTheLastOne)
+{
+    m_wnd->Settings().nSnakeSpeed = 400;  // slow: no tick comes between a step and its check
+    KeyDown(WXK_F2);
+    WaitTicks(3);
+    KeyDown(WXK_F2);
+    ASSERT_EQ(m_kept.size(), 1u);
+    const fs::path file = m_dir / "short.glxr";
+    std::ofstream(file, std::ios::binary) << WriteReplay(m_kept.front());
+    ASSERT_TRUE(m_wnd->PlayReplay(file.string()));
+    KeyDown(WXK_F5);  // held still while the labels change
+
+    const wxSize a = m_wnd->MeasureCharA();
+    const wxRect link(kStateColumn * a.x, a.y, (kStateWidth + 4) * a.x, a.y);
+    const auto linkField = [&](const wxImage& picture) {
+        return picture.GetSubImage(link.Intersect(wxRect(picture.GetSize())));
+    };
+    const auto same = [](const wxImage& one, const wxImage& other) {
+        return one.GetSize() == other.GetSize() &&
+               std::equal(one.GetData(), one.GetData() + one.GetWidth() * one.GetHeight() * 3,
+                          other.GetData());
+    };
+    const struct {
+        const char* what;
+        int key;
+        bool isChar;
+    } steps[] = {{"speed 2", '2', true},    {"speed 1", '1', true},     {"resumed", WXK_F5, false},
+                 {"paused", WXK_F5, false}, {"resumed", WXK_F5, false}, {"ended", 0, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Picture();  // everything painted: the next label goes onto the picture shown
+        if (step.key == 0)
+            ASSERT_TRUE(PumpUntil([this] { return m_wnd->IsReplayOver(); }, 20000));
+        else if (step.isChar)
+            Char(step.key);
+        else
+            KeyDown(step.key);
+        const wxImage drawn = linkField(m_wnd->BackBuffer().ConvertToImage());
+        const wxImage rebuilt = linkField(Picture());
+        EXPECT_TRUE(same(drawn, rebuilt));
+    }
 }
 
 }  // namespace
