@@ -42,7 +42,12 @@ wxString LocalTime(const std::string& iso)
     // xgettext:no-c-format
     const char* format = res::Translate(N_("%-d.%-m.%Y %H:%M"));
     char text[64];
-    if (std::strftime(text, sizeof text, format, &local) == 0)
+    // The form is the catalog's, no literal to check.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const std::size_t length = std::strftime(text, sizeof text, format, &local);
+#pragma GCC diagnostic pop
+    if (length == 0)
         return wxString::FromUTF8(iso);
     return wxString::FromUTF8(text);
 }

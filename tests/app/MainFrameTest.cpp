@@ -152,11 +152,13 @@ TEST(MainMenu, NoTwoItemsOfAMenuShareAMnemonic)
         for (const auto& items : menus)
             for (std::size_t i = 0; i < items.size(); ++i) {
                 EXPECT_NE(Mnemonic(items[i].second), 0) << items[i].second.utf8_string();
-                for (std::size_t j = i + 1; j < items.size(); ++j)
-                    if (items[i].first != items[j].first)
-                        EXPECT_NE(Mnemonic(items[i].second), Mnemonic(items[j].second))
-                            << items[i].second.utf8_string() << " and "
-                            << items[j].second.utf8_string();
+                for (std::size_t j = i + 1; j < items.size(); ++j) {
+                    if (items[i].first == items[j].first)
+                        continue;
+                    EXPECT_NE(Mnemonic(items[i].second), Mnemonic(items[j].second))
+                        << items[i].second.utf8_string() << " and "
+                        << items[j].second.utf8_string();
+                }
             }
     }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
@@ -256,6 +258,8 @@ TEST_F(ReplayWindowTest, AReplayAtAWebAddressIsFetchedAndPlays)
 
 // Each new label of a playing replay (speed, pause, resume, its end) takes
 // the link field as a picture built anew shows it: the old label is gone.
+// (Read from the screen: reading the back buffer would let the window's
+// next drawing start on a new drawing context.)
 TEST_F(ReplayWindowTest, EachReplayLabelReplacesTheLastOne)
 {
     m_wnd->Settings().nSnakeSpeed = 400;  // slow: no tick comes between a step and its check
@@ -270,8 +274,18 @@ TEST_F(ReplayWindowTest, EachReplayLabelReplacesTheLastOne)
 
     const wxSize a = m_wnd->MeasureCharA();
     const wxRect link(kStateColumn * a.x, a.y, (kStateWidth + 4) * a.x, a.y);
-    const auto linkField = [&](const wxImage& picture) {
-        return picture.GetSubImage(link.Intersect(wxRect(picture.GetSize())));
+    const auto shown = [&](bool rebuilt) {
+        if (rebuilt)
+            m_wnd->Refresh();
+        m_wnd->Update();
+        PumpUntil([] { return false; }, 50);
+        wxBitmap field(link.GetSize(), 24);
+        wxMemoryDC copy(field);
+        wxScreenDC screen;
+        const wxPoint at = m_wnd->ClientToScreen(link.GetPosition());
+        copy.Blit(wxPoint(0, 0), link.GetSize(), &screen, at);
+        copy.SelectObject(wxNullBitmap);
+        return field.ConvertToImage();
     };
     const auto same = [](const wxImage& one, const wxImage& other) {
         return one.GetSize() == other.GetSize() &&
@@ -284,18 +298,17 @@ TEST_F(ReplayWindowTest, EachReplayLabelReplacesTheLastOne)
         bool isChar;
     } steps[] = {{"speed 2", '2', true},    {"speed 1", '1', true},     {"resumed", WXK_F5, false},
                  {"paused", WXK_F5, false}, {"resumed", WXK_F5, false}, {"ended", 0, false}};
+    shown(true);
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        Picture();  // everything painted: the next label goes onto the picture shown
         if (step.key == 0)
             ASSERT_TRUE(PumpUntil([this] { return m_wnd->IsReplayOver(); }, 20000));
         else if (step.isChar)
             Char(step.key);
         else
             KeyDown(step.key);
-        const wxImage drawn = linkField(m_wnd->BackBuffer().ConvertToImage());
-        const wxImage rebuilt = linkField(Picture());
-        EXPECT_TRUE(same(drawn, rebuilt));
+        const wxImage drawn = shown(false);
+        EXPECT_TRUE(same(drawn, shown(true)));
     }
 }
 
