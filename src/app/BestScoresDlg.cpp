@@ -21,8 +21,9 @@ namespace {
 
 wxString T(const char* czech) { return wxString::FromUTF8(res::Translate(czech)); }
 
-// "2026-12-16T14:03:27Z" as the player's local "16.12.2026 15:03"; a time
-// that does not read so, as it came.
+// "2026-12-16T14:03:27Z" as the player's local time in the language's form:
+// "16.12.2026 15:03" in Czech, "2026-12-16 15:03" (as the table's pages
+// write it) in English; a time that does not read so, as it came.
 wxString LocalTime(const std::string& iso)
 {
     std::tm utc{};
@@ -37,8 +38,25 @@ wxString LocalTime(const std::string& iso)
     std::tm local{};
     if (when == -1 || localtime_r(&when, &local) == nullptr)
         return wxString::FromUTF8(iso);
-    return wxString::Format("%d.%d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1,
-                            local.tm_year + 1900, local.tm_hour, local.tm_min);
+    // TRANSLATORS: the table's times, as strftime writes them.
+    // xgettext:no-c-format
+    const char* format = res::Translate(N_("%-d.%-m.%Y %H:%M"));
+    char text[64];
+    // The form is the catalog's, no literal to check.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const std::size_t length = std::strftime(text, sizeof text, format, &local);
+#pragma GCC diagnostic pop
+    if (length == 0)
+        return wxString::FromUTF8(iso);
+    return wxString::FromUTF8(text);
+}
+
+// A column as wide as `dip` asks, and at least as its header with room
+// either side: no header is cut, in any language.
+int ColumnWidth(const wxListCtrl& list, const wxString& header, int dip)
+{
+    return std::max(list.FromDIP(dip), list.GetTextExtent(header).x + list.FromDIP(20));
 }
 
 // The marked rows' colour: the table pages' highlight.
@@ -78,7 +96,8 @@ CBestScoresDlg::CBestScoresDlg(wxWindow* parent, int playground, std::vector<std
             {N_("Město"), 100}, {N_("Stát"), 70},       {N_("Čas"), 150}, {"✓", 30},
         };
         for (const auto& [text, width] : headers)
-            m_lists[tab]->AppendColumn(T(text), wxLIST_FORMAT_LEFT, FromDIP(width));
+            m_lists[tab]->AppendColumn(T(text), wxLIST_FORMAT_LEFT,
+                                       ColumnWidth(*m_lists[tab], T(text), width));
         sizer->Add(m_lines[tab], 0, wxALL, FromDIP(6));
         sizer->Add(m_lists[tab], 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
         page->SetSizer(sizer);
@@ -90,9 +109,16 @@ CBestScoresDlg::CBestScoresDlg(wxWindow* parent, int playground, std::vector<std
     side->Add(new wxStaticText(this, wxID_ANY, T(N_("Osobní rekordy"))), 0, wxBOTTOM, FromDIP(4));
     m_pBests = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(230, 360)),
                               wxLC_REPORT | wxLC_SINGLE_SEL);
-    m_pBests->AppendColumn(T(N_("Přezdívka")), wxLIST_FORMAT_LEFT, FromDIP(110));
-    m_pBests->AppendColumn(T(N_("Hráčů")), wxLIST_FORMAT_LEFT, FromDIP(50));
-    m_pBests->AppendColumn(T(N_("Body")), wxLIST_FORMAT_LEFT, FromDIP(60));
+    int bestsWidth = 0;
+    const std::pair<const char*, int> bestsHeaders[] = {
+        {N_("Přezdívka"), 110}, {N_("Hráčů"), 50}, {N_("Body"), 60}};
+    for (const auto& [text, width] : bestsHeaders) {
+        const int shown = ColumnWidth(*m_pBests, T(text), width);
+        m_pBests->AppendColumn(T(text), wxLIST_FORMAT_LEFT, shown);
+        bestsWidth += shown;
+    }
+    // Wide enough for its columns side by side.
+    m_pBests->SetMinSize(wxSize(std::max(FromDIP(230), bestsWidth + FromDIP(10)), FromDIP(360)));
     for (const auto& [key, score] : bests.All()) {
         if (key.nPlayground != m_nPlayground)
             continue;

@@ -9,6 +9,7 @@
 #include <wx/weakref.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -52,10 +53,22 @@ std::string HelpPageHtml(const CKeyMap& keyMap, const GameOptions& options)
 
     page += "<h2>" + T(N_("Ovládání")) + "</h2>\n<table border=\"1\" cellpadding=\"4\">\n";
     page += Row({"<b>" + T(N_("Klávesy")) + "</b>", "<b>" + T(N_("Hráč")) + "</b>"});
-    for (const auto* schemes : {&keyMap.Bindings(), &keyMap.Pads()})
-        for (const CKeyBinding& binding : *schemes)
-            page += Row({Escaped(binding.m_strDescription),
-                         binding.m_nPlayer > 0 ? std::to_string(binding.m_nPlayer) : "–"});
+    const auto schemeRow = [](const CKeyBinding& binding) {
+        return Row({Escaped(binding.m_strDescription),
+                    binding.m_nPlayer > 0 ? std::to_string(binding.m_nPlayer) : "–"});
+    };
+    for (const CKeyBinding& binding : keyMap.Bindings())
+        page += schemeRow(binding);
+    // The gamepads plugged in now (slot 1 first), or a word that there are none.
+    bool anyPad = false;
+    const std::vector<CKeyBinding>& pads = keyMap.Pads();
+    for (std::size_t i = 0; i < pads.size(); ++i)
+        if (keyMap.IsPadPresent(static_cast<int>(i) + 1)) {
+            page += schemeRow(pads[i]);
+            anyPad = true;
+        }
+    if (!anyPad)
+        page += Row({T(N_("žádný gamepad není připojen")), "–"});
     page += "</table>\n";
 
     page += "<h2>" + T(N_("Příkazy")) + "</h2>\n<table border=\"1\" cellpadding=\"4\">\n";
@@ -103,6 +116,19 @@ void ShowHelpWindow(wxWindow* parent, const CKeyMap& keyMap, const GameOptions& 
                            wxString::FromUTF8(res::Translate(N_("Nápověda"))), wxDefaultPosition,
                            wxSize(560, 640), wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
         new wxHtmlWindow(open, wxID_ANY);
+        // Esc and Ctrl+W close it, wherever in it the focus is.
+        open->Bind(wxEVT_CHAR_HOOK, [frame = open.get()](wxKeyEvent& event) {
+            const bool ctrlW = event.GetModifiers() == wxMOD_CONTROL &&
+                               (event.GetKeyCode() == 'W' || event.GetKeyCode() == 'w');
+            const bool esc = event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_ESCAPE;
+            if (esc || ctrlW)
+                frame->Close();
+            else
+                event.Skip();
+        });
+        // It comes up over the game, not at the screen's corner.
+        if (parent != nullptr)
+            open->CentreOnParent();
     }
     if (auto* html = dynamic_cast<wxHtmlWindow*>(open->GetChildren().GetFirst()->GetData()))
         html->SetPage(wxString::FromUTF8(HelpPageHtml(keyMap, options)));

@@ -17,6 +17,8 @@
 
 #include <wx/display.h>
 
+#include <glib-object.h>
+
 namespace {
 
 // The standard board is 36 cells wide with column 0 and 23 cells high; its
@@ -61,6 +63,9 @@ bool CMainFrame::Create()
     SetForegroundColour(GetForegroundColour());
     SetBackgroundColour(GetBackgroundColour());
     SetMenuBar(CreateMainMenu());
+    g_signal_connect_data(GetHandle(), "map-event",
+                          reinterpret_cast<GCallback>(&CMainFrame::OnMapEvent), this, nullptr,
+                          static_cast<GConnectFlags>(0));
     // Seven pictures of the icon to decode and hand to the window manager:
     // they come once the window is up, not before it shows.
     CallAfter([this] { SetIcons(AppIcons()); });
@@ -246,9 +251,32 @@ void CMainFrame::RestorePlacement()
     SetSize(placed.left, placed.top, std::max(placed.right - placed.left, kMinFrameWidth),
             std::max(placed.bottom - placed.top, kMinFrameHeight));
     m_normalRect = GetRect();
+    // A window manager places a frame that is not yet on the screen as it
+    // sees fit: the position is given again once it is there.
+    m_ptRestored = wxPoint(placed.left, placed.top);
+    m_bMoveWhenMapped = true;
     if (placement.bMaximized)
         Maximize();
     m_bStartFullScreen = placement.bFullScreen;
+}
+
+int CMainFrame::OnMapEvent(void* /*widget*/, void* /*event*/, void* frame)
+{
+    auto* self = static_cast<CMainFrame*>(frame);
+    if (self->m_bMoveWhenMapped)
+        self->CallAfter([self] { self->OnFirstMapped(); });
+    return FALSE;  // the toolkit handles the event as well
+}
+
+void CMainFrame::OnFirstMapped()
+{
+    if (!m_bMoveWhenMapped)
+        return;
+    m_bMoveWhenMapped = false;
+    if (IsMaximized() || IsFullScreen() || GetPosition() == m_ptRestored)
+        return;
+    Move(m_ptRestored);
+    m_normalRect = GetRect();
 }
 
 void CMainFrame::RestoreFullScreen()

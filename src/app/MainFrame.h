@@ -69,6 +69,11 @@ private:
     // The frame where it was when the program last ended, on a screen that
     // exists now; and that placement kept for the next start.
     void RestorePlacement();
+    // Once the frame is on the screen: puts it where RestorePlacement found
+    // it, which a window manager does not take from a frame before that.
+    void OnFirstMapped();
+    // GTK's "map-event" of the frame's window; `frame` is the frame.
+    static int OnMapEvent(void* widget, void* event, void* frame);
     void SavePlacement();
     void CloseWhenFree();
 
@@ -80,6 +85,8 @@ private:
     wxSize m_laidOutSize;  // the client size of the last layout
     wxRect m_normalRect;   // the frame's rectangle when last neither maximized nor full screen
     bool m_bStartFullScreen = false;
+    bool m_bMoveWhenMapped = false;  // m_ptRestored still to be applied
+    wxPoint m_ptRestored;            // the restored frame's top left corner
     bool m_bQuietClose = false;
     wxTimer m_closeRetry;
     COpenDialogs m_openDialogs;

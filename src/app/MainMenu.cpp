@@ -32,7 +32,7 @@ constexpr MenuEntry kGameMenu[] = {
     {Item::Command, ID_TOPSCORE_TODAY, N_("&Ukaž dnešní TOP SCORE"), true},
     {Item::Command, ID_BEST_SCORES, N_("Nejlepší výs&ledky…"), true},
     {Item::Separator, 0, nullptr, true},
-    {Item::Command, ID_GAME_REPLAY, N_("Přehrát zá&znam…"), true},
+    {Item::Command, ID_GAME_REPLAY, N_("Přeh&rát záznam…"), true},
     {Item::Separator, 0, nullptr, true},
     {Item::Command, ID_APP_EXIT, N_("&Konec"), true},
 };

@@ -259,11 +259,19 @@ void CGameWnd::ShowStatus(const std::string& text)
 
 void CGameWnd::ShowLink(const std::string& text, bool highlighted)
 {
-    // A replay offers no link: its field tells how it plays.
+    // A replay offers no link: its field tells how it plays, each new label
+    // on a wiped field (a label is drawn transparently, as a link is).
+    if (m_pReplay) {
+        DrawOnBuffer([&](wxDC& dc) {
+            CStatusStrip strip(dc, Font(), m_buffer.CharA());
+            wxRect changed = strip.ShowLink(std::string(), false);
+            changed.Union(strip.ShowLink(ReplayLabel(), false));
+            return changed;
+        });
+        return;
+    }
     // In a network game an empty text clears the field, as it always does.
-    const std::string shown = m_pReplay                 ? ReplayLabel()
-                              : m_pNet && !text.empty() ? NetLabel()
-                                                        : text;
+    const std::string shown = m_pNet && !text.empty() ? NetLabel() : text;
     DrawOnBuffer([&](wxDC& dc) {
         return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(shown, highlighted);
     });

@@ -26,7 +26,7 @@ void CGameWnd::SetKeyLayout(const KeyLayout& layout)
 
 void CGameWnd::OnOptions(wxCommandEvent&)
 {
-    ClearLink();
+    // The score offer stays: only the game's own commands withdraw it.
     GameOptions options = m_options;
     KeyLayout layout = m_keyMap.Layout();
     if (m_dialogs.options && m_dialogs.options(options, layout)) {

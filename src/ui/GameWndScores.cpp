@@ -45,7 +45,8 @@ void CGameWnd::OnRecordTimer(wxTimerEvent&)
 
 void CGameWnd::OnBestScores(wxCommandEvent&)
 {
-    ClearLink();
+    // Looking at the table leaves the score offer as it stands: the entry
+    // can still be sent afterwards.
     if (!m_dialogs.bestScores)
         return;
     // The persons' nicknames mark their rows.

@@ -62,6 +62,11 @@ void CKeyMap::SetPadPresent(int slot, bool present)
         m_padPresent[static_cast<std::size_t>(slot - 1)] = present;
 }
 
+bool CKeyMap::IsPadPresent(int slot) const
+{
+    return slot >= 1 && slot <= kPadSlots && m_padPresent[static_cast<std::size_t>(slot - 1)];
+}
+
 const CKeyBinding& CKeyMap::At(std::size_t index) const
 {
     return index < m_bindings.size() ? m_bindings[index] : m_pads[index - m_bindings.size()];

@@ -81,6 +81,7 @@ public:
     // Whether the pad of `slot` (1..kPadSlots) is plugged in: only then is
     // its scheme offered to a player who does not hold it.
     void SetPadPresent(int slot, bool present);
+    bool IsPadPresent(int slot) const;
     // The gamepads' schemes, slot 1 first.
     const std::vector<CKeyBinding>& Pads() const { return m_pads; }
     std::vector<CKeyBinding>& Pads() { return m_pads; }

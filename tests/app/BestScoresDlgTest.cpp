@@ -4,6 +4,7 @@
 // answers come.
 #include "BestScoresDlg.h"
 #include "CurlHttpClient.h"
+#include "ScopedLanguage.h"
 #include "WxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -127,6 +130,52 @@ TEST(BestScoresDlgTest, ATableThatCannotBeReachedIsToldOnEachTab)
     }
     dlg->Destroy();
     wxTheApp->ProcessIdle();
+}
+
+// In each language: every column at least as wide as its header with room
+// either side, and the times in that language's one form.
+TEST(BestScoresDlgTest, HeadersFitAndTimesTakeTheLanguagesForm)
+{
+    const char* const zone = std::getenv("TZ");
+    const std::string zoneBefore = zone ? zone : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const struct {
+        const char* language;
+        const char* time;
+    } cases[] = {{"cs", "16.12.2026 14:03"}, {"en", "2026-12-16 14:03"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const CScopedLanguage language(c.language);
+        ScoresSource source = [](bool, int) {
+            ScoresReply reply;
+            reply.bOk = true;
+            reply.table.rows = {Row(1, "Eva", 420, true)};
+            return reply;
+        };
+        CPersonalBests bests;
+        bests.Offer({"Eva", 1, 2}, 420);
+        auto* dlg = new CBestScoresDlg(nullptr, 1, {}, bests, source);
+        dlg->Show();
+        ASSERT_TRUE(PumpUntil([dlg] { return dlg->IsLoaded(); }, 5000));
+        EXPECT_EQ(Cell(dlg->List(0), 0, 6), c.time);
+        for (wxListCtrl* list : {dlg->List(0), dlg->List(1), dlg->BestsList()})
+            for (int column = 0; column < list->GetColumnCount(); ++column) {
+                wxListItem header;
+                header.SetMask(wxLIST_MASK_TEXT);
+                ASSERT_TRUE(list->GetColumn(column, header));
+                EXPECT_GE(list->GetColumnWidth(column),
+                          list->GetTextExtent(header.GetText()).x + list->FromDIP(16))
+                    << header.GetText().utf8_string();
+            }
+        dlg->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    if (zone)
+        setenv("TZ", zoneBefore.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 // The dialog closes at once while its workers still wait; their answers

@@ -5,7 +5,10 @@
 #include "GameWndTestAccess.h"
 #include "GameWnd.h"
 #include "MainFrame.h"
+#include "MainMenu.h"
+#include "ScopedLanguage.h"
 #include "StatusStrip.h"
+#include "StringTable.h"
 #include "WxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +18,9 @@
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,7 +83,7 @@ TEST_F(MainFrameTest, HasTheMenuAsDesigned)
         {ID_TOPSCORE_TODAY, "&Ukaž dnešní TOP SCORE"},
         {ID_BEST_SCORES, "Nejlepší výs&ledky…"},
         {0, ""},
-        {ID_GAME_REPLAY, "Přehrát zá&znam…"},
+        {ID_GAME_REPLAY, "Přeh&rát záznam…"},
         {0, ""},
         {ID_APP_EXIT, "&Konec"},
     };
@@ -108,6 +113,54 @@ TEST_F(MainFrameTest, HasTheMenuAsDesigned)
     EXPECT_TRUE(Item(ID_GAME_PAUSE)->IsChecked()) << "until the first menu update";
     EXPECT_FALSE(Item(ID_TOPSCORE_ENTRY)->IsEnabled());
     EXPECT_EQ(m_frame->GetTitle().utf8_string(), "Glidex");
+}
+
+// The letter after a label's "&", lower-case; 0 for none.
+wxUniChar Mnemonic(const wxString& label)
+{
+    for (std::size_t i = 0; i + 1 < label.length(); ++i) {
+        if (label[i] != '&')
+            continue;
+        if (label[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return wxString(label[i + 1]).Lower()[0];
+    }
+    return 0;
+}
+
+// GTK activates a mnemonic only when no other enabled item of the menu has
+// it: in either language no two items of a menu (nor two menus of the bar)
+// share one, the start item under both its texts.
+TEST(MainMenu, NoTwoItemsOfAMenuShareAMnemonic)
+{
+    for (const char* language : {"cs", "en"}) {
+        SCOPED_TRACE(language);
+        const CScopedLanguage shown(language);
+        const std::unique_ptr<wxMenuBar> bar(CreateMainMenu());
+        std::vector<std::vector<std::pair<int, wxString>>> menus(1);
+        for (std::size_t m = 0; m < bar->GetMenuCount(); ++m) {
+            menus.front().emplace_back(static_cast<int>(m), bar->GetMenuLabel(m));
+            menus.emplace_back();
+            for (const wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+                if (!item->IsSeparator())
+                    menus.back().emplace_back(item->GetId(), item->GetItemLabel());
+        }
+        menus[1].emplace_back(ID_GAME_START,
+                              wxString::FromUTF8(res::LoadString(res::IDS_MENU_STOP)));
+        for (const auto& items : menus)
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                EXPECT_NE(Mnemonic(items[i].second), 0) << items[i].second.utf8_string();
+                for (std::size_t j = i + 1; j < items.size(); ++j) {
+                    if (items[i].first == items[j].first)
+                        continue;
+                    EXPECT_NE(Mnemonic(items[i].second), Mnemonic(items[j].second))
+                        << items[i].second.utf8_string() << " and "
+                        << items[j].second.utf8_string();
+                }
+            }
+    }
 }
 
 TEST_F(MainFrameTest, MenuUpdatesAndCommandsReachTheGameWindow)

@@ -21,6 +21,7 @@
 #include <wx/testing.h>
 #include <wx/weakref.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -345,15 +346,66 @@ TEST_F(PlayComfortTest, HelpListsEverySchemeWithItsPlayerAndTheOptions)
               std::string::npos)
         << "the fastest level: 11 points a dot";
 
-    Command(ID_HELP_WINDOW);
-    wxWindow* help = nullptr;
+    // The gamepads: those plugged in, else a word that none is.
+    const std::string none = "<tr><td>žádný gamepad není připojen</td><td>–</td></tr>";
+    const std::string& pad2 = View().KeyMap().Pads()[1].m_strDescription;
+    EXPECT_NE(page.find(none), std::string::npos);
+    EXPECT_EQ(page.find(pad2), std::string::npos) << "no gamepad is connected";
+    View().KeyMap().SetPadPresent(2, true);
+    const std::string withPad = HelpPageHtml(View().KeyMap(), options);
+    EXPECT_EQ(withPad.find(none), std::string::npos);
+    EXPECT_NE(withPad.find("<tr><td>" + pad2 + "</td>"), std::string::npos);
+    EXPECT_EQ(withPad.find(View().KeyMap().Pads()[0].m_strDescription + "</td>"),
+              std::string::npos);
+}
+
+// The help window as the toolkit shows it: the one open, or none.
+wxTopLevelWindow* HelpWindow()
+{
     for (wxWindow* top : wxTopLevelWindows)
         if (auto* frame = dynamic_cast<wxTopLevelWindow*>(top);
-            frame && frame->GetTitle() == wxString::FromUTF8("Nápověda"))
-            help = frame;
-    ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(help->IsShown());
-    help->Destroy();
+            frame && frame->IsShown() && !frame->IsBeingDeleted() &&
+            frame->GetTitle() == wxString::FromUTF8("Nápověda"))
+            return frame;
+    return nullptr;
+}
+
+TEST_F(PlayComfortTest, TheHelpWindowOpensOverTheGameAndEscOrCtrlWCloseIt)
+{
+    Open();
+    m_frame->SetSize(300, 200, 800, 600);
+    PumpUntil([] { return false; }, 50);
+    const struct {
+        int key;
+        int modifiers;
+        bool closes;
+    } cases[] = {{WXK_ESCAPE, wxMOD_NONE, true},
+                 {'W', wxMOD_CONTROL, true},
+                 {'W', wxMOD_NONE, false},
+                 {WXK_ESCAPE, wxMOD_SHIFT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " modifiers " << c.modifiers);
+        Command(ID_HELP_WINDOW);
+        wxTopLevelWindow* help = HelpWindow();
+        ASSERT_NE(help, nullptr);
+        const wxPoint middle = help->GetScreenRect().GetPosition() + help->GetSize() / 2;
+        const wxPoint game = m_frame->GetScreenRect().GetPosition() + m_frame->GetSize() / 2;
+        EXPECT_LE(std::abs(middle.x - game.x), 2) << "centred over the game";
+        EXPECT_LE(std::abs(middle.y - game.y), 2) << "centred over the game";
+
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = c.key;
+        key.m_controlDown = (c.modifiers & wxMOD_CONTROL) != 0;
+        key.m_shiftDown = (c.modifiers & wxMOD_SHIFT) != 0;
+        key.SetEventObject(help);
+        help->ProcessWindowEvent(key);
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(HelpWindow() == nullptr, c.closes);
+        if (wxTopLevelWindow* left = HelpWindow()) {
+            left->Destroy();
+            wxTheApp->ProcessIdle();
+        }
+    }
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ struct LanguageCase {
 };
 
 const LanguageCase kCases[] = {
-    {"English", "en", nullptr, "GAME OVER! Player no.: 2", "/glidex/en/topscore_en.asp?"},
-    {"English from LANG without that locale", nullptr, "en_GB.UTF-8", "GAME OVER! Player no.: 2",
+    {"English", "en", nullptr, "GAME OVER! Player no. 2", "/glidex/en/topscore_en.asp?"},
+    {"English from LANG without that locale", nullptr, "en_GB.UTF-8", "GAME OVER! Player no. 2",
      "/glidex/en/topscore_en.asp?"},
     {"Czech", "cs", nullptr, "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?"},
     {"the C locale", nullptr, "C", "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?"},

@@ -424,16 +424,23 @@ TEST_F(GameWndTest, UncoveringRebuildsThePictureFromTheGame)
     EXPECT_GT(HighlightedLinkPixels(*m_wnd), 0);
 }
 
-TEST_F(GameWndTest, CommandsEmptyTheLink)
+TEST_F(GameWndTest, TheGamesCommandsEmptyTheLinkAndNoOthers)
 {
-    const int commands[] = {ID_GAME_START, ID_GAME_PAUSE, ID_PLAYERS_SETTINGS, ID_GAME_SETTINGS};
-    for (int id : commands) {
+    // The table and the options are looked at between games: the score can
+    // still be sent afterwards.
+    const struct {
+        int id;
+        bool empties;
+    } cases[] = {{ID_GAME_START, true},    {ID_GAME_PAUSE, true},   {ID_PLAYERS_SETTINGS, true},
+                 {ID_GAME_SETTINGS, true}, {ID_BEST_SCORES, false}, {ID_GAME_OPTIONS, false}};
+    for (const auto& c : cases) {
         EndGame(Text(res::IDS_TOPSCORE_LINK));
-        if (id == ID_GAME_PAUSE)
+        if (c.id == ID_GAME_PAUSE)
             TestGame(*m_wnd).m_bRunning = true;  // reachable only during a game
-        Command(id);
-        EXPECT_EQ(m_wnd->Game().m_strLink, "") << "command " << id;
-        EXPECT_FALSE(Query(ID_TOPSCORE_ENTRY).enabled);
+        Command(c.id);
+        EXPECT_EQ(m_wnd->Game().m_strLink, c.empties ? "" : Text(res::IDS_TOPSCORE_LINK))
+            << "command " << c.id;
+        EXPECT_EQ(Query(ID_TOPSCORE_ENTRY).enabled, !c.empties) << "command " << c.id;
     }
 }
 

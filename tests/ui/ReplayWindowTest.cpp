@@ -3,6 +3,7 @@
 // without a display, and played back in the window to the same end.
 #include "GameWnd.h"
 #include "GameWndTestAccess.h"
+#include "RenderCanvas.h"
 #include "StatusStrip.h"
 #include "StringTable.h"
 #include "WxTestSupport.h"
@@ -14,6 +15,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +253,55 @@ TEST_F(ReplayWindowTest, AReplayAtAWebAddressIsFetchedAndPlays)
     wxTEST_DIALOG(played = m_wnd->PlayReplay(address), wxExpectModal<wxMessageDialog>(wxID_OK));
     EXPECT_FALSE(played);
     EXPECT_FALSE(m_wnd->IsReplaying());
+}
+
+// Each new label of a playing replay (speed, pause, resume) takes
+// the link field as that label alone on the strip's grey: the old one is gone.
+TEST_F(ReplayWindowTest, EachReplayLabelReplacesTheLastOne)
+{
+    m_wnd->Settings().nSnakeSpeed = 400;  // slow: no tick comes between a step and its check
+    KeyDown(WXK_F2);
+    WaitTicks(3);
+    KeyDown(WXK_F2);
+    ASSERT_EQ(m_kept.size(), 1u);
+    const fs::path file = m_dir / "short.glxr";
+    std::ofstream(file, std::ios::binary) << WriteReplay(m_kept.front());
+    ASSERT_TRUE(m_wnd->PlayReplay(file.string()));
+    KeyDown(WXK_F5);  // held still while the labels change
+
+    const wxSize a = m_wnd->MeasureCharA();
+    const wxRect link(kStateColumn * a.x, a.y, kStateWidth * a.x, a.y);
+    const auto same = [](const wxImage& one, const wxImage& other) {
+        return one.GetSize() == other.GetSize() &&
+               std::equal(one.GetData(), one.GetData() + one.GetWidth() * one.GetHeight() * 3,
+                          other.GetData());
+    };
+    const struct {
+        const char* what;
+        int key;
+        bool isChar;
+        std::string label;
+    } steps[] = {
+        {"speed 2", '2', true, res::LoadString(res::IDS_REPLAY_PAUSED)},
+        {"resumed", WXK_F5, false, res::FormatString(res::IDS_REPLAY_RUNNING, 2)},
+        {"speed 1", '1', true, res::FormatString(res::IDS_REPLAY_RUNNING, 1)},
+        {"paused", WXK_F5, false, res::LoadString(res::IDS_REPLAY_PAUSED)},
+        {"resumed", WXK_F5, false, res::FormatString(res::IDS_REPLAY_RUNNING, 1)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Picture();
+        if (step.isChar)
+            Char(step.key);
+        else
+            KeyDown(step.key);
+        // The window's drawing and the reference both on a new drawing context.
+        const wxImage drawn = m_wnd->BackBuffer().ConvertToImage().GetSubImage(link);
+        CRenderCanvas alone(link.GetRight() + 1, link.GetBottom() + 1, kStripGrey);
+        alone.Draw(
+            [&](wxDC& dc) { return CStatusStrip(dc, m_wnd->Font()).ShowLink(step.label, false); });
+        EXPECT_TRUE(same(drawn, alone.Image().GetSubImage(link)));
+    }
 }
 
 }  // namespace
