@@ -74,6 +74,8 @@ inline constexpr char kTableTodayPath[] =
     N_("/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1");
 inline constexpr char kTableTodayEntryPath[] =
     N_("/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s");
+// The table's home page, in the player's language as the tables are.
+inline constexpr char kHomePagePath[] = N_("/");
 
 // The site the fixed pages go below: "http://host:8735/" and
 // "http://host:8735" both give "http://host:8735".

@@ -1,7 +1,7 @@
-// The words of the table pages, one table per language: the same rendering
-// code writes the Czech pages under /glidex/cz/ and the English ones under
-// /glidex/en/. The home page, the submission and unknown paths are Czech
-// only.
+// The words of the home and table pages, one table per language: the same
+// rendering code writes the Czech home page at / and its tables under
+// /glidex/cz/, the English home page at /en/ and its tables under
+// /glidex/en/. The submission and unknown paths are Czech only.
 #pragma once
 
 #include <array>
@@ -26,6 +26,15 @@ struct CPageTexts {
     // What a link from the other language's page to this one says.
     std::string_view strLanguageName;
     std::string_view strTablePath;
+    std::string_view strHomePath;  // the home page in this language
+
+    // The home page: its title, what the site holds, and a line per
+    // playground size ({}: size name) with its two tables.
+    std::string_view strSiteTitle;
+    std::string_view strSiteIntro;
+    std::string_view strHomeSize;
+    std::string_view strHomeAllTime;
+    std::string_view strHomeToday;
 
     EDateStyle eDateStyle;
 

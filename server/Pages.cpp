@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::string_view kSiteTitle = "Glidex – tabulka nejlepších výsledků";
-
 const CPageTexts& Czech() { return PageTexts(ELanguage::Czech); }
 
 std::string FormatDate(std::time_t t, EDateStyle style, bool bWithTime)
@@ -41,10 +39,24 @@ void AppendLink(std::string& html, std::string_view href, std::string_view text)
     html += "</a>";
 }
 
+// A link to `href` in the language of `other`.
+void AppendLanguageLink(std::string& html, const CPageTexts& other, std::string_view href)
+{
+    html += "<a href=\"";
+    AppendEscaped(html, href);
+    html += "\" hreflang=\"";
+    html += other.strLangCode;
+    html += "\" lang=\"";
+    html += other.strLangCode;
+    html += "\">";
+    AppendEscaped(html, other.strLanguageName);
+    html += "</a>";
+}
+
 void AppendNav(std::string& html, const CPageTexts& texts, const CTableRequest& request)
 {
     html += "<nav>";
-    AppendLink(html, "/", texts.strHome);
+    AppendLink(html, texts.strHomePath, texts.strHome);
     for (int size = 0; size < 3; ++size) {
         AppendLink(html, TableAddress(texts, size, false),
                    Filled(texts.strAllTimeLink, {texts.sizeNames[size]}));
@@ -54,17 +66,9 @@ void AppendNav(std::string& html, const CPageTexts& texts, const CTableRequest& 
     // The same table (never the named entry) in the other languages.
     for (const ELanguage language : kLanguages) {
         const CPageTexts& other = PageTexts(language);
-        if (language == texts.eLanguage)
-            continue;
-        html += "<a href=\"";
-        AppendEscaped(html, TableAddress(other, request.nPlayground, request.bToday));
-        html += "\" hreflang=\"";
-        html += other.strLangCode;
-        html += "\" lang=\"";
-        html += other.strLangCode;
-        html += "\">";
-        AppendEscaped(html, other.strLanguageName);
-        html += "</a>";
+        if (language != texts.eLanguage)
+            AppendLanguageLink(html, other,
+                               TableAddress(other, request.nPlayground, request.bToday));
     }
     html += "</nav>\n";
 }
@@ -134,23 +138,29 @@ std::string TableAddress(const CPageTexts& texts, int nPlayground, bool bToday)
            (bToday ? "&today=1" : "&today=0");
 }
 
-std::string HomePage()
+std::string HomePage(const CPageTexts& texts)
 {
-    std::string html = PageStart(Czech().strLangCode, kSiteTitle);
+    std::string html = PageStart(texts.strLangCode, texts.strSiteTitle);
     html += "<h1>";
-    AppendEscaped(html, kSiteTitle);
-    html += "</h1>\n<p>Nejlepší výsledky hry Glidex, zvlášť pro každou velikost hřiště.</p>\n<ul "
-            "class=\"sizes\">\n";
+    AppendEscaped(html, texts.strSiteTitle);
+    html += "</h1>\n<p>";
+    AppendEscaped(html, texts.strSiteIntro);
+    html += "</p>\n<ul class=\"sizes\">\n";
     for (int size = 0; size < 3; ++size) {
-        html += "<li>Hřiště ";
-        AppendEscaped(html, Czech().sizeNames[size]);
-        html += ": ";
-        AppendLink(html, TableAddress(Czech(), size, false), "celkové pořadí");
+        html += "<li>";
+        AppendEscaped(html, Filled(texts.strHomeSize, {texts.sizeNames[size]}));
+        AppendLink(html, TableAddress(texts, size, false), texts.strHomeAllTime);
         html += ", ";
-        AppendLink(html, TableAddress(Czech(), size, true), "dnešní pořadí");
+        AppendLink(html, TableAddress(texts, size, true), texts.strHomeToday);
         html += "</li>\n";
     }
     html += "</ul>\n";
+    // The home page in the other languages.
+    html += "<p>";
+    for (const ELanguage language : kLanguages)
+        if (language != texts.eLanguage)
+            AppendLanguageLink(html, PageTexts(language), PageTexts(language).strHomePath);
+    html += "</p>\n";
     html += PageEnd();
     return html;
 }
@@ -230,7 +240,7 @@ std::string ErrorPage(const CPageTexts& texts, std::string_view heading, std::st
     html += "</h1>\n<p>";
     AppendEscaped(html, message);
     html += "</p>\n<p>";
-    AppendLink(html, "/", texts.strBackHome);
+    AppendLink(html, texts.strHomePath, texts.strBackHome);
     html += "</p>\n";
     html += PageEnd();
     return html;

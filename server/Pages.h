@@ -20,8 +20,9 @@ inline constexpr std::string_view kReadyMarker = "@!@ready@!@";
 // The address of a table page in this language (without host).
 std::string TableAddress(const CPageTexts& texts, int nPlayground, bool bToday);
 
-// The home page, in Czech.
-std::string HomePage();
+// The home page in the texts' language: the tables of each playground size,
+// and the home page in the other languages.
+std::string HomePage(const CPageTexts& texts);
 
 // A table page in the texts' language: the rows, best first. When the request
 // names an entry and it was found, it is highlighted in the rows or, when it

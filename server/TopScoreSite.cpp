@@ -89,9 +89,13 @@ bool CTopScoreSite::StoresEntry(std::string_view method, std::string_view path)
 CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
                                  std::string_view rawQuery, std::time_t now)
 {
-    // A table page answers in its language, errors too; the rest is Czech.
+    // A table page and the English home page answer in their language,
+    // errors too; the rest is Czech.
     const CPageTexts* pTableTexts = TableTexts(path);
-    const CPageTexts& texts = pTableTexts != nullptr ? *pTableTexts : Czech();
+    const CPageTexts& english = PageTexts(ELanguage::English);
+    const CPageTexts& texts = pTableTexts != nullptr        ? *pTableTexts
+                              : path == english.strHomePath ? english
+                                                            : Czech();
     const bool bHead = method == "HEAD";
     if (path == kVerifyPath) {
         CHttpReply reply = TextReply(405, "replays are uploaded with POST");
@@ -107,8 +111,9 @@ CHttpReply CTopScoreSite::Handle(std::string_view method, std::string_view path,
         reply.bListAllowedMethods = true;
         return reply;
     }
-    if (path == "/")
-        return Reply(200, HomePage());
+    for (const ELanguage language : kLanguages)
+        if (path == PageTexts(language).strHomePath)
+            return Reply(200, HomePage(PageTexts(language)));
     if (path == kSubmitPath)
         return Submit(rawQuery, !bHead, now);
     if (pTableTexts != nullptr)

@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "CommandLine.h"
 #include "CurlHttpClient.h"
+#include "DialogsAbove.h"
 #include "GameWnd.h"
 #include "Gamepads.h"
 #include "Language.h"
@@ -86,6 +87,10 @@ bool CGameApp::OnInit()
         translations->SetLanguage(wxString::FromUTF8(language));
         translations->AddStdCatalog();
     }
+
+    // Every dialog comes up above the game's window.
+    m_pDialogsAbove = std::make_unique<CDialogsAbove>();
+    m_pDialogsAbove->Register();
 
     // The game window reads the settings file while the frame builds it.
     m_pStore = std::make_unique<CSettingsFile>();
@@ -187,6 +192,8 @@ int CGameApp::OnExit()
     // The output goes before its synthesizer.
     if (m_pCues)
         m_pCues->Close();
+    if (m_pDialogsAbove)
+        m_pDialogsAbove->Unregister();
     return wxApp::OnExit();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CCueOutput;
+class CDialogsAbove;
 class CCurlHttpClient;
 class CFluidSynthDriver;
 class CGamepads;
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<CReplayFolder> m_pReplays;
     std::unique_ptr<CBestsFile> m_pBests;
     std::unique_ptr<CGamepads> m_pPads;
+    std::unique_ptr<CDialogsAbove> m_pDialogsAbove;  // registered while the program runs
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -62,6 +62,7 @@ bool CMainFrame::OpenNetGame(const NetChoice& choice)
         options.strName = NetMachineName();
         options.nLocalPersons = m_pView->NetPersonsHere();
         options.settings = m_pView->Game().m_settings;
+        options.services = m_pView->PlayServices();
         net = CNetGame::Host(options, static_cast<IGameHost&>(*m_pView), error);
     } else {
         NetJoinOptions options;
@@ -71,6 +72,7 @@ bool CMainFrame::OpenNetGame(const NetChoice& choice)
         options.strName = NetMachineName();
         options.bSpectate = choice.bSpectate;
         options.nLocalPersons = choice.bSpectate ? 0 : m_pView->NetPersonsHere();
+        options.services = m_pView->PlayServices();
         net = CNetGame::Join(options, static_cast<IGameHost&>(*m_pView), error);
     }
     if (!net) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "StringTable.h"
+#include "Translate.h"
 
 #include <string>
 
@@ -18,8 +19,11 @@ struct OnlineSettings {
     int nRequestTimeoutMs = 15000;
 };
 
-// The home page as the link field and the browser get it.
+// The home page as the link field and the browser get it. The table's own
+// site is in the player's language, as its tables are.
 inline std::string HomePageAddress(const OnlineSettings& online)
 {
+    if (res::TableSite(online.strHomePageAddress) == res::TableSite(online.strTopScoreAddress))
+        return res::TableSite(online.strHomePageAddress) + res::Translate(res::kHomePagePath);
     return res::PageOf(online.strHomePageAddress);
 }

@@ -249,5 +249,6 @@ std::string ReplayResultJson(const Replay& replay, const ReplayResult& result)
         json += (i ? "," : "") + std::to_string(result.scores[i]);
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(result.nHash));
-    return json + "],\"hash\":\"" + hash + "\"}";
+    return json + "],\"hash\":\"" + hash + "\",\"seed\":" + std::to_string(replay.nRandomState) +
+           "}";
 }

@@ -2,10 +2,11 @@
 
 #include <utility>
 
-CReplayPlayer::CReplayPlayer(Replay replay, IGameHost& host)
+CReplayPlayer::CReplayPlayer(Replay replay, IGameHost& host, SnakeServices services)
     : m_replay(std::move(replay)),
       m_nNow(m_replay.nStartTime),
-      m_session(host, [this] { return static_cast<std::time_t>(m_nNow); })
+      m_session(
+          host, [this] { return static_cast<std::time_t>(m_nNow); }, std::move(services))
 {
     CGamePlay& game = m_session.Game();
     game.m_settings = m_replay.settings;

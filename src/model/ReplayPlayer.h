@@ -13,8 +13,9 @@
 
 class CReplayPlayer {
 public:
-    // Draws, shows and times through `host`; the replay is copied.
-    CReplayPlayer(Replay replay, IGameHost& host);
+    // Draws, shows and times through `host` and plays the snakes' cues
+    // through `services`; the replay is copied.
+    CReplayPlayer(Replay replay, IGameHost& host, SnakeServices services = {});
     CReplayPlayer(const CReplayPlayer&) = delete;
     CReplayPlayer& operator=(const CReplayPlayer&) = delete;
 

@@ -1,6 +1,7 @@
 #include "NetHostGame.h"
 
 #include "EnetLink.h"
+#include "FreshRandomState.h"
 #include "SecretCompare.h"
 
 #include <algorithm>
@@ -544,12 +545,12 @@ bool CNetHostGame::Start()
     if (players == 0)
         return false;
     start.settings.nNumberOfUsers = players;
-    // The random state goes on from game to game, as at one machine.
+    // The random state goes on from game to game, as at one machine; each
+    // hosting starts from a state of its own.
     if (CGameSession* session = m_lockstep.Session())
         start.nRandomState = session->Random().State();
     else
-        start.nRandomState = static_cast<std::uint32_t>(m_display.Rand()) << 15U |
-                             static_cast<std::uint32_t>(m_display.Rand());
+        start.nRandomState = FreshRandomState();
     start.nStartTime = static_cast<std::int64_t>(m_display.Now());
     m_nDelay = WantedDelay();
     start.nDelay = static_cast<std::uint8_t>(m_nDelay);

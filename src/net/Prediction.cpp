@@ -209,6 +209,11 @@ bool CPrediction::Follow(const CLockstep& agreed)
         }
         m_predicted.pop_front();
     }
+    // The ticks that ended the agreed game, which the game shown waited
+    // for rather than predict them, run here as agreed: drawn and heard.
+    if (!bDiffers && m_predicted.empty() && !agreed.IsRunning() && IsRunning() &&
+        agreedNext <= m_nNext + static_cast<std::uint32_t>(agreed.Delay()) + 1)
+        bDiffers = !RunAgreedEnd(agreed);
     // An agreed game that is over (stopped before a tick, or out of
     // snakes) is shown as it ended; one far ahead (a spectator that came
     // late) is shown as it is now, not run through at the timer's pace.
@@ -220,6 +225,16 @@ bool CPrediction::Follow(const CLockstep& agreed)
         return false;
     TakeOver(agreed);
     return true;
+}
+
+bool CPrediction::RunAgreedEnd(const CLockstep& agreed)
+{
+    const std::vector<NetFrame>& frames = agreed.Frames();
+    while (IsRunning() && m_nNext < agreed.NextTick() && m_nNext < frames.size() &&
+           !frames[m_nNext].bStop)
+        Tick(frames[m_nNext].turns, frames[m_nNext].nClock, frames[m_nNext].turns);
+    m_predicted.clear();
+    return m_nNext == 0 || m_pSession->StateHash() == agreed.TickHashes()[m_nNext - 1];
 }
 
 void CPrediction::TakeOver(const CLockstep& agreed)

@@ -77,6 +77,9 @@ private:
     std::vector<NetTurn> Guess(const std::vector<NetTurn>& own);
     // Whether the tick would end the game shown, tried on a copy.
     bool WouldEnd(const std::vector<NetTurn>& turns, std::int64_t clock);
+    // Runs the agreed ticks the game shown has not, up to the agreed
+    // game's end; false when the game shown then differs from it.
+    bool RunAgreedEnd(const CLockstep& agreed);
     void TakeOver(const CLockstep& agreed);
 
     std::unique_ptr<CQuietHost> m_pHost;

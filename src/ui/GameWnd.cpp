@@ -70,11 +70,7 @@ wxEND_EVENT_TABLE()
 CGameWnd::CGameWnd(const GameServices& services)
     : m_services(services),
       m_session(
-          *this, [] { return std::time(nullptr); },
-          SnakeServices{services.pCueOutput,
-                        [](const std::string& text) {
-                            wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK);
-                        }}),
+          *this, [] { return std::time(nullptr); }, PlayServices()),
       m_game(m_session.Game()),
       m_countdownTimer(this, ID_COUNTDOWN_TIMER),
       m_recordTimer(this, ID_RECORD_TIMER),
@@ -97,6 +93,13 @@ CGameWnd::CGameWnd(const GameServices& services)
         m_keyMap.SetLayout(layout);
     }
     m_turns.SetEnabled(m_options.bTurnQueue);
+}
+
+SnakeServices CGameWnd::PlayServices() const
+{
+    return {m_services.pCueOutput, [](const std::string& text) {
+                wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK);
+            }};
 }
 
 CGameWnd::~CGameWnd()

@@ -75,6 +75,9 @@ public:
     void BeginNetGame(std::unique_ptr<CNetGame> net);
     void LeaveNetGame();
     CNetGame* NetGame() { return m_pNet.get(); }
+    // The snakes' cue output and message box, as the window's own game has
+    // them: a network game and a replay sound as a game here does.
+    SnakeServices PlayServices() const;
     // The persons of the window's own game: those who play at this machine.
     int NetPersonsHere() const;
     bool IsReplaying() const { return m_pReplay != nullptr; }
@@ -192,6 +195,8 @@ private:
     void OnNetTimer(wxTimerEvent& event);
     void HandleNetEvents();
     void NetGameStarted();
+    // The name the strip shows for a network game's slot 1..4.
+    std::string NetPlayerName(int slot) const;
     void EndNetGame();
     void KeepNetGame();
     // The link field's text in a network game: each remote player's link.
@@ -278,6 +283,7 @@ private:
     bool m_bNetWasRunning = false;
     std::vector<int> m_netPersons;
     std::string m_strNetLabel;
+    std::string m_strOwnStatus;  // the window's own game's state text while a network game is on
     std::string m_strGameOverStatus;
     int m_nCountdown = 0;
     OnlineSettings m_online;

@@ -47,6 +47,12 @@ void CGameWnd::BeginNetGame(std::unique_ptr<CNetGame> net)
     m_netTimer.Start(kNetServiceMs);
     ClearLink();
     ShowLink(NetLabel(), false);
+    // Until the first game the strip tells what F2 does here: the host
+    // starts, a guest leaves.
+    m_strOwnStatus = m_game.m_strStatus;
+    m_game.m_strStatus =
+        m_pNet->IsHost() ? res::LoadString(res::IDS_START_HINT) : T(N_("Odejít ( F2 )"));
+    ShowStatus(m_game.m_strStatus);
 }
 
 void CGameWnd::LeaveNetGame()
@@ -55,12 +61,12 @@ void CGameWnd::LeaveNetGame()
         return;
     m_netTimer.Stop();
     KillTickTimer();
-    if (m_pNet->IsRunning())
-        KeepNetGame();
+    EndNetGame();  // a game on is kept as far as it went
     m_pNet->Leave();
     m_pNet.reset();
     m_nNetDue = 0;
     // The window's own game comes back as it was.
+    m_game.m_strStatus = m_strOwnStatus;
     UpdateLayout();
     InvalidatePicture();
     ShowLink(m_game.m_strLink, false);
@@ -171,10 +177,13 @@ void CGameWnd::HandleNetEvents()
             break;
         }
         case NetEventKind::HostGone:
+            // The game so far is kept, as a finished one is.
+            EndNetGame();
             NetMessage(T(N_("Hostitel síťové hry se odpojil. Hra končí.")));
             LeaveNetGame();
             return;
         case NetEventKind::Desync:
+            EndNetGame();
             NetMessage(T(N_("Hra se na počítačích rozešla a končí. Záznam hry je uložen.")));
             LeaveNetGame();
             return;
@@ -194,17 +203,37 @@ void CGameWnd::NetGameStarted()
     CGameSession* session = m_pNet->Session();
     if (session == nullptr)
         return;
-    // The persons here play under their own names, the others numbered.
+    // The persons here play under their own names, the others under their
+    // machines' as the lobby shows them.
     CGamePlay& game = session->Game();
-    const std::vector<int> slots = m_pNet->LocalSlots();
     for (int player = 1; player <= kMaxPlayers; ++player)
-        game.Snake(player).playerInfo.name = res::FormatString(res::IDS_PLAYER_N, player);
-    for (std::size_t i = 0; i < slots.size() && i < m_netPersons.size(); ++i)
-        if (slots[i] >= 1 && slots[i] <= kMaxPlayers)
-            game.Snake(slots[i]).playerInfo.name = m_game.Snake(m_netPersons[i]).playerInfo.name;
+        game.Snake(player).playerInfo.name = NetPlayerName(player);
+    // The state text of the last game goes, as a Start here clears it; the
+    // agreed game too, which the game shown is set back to now and then.
+    for (CGameSession* shown : {session, m_pNet->AgreedSession()})
+        if (shown != nullptr)
+            shown->Game().m_strStatus.clear();
+    ShowStatus(std::string());
     UpdateLayout();
     InvalidatePicture();
     SetFocus();
+}
+
+std::string CGameWnd::NetPlayerName(int slot) const
+{
+    const std::vector<int> slots = m_pNet->LocalSlots();
+    for (std::size_t i = 0; i < slots.size() && i < m_netPersons.size(); ++i)
+        if (slots[i] == slot)
+            return m_game.Snake(m_netPersons[i]).playerInfo.name;
+    const NetLobby& lobby = m_pNet->Lobby();
+    const NetSlot& entry = lobby.slots[static_cast<std::size_t>(slot - 1)];
+    if (entry.nKind == NET_SLOT_PERSON)
+        for (const NetMachine& machine : lobby.machines)
+            if (machine.nId == entry.nMachine && !machine.strName.empty())
+                return entry.nLocalPerson > 1
+                           ? machine.strName + " (" + std::to_string(entry.nLocalPerson) + ")"
+                           : machine.strName;
+    return res::FormatString(res::IDS_PLAYER_N, slot);
 }
 
 void CGameWnd::EndNetGame()

@@ -98,7 +98,8 @@ bool CGameWnd::PlayReplay(const std::string& path)
         return false;
     }
     LeaveReplay();
-    m_pReplay = std::make_unique<CReplayPlayer>(std::move(replay), *this);
+    // Its cues sound as the game's did.
+    m_pReplay = std::make_unique<CReplayPlayer>(std::move(replay), *this, PlayServices());
     m_nReplaySpeed = 1;
     m_bReplayPaused = false;
     // The recording holds no names: the persons are numbered.

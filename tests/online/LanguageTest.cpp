@@ -1,5 +1,5 @@
-// The game's texts and the table pages it opens follow the player's
-// language. Each case sets the language up in a child process of its own, as
+// The game's texts, and the table pages and the table's home page it opens,
+// follow the player's language. Each case sets the language up in a child process of its own, as
 // the program does at start, so that the other tests keep the source texts.
 #include "Language.h"
 #include "StringTable.h"
@@ -20,16 +20,25 @@ struct LanguageCase {
     const char* lang;      // LANG, or null for none
     const char* gameOver;
     const char* tablePath;  // what today's table's address holds
+    const char* homePath;   // the table's home page below its site
 };
 
 const LanguageCase kCases[] = {
+<<<<<<< HEAD
     {"English", "en", nullptr, "GAME OVER! Player no. 2", "/glidex/en/topscore_en.asp?"},
     {"English from LANG without that locale", nullptr, "en_GB.UTF-8", "GAME OVER! Player no. 2",
      "/glidex/en/topscore_en.asp?"},
     {"Czech", "cs", nullptr, "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?"},
     {"the C locale", nullptr, "C", "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?"},
+=======
+    {"English", "en", nullptr, "GAME OVER! Player no.: 2", "/glidex/en/topscore_en.asp?", "/en/"},
+    {"English from LANG without that locale", nullptr, "en_GB.UTF-8", "GAME OVER! Player no.: 2",
+     "/glidex/en/topscore_en.asp?", "/en/"},
+    {"Czech", "cs", nullptr, "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?", "/"},
+    {"the C locale", nullptr, "C", "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?", "/"},
+>>>>>>> i30-b
     {"a language without a catalog", "de", nullptr, "KONEC HRY! Hráč č.: 2",
-     "/glidex/cz/topscore_cz.asp?"},
+     "/glidex/cz/topscore_cz.asp?", "/"},
 };
 
 // In the child: 0 when the texts are as `c` says, else a report and 1.
@@ -45,10 +54,13 @@ int CheckInChild(const LanguageCase& c)
     const std::string gameOver = res::FormatString(res::IDS_GAME_OVER, 2);
     OnlineSettings online;
     const std::string table = TablePageAddress(true, 1, online);
+    const std::string home = HomePageAddress(online);
     const bool ok = gameOver == c.gameOver && table.find(c.tablePath) != std::string::npos &&
-                    table.rfind(res::TableSite(online.strTopScoreAddress), 0) == 0;
+                    table.rfind(res::TableSite(online.strTopScoreAddress), 0) == 0 &&
+                    home == res::TableSite(online.strTopScoreAddress) + c.homePath;
     if (!ok)
-        std::fprintf(stderr, "got \"%s\" and %s\n", gameOver.c_str(), table.c_str());
+        std::fprintf(stderr, "got \"%s\", %s and %s\n", gameOver.c_str(), table.c_str(),
+                     home.c_str());
     return ok ? 0 : 1;
 }
 

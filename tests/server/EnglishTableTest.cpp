@@ -151,10 +151,11 @@ TEST_P(CServerTest, TablePagesLinkTheirLanguagesTablesAndTheSameTableInTheOther)
         std::string path;
         std::string otherPath;
         const char* otherLink;
+        std::string homePath;
     };
     const std::vector<Case> cases = {
-        {kEnglishTablePath, kTablePath, "\" hreflang=\"cs\" lang=\"cs\">Česky</a></nav>"},
-        {kTablePath, kEnglishTablePath, "\" hreflang=\"en\" lang=\"en\">English</a></nav>"},
+        {kEnglishTablePath, kTablePath, "\" hreflang=\"cs\" lang=\"cs\">Česky</a></nav>", "/en/"},
+        {kTablePath, kEnglishTablePath, "\" hreflang=\"en\" lang=\"en\">English</a></nav>", "/"},
     };
     for (const Case& c : cases) {
         for (int playground = 0; playground < 3; ++playground) {
@@ -162,7 +163,7 @@ TEST_P(CServerTest, TablePagesLinkTheirLanguagesTablesAndTheSameTableInTheOther)
                 // A named entry is not passed on to the other language.
                 for (const std::string extra : {"", "&name=Eva&score=5&email=eva%40x.cz"}) {
                     const std::string page = TableAt(c.path, playground, today, extra);
-                    std::vector<std::string> expected = {"/"};
+                    std::vector<std::string> expected = {c.homePath};
                     for (int size = 0; size < 3; ++size)
                         for (bool sizeToday : {false, true})
                             expected.push_back(TableTarget(c.path, size, sizeToday));
@@ -175,6 +176,38 @@ TEST_P(CServerTest, TablePagesLinkTheirLanguagesTablesAndTheSameTableInTheOther)
             }
         }
     }
+}
+
+TEST_P(CServerTest, EachHomePageLinksItsLanguagesTablesAndTheOtherHomePage)
+{
+    struct Case {
+        const char* path;
+        const char* lang;
+        const char* tablePath;
+        const char* otherHome;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"/", "cs", kTablePath, "/en/", "celkové pořadí"},
+        {"/en/", "en", kEnglishTablePath, "/", "all-time TOP SCORE"},
+    };
+    for (const Case& c : cases) {
+        const CHttpResult home = Get(c.path);
+        EXPECT_EQ(home.nStatus, 200) << c.path;
+        EXPECT_NE(home.strBody.find(std::string("<html lang=\"") + c.lang + "\">"),
+                  std::string::npos)
+            << c.path;
+        EXPECT_NE(home.strBody.find(c.words), std::string::npos) << c.path;
+        std::vector<std::string> expected;
+        for (int size = 0; size < 3; ++size)
+            for (bool today : {false, true})
+                expected.push_back(TableTarget(c.tablePath, size, today));
+        expected.push_back(c.otherHome);
+        EXPECT_EQ(Links(home.strBody), expected) << c.path;
+    }
+    // An English error page leads back to the English home page.
+    EXPECT_EQ(Links(Get(std::string(kEnglishTablePath) + "?section=9").strBody),
+              std::vector<std::string>{"/en/"});
 }
 
 TEST_P(CServerTest, EnglishPageHighlightsTheNamedEntryAsTheCzechOneDoes)

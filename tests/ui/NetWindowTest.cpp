@@ -45,7 +45,10 @@ public:
         events.push_back({NetEventKind::GameStarted, -1, {}, 0});
         return true;
     }
-    bool IsRunning() const override { return m_pSession && m_pSession->Game().m_bRunning; }
+    bool IsRunning() const override
+    {
+        return !ended && m_pSession && m_pSession->Game().m_bRunning;
+    }
     CGameSession* Session() override { return m_pSession.get(); }
     CGameSession* AgreedSession() override { return m_pSession.get(); }
     const std::vector<std::uint64_t>& AgreedHashes() const override { return m_hashes; }
@@ -83,6 +86,7 @@ public:
     int starts = 0;
     int leaves = 0;
     NetLink link = NetLink::Good;
+    bool ended = false;  // the game ended here (the host went), its session as it was
 
 private:
     IGameHost& m_display;
@@ -204,6 +208,27 @@ TEST_F(NetWindowTest, AGameOverIsKeptAndTheHostGoingBringsTheOwnGameBack)
     wxTEST_DIALOG(Serve(), wxExpectModal<wxMessageDialog>(wxID_OK));
     EXPECT_EQ(m_wnd->NetGame(), nullptr);
     EXPECT_EQ(&m_wnd->ShownGame(), &m_wnd->Game()) << "the window's own game is back";
+}
+
+TEST_F(NetWindowTest, AGuestIsToldWhatF2DoesAndKeepsTheGameSoFarWhenTheHostDies)
+{
+    const std::string own = m_wnd->Game().m_strStatus;
+    CTestNet* net = Begin(false);
+    EXPECT_EQ(m_wnd->ShownGame().m_strStatus, "Odejít ( F2 )") << "F2 on a guest leaves";
+    net->Start();
+    m_wnd->KillTickTimer();
+    Serve();
+    net->ready = 4;
+    for (int tick = 0; tick < 4; ++tick)
+        CGameWndTestAccess::Tick(*m_wnd);
+    Serve();
+    ASSERT_EQ(net->Session()->TickCount(), 4u);
+    // The host dies mid-game: the game ends here as it stood.
+    net->ended = true;
+    net->events.push_back({NetEventKind::HostGone, 0, "the host went", 0});
+    wxTEST_DIALOG(Serve(), wxExpectModal<wxMessageDialog>(wxID_OK));
+    EXPECT_EQ(m_keptTicks, std::vector<unsigned>{4}) << "the game so far is kept";
+    EXPECT_EQ(m_wnd->Game().m_strStatus, own) << "the window's own game's text is back";
 }
 
 }  // namespace

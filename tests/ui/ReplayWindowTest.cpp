@@ -1,6 +1,7 @@
 // A real game recorded in the window (its timer ticking, the person steered
 // by key events, a computer beside), then its replay: checked by the program
-// without a display, and played back in the window to the same end.
+// without a display, and played back in the window to the same end and to
+// the same sound.
 #include "GameWnd.h"
 #include "GameWndTestAccess.h"
 #include "RenderCanvas.h"
@@ -16,11 +17,13 @@
 #include <wx/testing.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -29,6 +32,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Keeps every MIDI word played.
+class CRecordingDriver : public IMidiDriver {
+public:
+    std::unique_ptr<IMidiOutput> Open(int) override { return std::make_unique<COutput>(words); }
+
+    std::vector<std::uint32_t> words;
+
+private:
+    class COutput : public IMidiOutput {
+    public:
+        explicit COutput(std::vector<std::uint32_t>& words) : m_words(words) {}
+        void Reset() override {}
+        void ShortMsg(std::uint32_t message) override { m_words.push_back(message); }
+
+    private:
+        std::vector<std::uint32_t>& m_words;
+    };
+};
+
 class ReplayWindowTest : public testing::Test {
 protected:
     void SetUp() override
@@ -36,6 +58,7 @@ protected:
         m_dir = fs::temp_directory_path() / ("glidex-replay-" + std::to_string(getpid()));
         fs::create_directories(m_dir);
         GameServices services;
+        services.pCueOutput = &m_cues;
         services.keepReplay = [this](const Replay& replay, const std::vector<std::string>& names) {
             m_kept.push_back(replay);
             m_names = names;
@@ -107,6 +130,8 @@ protected:
     }
 
     fs::path m_dir;
+    CRecordingDriver m_midi;
+    CCueOutput m_cues{&m_midi};
     std::vector<Replay> m_kept;
     std::vector<std::string> m_names;
     wxFrame* m_frame = nullptr;
@@ -119,7 +144,7 @@ TEST_F(ReplayWindowTest, ARecordedGameChecksToItsScoresAndPlaysBackToTheSamePict
     settings.nNumberOfUsers = 2;
     settings.nSnakeSpeed = 60;
     settings.nPlaygroundSize = 1;
-    settings.nSnakeSound = 0;
+    settings.nSnakeSound = 1;
     m_wnd->PlayerInfo(1).name = "Eva";
     m_wnd->PlayerInfo(2).playerType = ComputerPlayer;
 
@@ -150,6 +175,8 @@ TEST_F(ReplayWindowTest, ARecordedGameChecksToItsScoresAndPlaysBackToTheSamePict
                                std::to_string(m_wnd->Game().Snake(1).playerInfo.score) + "," +
                                std::to_string(m_wnd->Game().Snake(2).playerInfo.score) + "]";
     const wxImage played = Picture();
+    const std::vector<std::uint32_t> heard = std::exchange(m_midi.words, {});
+    ASSERT_FALSE(heard.empty()) << "the game over at least is heard";
 
     // Checked without a display, the replay gives the scores the strip showed.
     const fs::path file = m_dir / "game.glxr";
@@ -185,6 +212,7 @@ TEST_F(ReplayWindowTest, ARecordedGameChecksToItsScoresAndPlaysBackToTheSamePict
                          played.GetBlue(x, y) != replayed.GetBlue(x, y);
         }
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(m_midi.words, heard) << "the replay sounds as the game did";
     EXPECT_EQ(m_kept.size(), 1u) << "a replay is no game of its own";
 
     // F2 goes back to the window's own game, which offers its link again.
