@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 
 namespace {
@@ -23,7 +24,7 @@ constexpr int kTenMinutesOfTicks = 10 * 60 * 1000 / 400;
 void BM_CheckReplay(benchmark::State& state)
 {
     const CRecordedGame game = PlayRecordedGame(2, 4, static_cast<int>(state.range(0)));
-    const CVerifyTarget target{2, 4, game.nPersonScore};
+    const CVerifyTarget target{2, 4, game.nPersonScore, "Eva", std::time(nullptr)};
     for (auto _ : state) {
         std::string reason;
         if (CheckReplay(game.strReplay, target, reason) != EReplayVerdict::Proven)
