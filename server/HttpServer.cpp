@@ -30,11 +30,13 @@ struct CConnectionState {
     Clock::time_point tDeadline = Clock::time_point::max();
     // When the request under way began: its headers were due from then.
     Clock::time_point tRequestStart = Clock::now();
-    // A body being read: since when and how many bytes so far, and whether
-    // it holds one of the upload slots.
+    // A body being read: how many bytes so far, and how many had come when
+    // the current window of its rate began; and whether it holds one of the
+    // upload slots.
     bool bBody = false;
-    Clock::time_point tBodyStart;
     std::size_t nBodyBytes = 0;
+    Clock::time_point tWindowStart;
+    std::size_t nWindowStartBytes = 0;
     bool bUploadSlot = false;
 };
 
@@ -333,8 +335,9 @@ struct CHttpCallbacks {
                 // A body must follow at the least rate, and the whole
                 // request come within the request's time.
                 state->bBody = bBody;
-                state->tBodyStart = Clock::now();
                 state->nBodyBytes = 0;
+                state->tWindowStart = Clock::now();
+                state->nWindowStartBytes = 0;
                 state->tDeadline = bBody
                                        ? state->tRequestStart +
                                              std::chrono::seconds(server->m_limits.nRequestTimeout)
@@ -477,10 +480,16 @@ void CHttpServer::EnforceDeadlines()
         const Clock::time_point now = Clock::now();
         for (CConnectionState* state : m_connections) {
             bool bOverdue = now >= state->tDeadline;
-            if (state->bBody && now > state->tBodyStart + grace) {
+            // A body comes at the least rate in every window of the grace's
+            // length: one that stalls is cut off within two windows.
+            if (state->bBody && now >= state->tWindowStart + grace) {
                 const double seconds =
-                    std::chrono::duration<double>(now - state->tBodyStart - grace).count();
-                bOverdue = bOverdue || static_cast<double>(state->nBodyBytes) < rate * seconds;
+                    std::chrono::duration<double>(now - state->tWindowStart).count();
+                const auto nCame =
+                    static_cast<double>(state->nBodyBytes - state->nWindowStartBytes);
+                bOverdue = bOverdue || nCame < rate * seconds;
+                state->tWindowStart = now;
+                state->nWindowStartBytes = state->nBodyBytes;
             }
             // A connection leaves the set before libmicrohttpd closes its
             // socket, so the descriptor is still this connection's. Shutting

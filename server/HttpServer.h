@@ -45,10 +45,10 @@ struct CHttpLimits {
     // request, to the end of the next request's headers; a client that
     // trickles its headers slower is disconnected.
     unsigned nHeaderTimeout = 5;
-    // A request body must come at this many bytes a second at least, on
-    // average from the end of the headers, after the first nBodyGraceMs; and
+    // A request body must come at this many bytes a second at least, in
+    // every window of nBodyGraceMs from the end of the headers on; and
     // headers and body together within nRequestTimeout seconds. A client
-    // that sends slower is disconnected.
+    // that sends slower, or stalls, is disconnected.
     std::size_t nMinBodyRate = 16 * 1024;
     unsigned nBodyGraceMs = 2000;
     unsigned nRequestTimeout = 20;
