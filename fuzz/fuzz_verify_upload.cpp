@@ -40,11 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CVerifyTarget target;
     target.nPlayground = bReadable ? replay.settings.nPlaygroundSize : 1;
     target.nUsers = bReadable ? replay.settings.nNumberOfUsers : 1;
+    target.tCreated = bReadable ? replay.nStartTime : 0;
     ReplayResult result;
     if (bReadable && RunReplay(replay, result, reason)) {
         for (int player = 0; player < target.nUsers; ++player)
-            if (replay.types[static_cast<std::size_t>(player)] == PersonPlayer)
+            if (replay.types[static_cast<std::size_t>(player)] == PersonPlayer) {
                 target.nScore = result.scores[static_cast<std::size_t>(player)];
+                target.strName = StoredName(replay.names[static_cast<std::size_t>(player)]);
+            }
     }
     const EReplayVerdict verdict = CheckReplay(body, target, reason);
     FUZZ_CHECK((verdict == EReplayVerdict::NoReplay) == !bReadable);
@@ -55,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(CheckReplay(body, other, reason) == EReplayVerdict::Mismatch);
         other = target;
         other.nPlayground = (target.nPlayground + 1) % 3;
+        FUZZ_CHECK(CheckReplay(body, other, reason) == EReplayVerdict::Mismatch);
+        other = target;
+        other.strName += "x";
+        FUZZ_CHECK(CheckReplay(body, other, reason) == EReplayVerdict::Mismatch);
+        other = target;
+        other.tCreated -= kClockSkewSeconds + 1;
         FUZZ_CHECK(CheckReplay(body, other, reason) == EReplayVerdict::Mismatch);
     }
     return 0;

@@ -24,9 +24,20 @@ struct CConnectionState {
     // request libmicrohttpd gives up on (its memory pool is exhausted) never
     // completes and is ended when the connection closes.
     struct CRequestContext* pRequest = nullptr;
-    // When the next request's headers must be in; max() while a request
-    // is handled.
-    Clock::time_point tHeaderDeadline = Clock::time_point::max();
+    std::string strAddress;
+    // When the next request's headers, or the body under way, must be in;
+    // max() while a request is handled.
+    Clock::time_point tDeadline = Clock::time_point::max();
+    // When the request under way began: its headers were due from then.
+    Clock::time_point tRequestStart = Clock::now();
+    // A body being read: how many bytes so far, and how many had come when
+    // the current window of its rate began; and whether it holds one of the
+    // upload slots.
+    bool bBody = false;
+    std::size_t nBodyBytes = 0;
+    Clock::time_point tWindowStart;
+    std::size_t nWindowStartBytes = 0;
+    bool bUploadSlot = false;
 };
 
 // One request from its request line to its end.
@@ -151,15 +162,12 @@ bool TooLongForAnUpload(const char* contentLength)
     return end == contentLength || length > kMaxUploadBytes;
 }
 
-// The client's IP address as text, the key of its share of the checks.
-std::string ClientAddress(MHD_Connection* connection)
+// An IP address as text, the key of its share of connections and checks.
+std::string AddressText(const sockaddr* address)
 {
-    const MHD_ConnectionInfo* info =
-        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (info == nullptr || info->client_addr == nullptr)
-        return "?";
     char text[INET6_ADDRSTRLEN] = "?";
-    const sockaddr* address = info->client_addr;
+    if (address == nullptr)
+        return text;
     if (address->sa_family == AF_INET)
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
                   sizeof text);
@@ -167,6 +175,25 @@ std::string ClientAddress(MHD_Connection* connection)
         inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
                   sizeof text);
     return text;
+}
+
+// The client's IP address as text.
+std::string ClientAddress(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return AddressText(info != nullptr ? info->client_addr : nullptr);
+}
+
+// Whether the request announces a body.
+bool HasBody(MHD_Connection* connection)
+{
+    const char* length =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (length != nullptr)
+        return std::strtoull(length, nullptr, 10) != 0;
+    return MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
+                                       MHD_HTTP_HEADER_TRANSFER_ENCODING) != nullptr;
 }
 
 }  // namespace
@@ -181,9 +208,12 @@ struct CHttpCallbacks {
             const MHD_ConnectionInfo* info =
                 MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             state->fd = info != nullptr ? info->connect_fd : -1;
+            state->strAddress = ClientAddress(connection);
             std::lock_guard lock(server->m_connectionsLock);
-            state->tHeaderDeadline = Clock::now() + server->m_headerTimeout;
+            state->tRequestStart = Clock::now();
+            state->tDeadline = state->tRequestStart + server->m_headerTimeout;
             server->m_connections.insert(state);
+            ++server->m_perAddress[state->strAddress];
             *socketContext = state;
             return;
         }
@@ -191,9 +221,13 @@ struct CHttpCallbacks {
         if (state == nullptr)
             return;
         *socketContext = nullptr;
+        server->EndUploadBody(*state);
         {
             std::lock_guard lock(server->m_connectionsLock);
             server->m_connections.erase(state);
+            const auto held = server->m_perAddress.find(state->strAddress);
+            if (held != server->m_perAddress.end() && --held->second == 0)
+                server->m_perAddress.erase(held);
         }
         if (state->pRequest != nullptr) {
             LogRequest(*state->pRequest, "dropped");
@@ -292,11 +326,22 @@ struct CHttpCallbacks {
         // libmicrohttpd closes the connection after a reply queued on the
         // first call, which comes as soon as the headers are in; replying on
         // the next call, once the request is complete, keeps it alive.
+        CConnectionState* state = StateOf(connection);
         if (!context->bHeadersSeen) {
             context->bHeadersSeen = true;
-            if (CConnectionState* state = StateOf(connection)) {
+            const bool bBody = HasBody(connection);
+            if (state != nullptr) {
                 std::lock_guard lock(server->m_connectionsLock);
-                state->tHeaderDeadline = Clock::time_point::max();
+                // A body must follow at the least rate, and the whole
+                // request come within the request's time.
+                state->bBody = bBody;
+                state->nBodyBytes = 0;
+                state->tWindowStart = Clock::now();
+                state->nWindowStartBytes = 0;
+                state->tDeadline = bBody
+                                       ? state->tRequestStart +
+                                             std::chrono::seconds(server->m_limits.nRequestTimeout)
+                                       : Clock::time_point::max();
             }
             if (std::string_view(method) == "POST" && PathOf(context->strUri) == kVerifyPath) {
                 context->bUpload = true;
@@ -305,10 +350,18 @@ struct CHttpCallbacks {
                                                                  MHD_HTTP_HEADER_CONTENT_LENGTH);
                 if (length != nullptr && TooLongForAnUpload(length))
                     return Answer(connection, *context, method, CTopScoreSite::UploadTooLarge());
+                // So are bodies beyond those the server reads at once: what
+                // they would hold in memory is bounded.
+                if (bBody && (state == nullptr || !server->BeginUploadBody(*state)))
+                    return Answer(connection, *context, method, CTopScoreSite::UploadsBusy());
             }
             return MHD_YES;
         }
         if (*uploadSize != 0) {
+            if (state != nullptr) {
+                std::lock_guard lock(server->m_connectionsLock);
+                state->nBodyBytes += *uploadSize;
+            }
             if (context->bUpload && !context->bAnswered) {
                 // A body sent without a length (in chunks) that grows too
                 // large: libmicrohttpd takes no reply in the middle of a
@@ -319,6 +372,14 @@ struct CHttpCallbacks {
             }
             *uploadSize = 0;  // any other request body is read and dropped
             return MHD_YES;
+        }
+        // The body is in (or there was none): the server's own work has no
+        // deadline.
+        if (state != nullptr && state->bBody) {
+            server->EndUploadBody(*state);
+            std::lock_guard lock(server->m_connectionsLock);
+            state->bBody = false;
+            state->tDeadline = Clock::time_point::max();
         }
         if (context->bAnswered)
             return MHD_YES;
@@ -337,6 +398,11 @@ struct CHttpCallbacks {
         return Answer(connection, *context, method, reply);
     }
 
+    static MHD_Result OnAccept(void* cls, const sockaddr* address, socklen_t)
+    {
+        return static_cast<CHttpServer*>(cls)->Admits(AddressText(address)) ? MHD_YES : MHD_NO;
+    }
+
     static void OnCompleted(void* cls, MHD_Connection* connection, void** requestCls,
                             MHD_RequestTerminationCode code)
     {
@@ -351,8 +417,11 @@ struct CHttpCallbacks {
         if (CConnectionState* state = StateOf(connection)) {
             if (state->pRequest == context)
                 state->pRequest = nullptr;
+            server->EndUploadBody(*state);
             std::lock_guard lock(server->m_connectionsLock);
-            state->tHeaderDeadline = Clock::now() + server->m_headerTimeout;
+            state->bBody = false;
+            state->tRequestStart = Clock::now();
+            state->tDeadline = state->tRequestStart + server->m_headerTimeout;
         }
         delete context;
     }
@@ -362,6 +431,7 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
                         std::string& strError)
 {
     Stop();
+    m_limits = limits;
     m_headerTimeout = std::chrono::seconds(limits.nHeaderTimeout);
     m_checks.Start(limits.checks);
     // poll, not epoll: libmicrohttpd 0.9.75 with epoll leaves a connection
@@ -375,17 +445,19 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
         std::lock_guard lock(m_submissionsLock);
         m_bSubmissionsStopped = false;
     }
+    // The limit per address is the server's own (Admits): it counts every
+    // connection from its accept to its close.
     m_pDaemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &CHttpCallbacks::OnRequest, this, MHD_OPTION_SOCK_ADDR,
-        reinterpret_cast<const sockaddr*>(&address.addr), MHD_OPTION_THREAD_POOL_SIZE,
-        static_cast<unsigned>(limits.nThreads), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        static_cast<size_t>(limits.nConnectionMemory), MHD_OPTION_CONNECTION_LIMIT,
-        static_cast<unsigned>(limits.nConnectionLimit), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        static_cast<unsigned>(limits.nConnectionsPerAddress), MHD_OPTION_LISTEN_BACKLOG_SIZE,
-        static_cast<unsigned>(limits.nListenBacklog), MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned>(limits.nIdleTimeout), MHD_OPTION_URI_LOG_CALLBACK,
-        &CHttpCallbacks::OnUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &CHttpCallbacks::OnCompleted,
-        this, MHD_OPTION_NOTIFY_CONNECTION, &CHttpCallbacks::OnConnection, this, MHD_OPTION_END);
+        flags, 0, &CHttpCallbacks::OnAccept, this, &CHttpCallbacks::OnRequest, this,
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&address.addr),
+        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(limits.nThreads),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(limits.nConnectionMemory),
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(limits.nConnectionLimit),
+        MHD_OPTION_LISTEN_BACKLOG_SIZE, static_cast<unsigned>(limits.nListenBacklog),
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.nIdleTimeout),
+        MHD_OPTION_URI_LOG_CALLBACK, &CHttpCallbacks::OnUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED,
+        &CHttpCallbacks::OnCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
+        &CHttpCallbacks::OnConnection, this, MHD_OPTION_END);
     if (m_pDaemon == nullptr) {
         m_checks.Stop();
         strError = "cannot listen on " + FormatListenAddress(address, address.nPort);
@@ -394,27 +466,82 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
     const MHD_DaemonInfo* info = MHD_get_daemon_info(m_pDaemon, MHD_DAEMON_INFO_BIND_PORT);
     m_nPort = info != nullptr ? info->port : address.nPort;
     m_bStopDeadlines = false;
-    m_deadlineThread = std::thread(&CHttpServer::EnforceHeaderDeadlines, this);
+    m_deadlineThread = std::thread(&CHttpServer::EnforceDeadlines, this);
     return true;
 }
 
-void CHttpServer::EnforceHeaderDeadlines()
+void CHttpServer::EnforceDeadlines()
 {
+    const auto grace = std::chrono::milliseconds(m_limits.nBodyGraceMs);
+    const double rate = static_cast<double>(m_limits.nMinBodyRate);
     std::unique_lock lock(m_connectionsLock);
     while (!m_bStopDeadlines) {
-        m_deadlineWake.wait_for(lock, std::chrono::milliseconds(250));
+        m_deadlineWake.wait_for(lock, std::chrono::milliseconds(100));
         const Clock::time_point now = Clock::now();
         for (CConnectionState* state : m_connections) {
+            bool bOverdue = now >= state->tDeadline;
+            // A body comes at the least rate in every window of the grace's
+            // length: one that stalls is cut off within two windows.
+            if (state->bBody && now >= state->tWindowStart + grace) {
+                const double seconds =
+                    std::chrono::duration<double>(now - state->tWindowStart).count();
+                const auto nCame =
+                    static_cast<double>(state->nBodyBytes - state->nWindowStartBytes);
+                bOverdue = bOverdue || nCame < rate * seconds;
+                state->tWindowStart = now;
+                state->nWindowStartBytes = state->nBodyBytes;
+            }
             // A connection leaves the set before libmicrohttpd closes its
             // socket, so the descriptor is still this connection's. Shutting
             // it down lets libmicrohttpd close the connection as a client's
             // hang-up.
-            if (now >= state->tHeaderDeadline && state->fd >= 0) {
+            if (bOverdue && state->fd >= 0) {
                 shutdown(state->fd, SHUT_RDWR);
-                state->tHeaderDeadline = Clock::time_point::max();
+                state->tDeadline = Clock::time_point::max();
+                state->bBody = false;
             }
         }
     }
+}
+
+bool CHttpServer::Admits(const std::string& address)
+{
+    std::lock_guard lock(m_connectionsLock);
+    const auto held = m_perAddress.find(address);
+    const unsigned nHeld = held != m_perAddress.end() ? held->second : 0;
+    if (nHeld >= m_limits.nConnectionsPerAddress)
+        return false;
+    const std::size_t nOpen = m_connections.size();
+    return nHeld < m_limits.nFewConnections ||
+           nOpen < m_limits.nConnectionLimit - m_limits.nConnectionLimit / 4;
+}
+
+bool CHttpServer::BeginUploadBody(CConnectionState& state)
+{
+    std::lock_guard lock(m_connectionsLock);
+    unsigned& nFromAddress = m_uploadsPerAddress[state.strAddress];
+    if (m_nUploadsReading >= m_limits.nUploadsReading ||
+        nFromAddress >= m_limits.nUploadsReadingPerAddress) {
+        if (nFromAddress == 0)
+            m_uploadsPerAddress.erase(state.strAddress);
+        return false;
+    }
+    ++nFromAddress;
+    ++m_nUploadsReading;
+    state.bUploadSlot = true;
+    return true;
+}
+
+void CHttpServer::EndUploadBody(CConnectionState& state)
+{
+    std::lock_guard lock(m_connectionsLock);
+    if (!state.bUploadSlot)
+        return;
+    state.bUploadSlot = false;
+    --m_nUploadsReading;
+    const auto held = m_uploadsPerAddress.find(state.strAddress);
+    if (held != m_uploadsPerAddress.end() && --held->second == 0)
+        m_uploadsPerAddress.erase(held);
 }
 
 bool CHttpServer::BeginSubmission()

@@ -75,7 +75,9 @@ inline constexpr int kStripeLockClass = 1735289189;
 // transaction takes its process id's stripe without a lock and may queue,
 // as before. The stripe decides only where a count is added: the rows of
 // a bucket are summed when read, so ranks stay exact.
-inline constexpr std::array<const char*, 6> kSchemaSteps = {
+//
+// Step 7: what a replay proved, as in ScoreSql.h's step 5.
+inline constexpr std::array<const char*, 7> kSchemaSteps = {
     R"sql(
 CREATE TABLE scores (
     id          bigserial PRIMARY KEY,
@@ -405,6 +407,11 @@ BEGIN
 END
 $$;
 )sql",
+    R"sql(
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS game_hash text;
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS speed integer;
+CREATE UNIQUE INDEX IF NOT EXISTS scores_game_hash ON scores (game_hash) WHERE game_hash IS NOT NULL;
+)sql",
 };
 // $1 created_at, $2 local day, $3 playground, $4 users, $5 score, $6 name,
 // $7 real name, $8 e-mail, $9 birth date, $10 country, $11 city, $12 token.
@@ -422,18 +429,30 @@ inline constexpr const char* kAddBatch =
 
 // $1 id.
 inline constexpr const char* kFindEntry =
-    "SELECT id, playground, users, score, token, verified::integer FROM scores WHERE id = "
-    "$1::bigint";
-// $1 id, $2 the replay as hex digits. One statement: the replay is kept
-// exactly when this marks the entry, and the row it returns says so.
+    "SELECT id, playground, users, score, token, verified::integer, name, created_at FROM scores"
+    " WHERE id = $1::bigint";
+// $1 id, $2 the replay as hex digits, $3 the game's hash, $4 its speed. One
+// statement: the replay is kept exactly when this marks the entry, which it
+// does unless the entry is verified or the game proved another entry; the
+// row it returns counts the replays kept and the entries of that game. (Two
+// processes marking entries with one game at once: the unique index fails
+// the second.)
 inline constexpr const char* kMarkVerified =
-    "WITH marked AS (UPDATE scores SET verified = true WHERE id = $1::bigint AND NOT verified"
+    "WITH used AS (SELECT id FROM scores WHERE game_hash = $3::text),"
+    " marked AS (UPDATE scores SET verified = true, game_hash = $3::text, speed = $4::integer"
+    " WHERE id = $1::bigint AND NOT verified AND NOT EXISTS (SELECT 1 FROM used) RETURNING id),"
+    " kept AS (INSERT INTO replays (id, bytes) SELECT id, decode($2::text, 'hex') FROM marked"
     " RETURNING id)"
-    " INSERT INTO replays (id, bytes) SELECT id, decode($2::text, 'hex') FROM marked RETURNING id";
-// $1 id.
+    " SELECT (SELECT count(*) FROM kept), (SELECT count(*) FROM used)";
+// $1 playground, $2 how many replays stay: drops the rest, the worst first.
+inline constexpr const char* kDropReplays =
+    "DELETE FROM replays WHERE id IN (SELECT r.id FROM replays AS r JOIN scores AS s"
+    " ON s.id = r.id WHERE s.playground = $1::integer ORDER BY s.score DESC, s.id ASC"
+    " OFFSET $2::integer)";
+// $1 id: whether the entry is verified, and its replay (NULL when dropped).
 inline constexpr const char* kLoadReplay =
-    "SELECT encode(r.bytes, 'hex') FROM replays AS r JOIN scores AS s ON s.id = r.id"
-    " WHERE r.id = $1::bigint AND s.verified";
+    "SELECT s.verified::integer, encode(r.bytes, 'hex') FROM scores AS s LEFT JOIN replays AS r"
+    " ON r.id = s.id WHERE s.id = $1::bigint";
 
 #define GLIDEX_ROW_COLUMNS "id, name, score, users, city, country, created_at, verified::integer"
 

@@ -25,6 +25,7 @@ constexpr CStatement kStatements[] = {
     {"rank_today", PgScoreSql::kRankToday},
     {"find_entry", PgScoreSql::kFindEntry},
     {"mark_verified", PgScoreSql::kMarkVerified},
+    {"drop_replays", PgScoreSql::kDropReplays},
     {"load_replay", PgScoreSql::kLoadReplay},
 };
 
@@ -426,43 +427,61 @@ bool CPgScoreStore::FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFoun
             entry.nScore = result.Int(0, 3);
             entry.strToken = result.Text(0, 4);
             entry.bVerified = result.Int(0, 5) != 0;
+            entry.strName = result.Text(0, 6);
+            entry.tCreated = static_cast<std::time_t>(result.Int(0, 7));
             bFound = true;
         }
         return true;
     });
 }
 
-bool CPgScoreStore::MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked)
+bool CPgScoreStore::MarkVerified(std::int64_t nId, const CVerifiedReplay& replay,
+                                 EMarkOutcome& outcome)
 {
     // One statement, repeated never: like an insert, a mark whose answer was
     // lost may have committed.
-    bMarked = false;
+    outcome = EMarkOutcome::AlreadyVerified;
     CLease conn(*this);
     if (!conn)
         return false;
-    const CPgResult result = conn->Run("mark_verified", {Num(nId), ToHex(replay)});
-    if (!result.Ok()) {
+    const CPgResult result = conn->Run(
+        "mark_verified", {Num(nId), ToHex(replay.bytes), replay.strGameHash, Num(replay.nSpeed)});
+    if (!result.Ok() || result.Rows() != 1) {
         NoteFailure(WithoutPassword(conn->LastError(), m_strUri));
         return false;
     }
     NoteSuccess();
-    bMarked = result.Rows() == 1;
-    if (bMarked)
-        m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
+    if (result.Int(0, 0) != 1) {
+        if (result.Int(0, 1) != 0)
+            outcome = EMarkOutcome::GameUsed;
+        return true;
+    }
+    outcome = EMarkOutcome::Marked;
+    m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
+    // Dropping the replays beyond the best is its own statement: one that
+    // fails leaves one replay more, which the next verification drops.
+    const CPgResult dropped =
+        conn->Run("drop_replays", {Num(replay.nPlayground), Num(replay.nKeptReplays)});
+    if (!dropped.Ok())
+        NoteFailure(WithoutPassword(conn->LastError(), m_strUri));
     return true;
 }
 
-bool CPgScoreStore::LoadReplay(std::int64_t nId, std::string& replay, bool& bFound)
+bool CPgScoreStore::LoadReplay(std::int64_t nId, std::string& replay, EReplayState& state)
 {
     return RunRead([&](CPgConnection& conn) {
-        bFound = false;
+        state = EReplayState::Missing;
         const CPgResult result = conn.Run("load_replay", {Num(nId)});
         if (!result.Ok())
             return false;
-        if (result.Rows() > 0) {
-            if (!FromHex(result.Text(0, 0), replay))
+        if (result.Rows() > 0 && result.Int(0, 0) != 0) {
+            if (result.IsNull(0, 1)) {
+                state = EReplayState::Dropped;
+                return true;
+            }
+            if (!FromHex(result.Text(0, 1), replay))
                 return false;
-            bFound = true;
+            state = EReplayState::Kept;
         }
         return true;
     });

@@ -54,8 +54,9 @@ public:
               const std::string& strEmail, CTableRow& row, bool& bFound) override;
     bool Rank(int nPlayground, int nDay, CTableRow& row) override;
     bool FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound) override;
-    bool MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked) override;
-    bool LoadReplay(std::int64_t nId, std::string& replay, bool& bFound) override;
+    bool MarkVerified(std::int64_t nId, const CVerifiedReplay& replay,
+                      EMarkOutcome& outcome) override;
+    bool LoadReplay(std::int64_t nId, std::string& replay, EReplayState& state) override;
 
 private:
     class CLease;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 // Texts longer than this many characters are refused. The game keeps profile
 // texts of up to 299 characters, so everything it can send fits.
@@ -44,6 +45,33 @@ struct CStoredEntry {
     int nPlayground = 1;
     int nUsers = 1;
     std::int64_t nScore = 0;
+    std::string strName;
+    std::time_t tCreated = 0;
     std::string strToken;  // empty for entries stored before tokens were given
     bool bVerified = false;
+};
+
+// A replay that proved its entry, as the store keeps it.
+struct CVerifiedReplay {
+    std::string_view bytes;
+    // The game the replay plays (ProvenGameHash): no other entry may be
+    // proven by it.
+    std::string strGameHash;
+    int nSpeed = 0;  // the game's tick interval in ms
+    // The entry's playground; only the replays of its nKeptReplays best
+    // entries with a replay are kept, the others dropped.
+    int nPlayground = 1;
+    int nKeptReplays = 100;
+};
+
+enum class EMarkOutcome {
+    Marked,  // the entry is verified now and its replay kept (or dropped as beyond the best)
+    AlreadyVerified,  // nothing changed
+    GameUsed,         // another entry was proven by the same game; nothing changed
+};
+
+enum class EReplayState {
+    Missing,  // no such entry, or one that is not verified
+    Dropped,  // a verified entry whose replay is no longer kept
+    Kept,
 };

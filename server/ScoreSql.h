@@ -36,7 +36,12 @@ namespace ScoreSql {
 // scores that agree above their lowest 8 * L bits), counted anew. An entry
 // then changes 8 count rows instead of 16, and fewer pages per commit; a
 // rank reads at most 255 buckets per level, a few pages.
-inline constexpr std::array<const char*, 4> kSchemaSteps = {
+//
+// Step 5: what a replay proved. game_hash is the hash of the game that
+// verified the entry (no game proves two entries; entries verified before
+// have none), speed its tick interval; a verified entry whose replay was
+// dropped as beyond the best keeps both.
+inline constexpr std::array<const char*, 5> kSchemaSteps = {
     R"sql(
 CREATE TABLE scores (
     id          INTEGER PRIMARY KEY,
@@ -132,6 +137,11 @@ INSERT INTO rank_counts (playground, local_day, level, bucket, n)
     SELECT playground, local_day, level, score >> shift, COUNT(*) FROM scores, rank_levels
     GROUP BY playground, local_day, level, score >> shift;
 )sql",
+    R"sql(
+ALTER TABLE scores ADD COLUMN game_hash TEXT;
+ALTER TABLE scores ADD COLUMN speed INTEGER;
+CREATE UNIQUE INDEX scores_game_hash ON scores (game_hash) WHERE game_hash IS NOT NULL;
+)sql",
 };
 
 // The server's own writes: its connection runs without triggers and keeps
@@ -152,16 +162,23 @@ inline constexpr const char* kRankLevels = "SELECT level, shift FROM rank_levels
 
 // ?1 id.
 inline constexpr const char* kFindEntry =
-    "SELECT id, playground, users, score, token, verified FROM scores WHERE id = ?1";
-// ?1 id; the two run in one transaction, the second only when the first
-// changed a row.
+    "SELECT id, playground, users, score, token, verified, name, created_at FROM scores"
+    " WHERE id = ?1";
+// A verification's statements, in one transaction: whether the game proved
+// an entry already (?1 game hash), the mark (?1 id, ?2 game hash, ?3 speed)
+// and, when it changed a row, the replay kept, then the playground's
+// replays beyond the best dropped (?1 playground, ?2 how many stay).
+inline constexpr const char* kGameUsed = "SELECT 1 FROM scores WHERE game_hash = ?1";
 inline constexpr const char* kMarkVerified =
-    "UPDATE scores SET verified = 1 WHERE id = ?1 AND verified = 0";
+    "UPDATE scores SET verified = 1, game_hash = ?2, speed = ?3 WHERE id = ?1 AND verified = 0";
 inline constexpr const char* kKeepReplay = "INSERT INTO replays (id, bytes) VALUES (?1, ?2)";
-// ?1 id.
+inline constexpr const char* kDropReplays =
+    "DELETE FROM replays WHERE id IN (SELECT r.id FROM replays AS r JOIN scores AS s"
+    " ON s.id = r.id WHERE s.playground = ?1 ORDER BY s.score DESC, s.id ASC LIMIT -1 OFFSET ?2)";
+// ?1 id: whether the entry is verified, and its replay (NULL when dropped).
 inline constexpr const char* kLoadReplay =
-    "SELECT r.bytes FROM replays AS r JOIN scores AS s ON s.id = r.id"
-    " WHERE r.id = ?1 AND s.verified = 1";
+    "SELECT s.verified, r.bytes FROM scores AS s LEFT JOIN replays AS r ON r.id = s.id"
+    " WHERE s.id = ?1";
 
 // The shown columns, in the order the store reads them.
 #define GLIDEX_ROW_COLUMNS "id, name, score, users, city, country, created_at, verified"

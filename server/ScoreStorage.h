@@ -66,11 +66,13 @@ public:
     // The entry with this id; bFound tells whether there is one.
     virtual bool FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound) = 0;
 
-    // Marks the entry verified and keeps its replay, in one transaction,
-    // unless it is verified already; bMarked tells whether this call did it.
-    virtual bool MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked) = 0;
+    // Marks the entry verified with the game's hash and speed and keeps its
+    // replay, in one transaction, unless it is verified already or the game
+    // proved another entry; then drops the replays of that playground
+    // beyond its nKeptReplays best entries with one.
+    virtual bool MarkVerified(std::int64_t nId, const CVerifiedReplay& replay,
+                              EMarkOutcome& outcome) = 0;
 
-    // The kept replay of a verified entry; bFound is false for an entry that
-    // is missing or not verified.
-    virtual bool LoadReplay(std::int64_t nId, std::string& replay, bool& bFound) = 0;
+    // The kept replay of a verified entry, and whether there is one.
+    virtual bool LoadReplay(std::int64_t nId, std::string& replay, EReplayState& state) = 0;
 };

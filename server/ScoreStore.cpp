@@ -158,8 +158,10 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     sqlite3_wal_hook(m_writer.Get(), &CScoreStore::OnLogCommitted, this);
     if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert) ||
         !m_addToCount.Prepare(m_writer.Get(), ScoreSql::kAddToCount) ||
+        !m_gameUsed.Prepare(m_writer.Get(), ScoreSql::kGameUsed) ||
         !m_markVerified.Prepare(m_writer.Get(), ScoreSql::kMarkVerified) ||
-        !m_keepReplay.Prepare(m_writer.Get(), ScoreSql::kKeepReplay)) {
+        !m_keepReplay.Prepare(m_writer.Get(), ScoreSql::kKeepReplay) ||
+        !m_dropReplays.Prepare(m_writer.Get(), ScoreSql::kDropReplays)) {
         strError = m_writer.LastError();
         return false;
     }
@@ -187,7 +189,14 @@ void CScoreStore::RunWriter()
     std::vector<CPendingEntry> batch;
     std::unique_lock lock(m_queueLock);
     for (;;) {
-        m_queueWake.wait(lock, [this] { return m_bWriterStopped || !m_queue.empty(); });
+        m_queueWake.wait(lock,
+                         [this] { return m_bWriterStopped || !m_queue.empty() || m_bLogWritten; });
+        if (m_queue.empty() && std::exchange(m_bLogWritten, false)) {
+            lock.unlock();
+            KeepLogBounded();
+            lock.lock();
+            continue;
+        }
         if (m_queue.empty())
             return;  // stopped, and every queued entry is answered
         while (!m_bWriterStopped && m_queue.size() < kMaxBatch) {
@@ -377,8 +386,10 @@ void CScoreStore::Close()
     std::lock_guard lock(m_writeLock);
     m_insert.Finalize();
     m_addToCount.Finalize();
+    m_gameUsed.Finalize();
     m_markVerified.Finalize();
     m_keepReplay.Finalize();
+    m_dropReplays.Finalize();
     m_writer.Close();
 }
 
@@ -593,46 +604,74 @@ bool CScoreStore::FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound)
         entry.nScore = find.Int(3);
         entry.strToken = find.Text(4);
         entry.bVerified = find.Int(5) != 0;
+        entry.strName = find.Text(6);
+        entry.tCreated = static_cast<std::time_t>(find.Int(7));
         bFound = true;
     }
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
-bool CScoreStore::MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked)
+bool CScoreStore::MarkVerified(std::int64_t nId, const CVerifiedReplay& replay,
+                               EMarkOutcome& outcome)
 {
-    bMarked = false;
-    std::lock_guard lock(m_writeLock);
-    std::string strError;
-    if (!m_writer.Exec("BEGIN IMMEDIATE", strError))
-        return false;
-    bool bDone = false;
+    outcome = EMarkOutcome::AlreadyVerified;
     {
-        CStatementScope markScope(m_markVerified);
-        m_markVerified.Bind(1, nId);
-        if (m_markVerified.Step() == SQLITE_DONE) {
-            bMarked = sqlite3_changes(m_writer.Get()) == 1;
-            bDone = true;
+        std::lock_guard lock(m_writeLock);
+        std::string strError;
+        if (!m_writer.Exec("BEGIN IMMEDIATE", strError))
+            return false;
+        // The steps in order, each only when the one before went through.
+        bool bDone = false;
+        bool bMarked = false;
+        {
+            CStatementScope scope(m_gameUsed);
+            m_gameUsed.Bind(1, replay.strGameHash);
+            const int rc = m_gameUsed.Step();
+            bDone = rc == SQLITE_DONE || rc == SQLITE_ROW;
+            if (rc == SQLITE_ROW)
+                outcome = EMarkOutcome::GameUsed;
         }
+        if (bDone && outcome != EMarkOutcome::GameUsed) {
+            CStatementScope scope(m_markVerified);
+            m_markVerified.Bind(1, nId);
+            m_markVerified.Bind(2, replay.strGameHash);
+            m_markVerified.Bind(3, static_cast<std::int64_t>(replay.nSpeed));
+            bDone = m_markVerified.Step() == SQLITE_DONE;
+            bMarked = bDone && sqlite3_changes(m_writer.Get()) == 1;
+        }
+        if (bMarked) {
+            CStatementScope scope(m_keepReplay);
+            m_keepReplay.Bind(1, nId);
+            m_keepReplay.BindBlob(2, replay.bytes);
+            bDone = m_keepReplay.Step() == SQLITE_DONE;
+        }
+        if (bMarked && bDone) {
+            CStatementScope scope(m_dropReplays);
+            m_dropReplays.Bind(1, static_cast<std::int64_t>(replay.nPlayground));
+            m_dropReplays.Bind(2, static_cast<std::int64_t>(replay.nKeptReplays));
+            bDone = m_dropReplays.Step() == SQLITE_DONE;
+        }
+        if (!bDone || !m_writer.Exec("COMMIT", strError)) {
+            m_writer.Exec("ROLLBACK", strError);
+            outcome = EMarkOutcome::AlreadyVerified;
+            return false;
+        }
+        if (!bMarked)
+            return true;
+        outcome = EMarkOutcome::Marked;
     }
-    if (bDone && bMarked) {
-        CStatementScope keepScope(m_keepReplay);
-        m_keepReplay.Bind(1, nId);
-        m_keepReplay.BindBlob(2, replay);
-        bDone = m_keepReplay.Step() == SQLITE_DONE;
+    m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
+    {
+        std::lock_guard lock(m_queueLock);
+        m_bLogWritten = true;
     }
-    if (!bDone || !m_writer.Exec("COMMIT", strError)) {
-        m_writer.Exec("ROLLBACK", strError);
-        bMarked = false;
-        return false;
-    }
-    if (bMarked)
-        m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
+    m_queueWake.notify_one();
     return true;
 }
 
-bool CScoreStore::LoadReplay(std::int64_t nId, std::string& replay, bool& bFound)
+bool CScoreStore::LoadReplay(std::int64_t nId, std::string& replay, EReplayState& state)
 {
-    bFound = false;
+    state = EReplayState::Missing;
     CReaderLease reader(*this);
     if (!reader)
         return false;
@@ -640,9 +679,13 @@ bool CScoreStore::LoadReplay(std::int64_t nId, std::string& replay, bool& bFound
     CStatementScope scope(load);
     load.Bind(1, nId);
     const int rc = load.Step();
-    if (rc == SQLITE_ROW) {
-        replay = load.Blob(0);
-        bFound = true;
+    if (rc == SQLITE_ROW && load.Int(0) != 0) {
+        if (load.IsNull(1)) {
+            state = EReplayState::Dropped;
+        } else {
+            replay = load.Blob(1);
+            state = EReplayState::Kept;
+        }
     }
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }

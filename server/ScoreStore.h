@@ -23,6 +23,8 @@
 // limit the writer restarts the log without waiting for the checkpoint
 // thread. A reader that holds its snapshot longer keeps the log as it is:
 // the writer tries again once the log has grown by half the limit more.
+// Verifications write outside the batches; each wakes the writer thread,
+// which keeps the log bounded after them as after its batches.
 #pragma once
 
 #include "BatchCounts.h"
@@ -98,8 +100,9 @@ public:
     bool Rank(int nPlayground, int nDay, CTableRow& row) override;
 
     bool FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound) override;
-    bool MarkVerified(std::int64_t nId, std::string_view replay, bool& bMarked) override;
-    bool LoadReplay(std::int64_t nId, std::string& replay, bool& bFound) override;
+    bool MarkVerified(std::int64_t nId, const CVerifiedReplay& replay,
+                      EMarkOutcome& outcome) override;
+    bool LoadReplay(std::int64_t nId, std::string& replay, EReplayState& state) override;
 
 private:
     struct CReader;
@@ -142,7 +145,8 @@ private:
     std::string m_strPath;
     std::mutex m_writeLock;
     CSqliteConnection m_writer;
-    CSqliteStatement m_insert, m_addToCount, m_markVerified, m_keepReplay;
+    CSqliteStatement m_insert, m_addToCount, m_gameUsed, m_markVerified, m_keepReplay,
+        m_dropReplays;
     // The low bits each rank level leaves out, by level.
     std::vector<int> m_nLevelShifts;
     std::mutex m_readersLock;
@@ -160,6 +164,9 @@ private:
     // if no other comes meanwhile.
     std::chrono::steady_clock::time_point m_tNewestQueued;
     bool m_bWriterStopped = true;  // entries are refused at once
+    // A verification wrote to the log: the writer thread keeps it bounded
+    // as after a batch.
+    bool m_bLogWritten = false;
     std::thread m_writerThread;
 
     // The log's limit in bytes and in pages, and its length in pages after

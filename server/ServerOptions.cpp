@@ -67,6 +67,7 @@ bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& op
             {"--per-address", &options.nConnectionsPerAddress, 1, 1000},
             {"--header-timeout", &options.nHeaderTimeout, 1, 600},
             {"--checks-per-address", &options.nChecksPerAddress, 1, 64},
+            {"--kept-replays", &options.nKeptReplays, 1, 100000},
         };
         for (const CNumberOption& number : numbers) {
             std::string text;
@@ -96,7 +97,7 @@ std::string ServerUsage()
 {
     return "Usage: glidex-topscore [--listen ADDRESS:PORT] [--db PATH|URI] [--threads N]\n"
            "                       [--per-address N] [--header-timeout SECONDS]\n"
-           "                       [--checks-per-address N]\n"
+           "                       [--checks-per-address N] [--kept-replays N]\n"
            "\n"
            "Serves the Glidex top-score table over HTTP: the submission page the game\n"
            "sends finished scores to, the overall and today's tables of each playground\n"
@@ -126,14 +127,20 @@ std::string ServerUsage()
            "  --header-timeout SECONDS\n"
            "                         time a connection has to send a request's headers,\n"
            "                         from its start or the end of its previous request,\n"
-           "                         1 to 600 (default 10); slower clients are cut off.\n"
-           "                         A connection silent for 10 seconds is closed too.\n"
+           "                         1 to 600 (default 5); slower clients are cut off.\n"
+           "                         A request body must come at 16 KiB/s at least, in\n"
+           "                         every 2 seconds, and a whole request within 20\n"
+           "                         seconds. A connection silent for 10 seconds is\n"
+           "                         closed too.\n"
            "  --checks-per-address N\n"
            "                         replay checks one client address may have waiting or\n"
            "                         running at once, 1 to 64 (default 2); more are\n"
            "                         answered 429. Raise it for a club whose players share\n"
            "                         one address. At most 16 checks wait in all, or N when\n"
            "                         it is more.\n"
+           "  --kept-replays N       verified entries whose replays are kept, per playground\n"
+           "                         size: its N best, 1 to 100000 (default 100). The\n"
+           "                         others stay verified; their replays are dropped.\n"
            "  --help                 show this text and exit.\n"
            "  --version              show the version and exit.\n"
            "\n"

@@ -37,6 +37,7 @@ public:
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return sqlite3_step(m_pStmt); }
     std::int64_t Int(int column) const { return sqlite3_column_int64(m_pStmt, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(m_pStmt, column) == SQLITE_NULL; }
     std::string Text(int column) const;
     std::string Blob(int column) const;
 

@@ -1,6 +1,7 @@
 #include "TopScoreSite.h"
 
 #include "EntryToken.h"
+#include "GameHash.h"
 #include "Pages.h"
 #include "QueryString.h"
 #include "ScoresJson.h"
@@ -176,17 +177,30 @@ CHttpReply CTopScoreSite::Verify(std::string_view rawQuery, std::string_view bod
         return TextReply(409, "the entry is verified already");
 
     std::string reason;
-    switch (CheckReplay(body, {entry.nPlayground, entry.nUsers, entry.nScore}, reason)) {
+    CProvenGame proven;
+    const CVerifyTarget target{entry.nPlayground, entry.nUsers, entry.nScore, entry.strName,
+                               static_cast<std::int64_t>(entry.tCreated)};
+    switch (CheckReplay(body, target, reason, &proven)) {
     case EReplayVerdict::NoReplay: return TextReply(400, "no valid replay: " + reason);
     case EReplayVerdict::Mismatch:
         return TextReply(422, "the replay does not prove the entry: " + reason);
     case EReplayVerdict::Proven: break;
     }
-    bool bMarked = false;
-    if (!m_store.MarkVerified(nId, body, bMarked))
+    CVerifiedReplay verified;
+    verified.bytes = body;
+    verified.strGameHash = GameHash(proven.strGame);
+    verified.nSpeed = proven.nSpeed;
+    verified.nPlayground = entry.nPlayground;
+    verified.nKeptReplays = m_nKeptReplays;
+    EMarkOutcome outcome = EMarkOutcome::AlreadyVerified;
+    if (!m_store.MarkVerified(nId, verified, outcome))
         return TextReply(503, "the score database is not answering; try again later");
-    if (!bMarked)
-        return TextReply(409, "the entry is verified already");
+    switch (outcome) {
+    case EMarkOutcome::AlreadyVerified: return TextReply(409, "the entry is verified already");
+    case EMarkOutcome::GameUsed:
+        return TextReply(409, "the replay's game proved another entry already");
+    case EMarkOutcome::Marked: break;
+    }
     return TextReply(200, "verified");
 }
 
@@ -201,6 +215,11 @@ CHttpReply CTopScoreSite::TooManyChecks()
     return TextReply(429, "too many replays are being checked; try again later");
 }
 
+CHttpReply CTopScoreSite::UploadsBusy()
+{
+    return TextReply(503, "too many replays are being uploaded; try again later");
+}
+
 CHttpReply CTopScoreSite::ChecksStopped()
 {
     return TextReply(503, "the server is stopping; try again later");
@@ -212,11 +231,14 @@ CHttpReply CTopScoreSite::ServeReplay(std::string_view rawQuery)
     if (!ParseEntryId(CQueryString(rawQuery), nId))
         return TextReply(400, "the query must be id=<entry id>");
     std::string bytes;
-    bool bFound = false;
-    if (!m_store.LoadReplay(nId, bytes, bFound))
+    EReplayState state = EReplayState::Missing;
+    if (!m_store.LoadReplay(nId, bytes, state))
         return TextReply(503, "the score database is not answering; try again later");
-    if (!bFound)
+    if (state == EReplayState::Missing)
         return TextReply(404, "no replay of such an entry");
+    if (state == EReplayState::Dropped)
+        return TextReply(410, "the entry is verified, but its replay is no longer kept: only the "
+                              "best entries' replays are");
     CHttpReply reply = Reply(200, std::move(bytes));
     reply.pszContentType = kReplayContentType;
     reply.headers = {{"Content-Disposition",

@@ -45,6 +45,9 @@ class CTopScoreSite {
 public:
     explicit CTopScoreSite(IScoreStore& store) : m_store(store) {}
 
+    // How many verified entries of a playground keep their replays: its best.
+    void SetKeptReplays(int nKept) { m_nKeptReplays = nKept; }
+
     // method and path as sent; rawQuery is the part after "?" (not decoded).
     // GET and HEAD are served; HEAD never records a submission. A POST to
     // kVerifyPath is not handled here but by Verify; here it is refused as
@@ -72,6 +75,7 @@ public:
     // The plain-text refusals of an upload the HTTP side makes itself.
     static CHttpReply UploadTooLarge();
     static CHttpReply TooManyChecks();
+    static CHttpReply UploadsBusy();
     static CHttpReply ChecksStopped();
 
 private:
@@ -82,4 +86,5 @@ private:
 
     IScoreStore& m_store;
     CTablePageCache m_pageCache;
+    int m_nKeptReplays = 100;
 };

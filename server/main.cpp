@@ -91,6 +91,7 @@ int main(int argc, char** argv)
     }
 
     CTopScoreSite site(*store);
+    site.SetKeptReplays(static_cast<int>(options.nKeptReplays));
     CHttpServer server(site);
     CHttpLimits limits;
     limits.nThreads = options.nThreads != 0 ? options.nThreads

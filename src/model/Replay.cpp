@@ -3,6 +3,7 @@
 #include "NullGameHost.h"
 #include "ReplayPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -63,6 +64,16 @@ public:
         value = static_cast<int>(number);
         return true;
     }
+    // A byte length up to `most`, then that many bytes.
+    bool Text(std::size_t most, std::string& text)
+    {
+        std::uint64_t length = 0;
+        if (!Number(0, most, length) || length > Left())
+            return false;
+        text.assign(m_bytes.substr(m_nAt, static_cast<std::size_t>(length)));
+        m_nAt += static_cast<std::size_t>(length);
+        return true;
+    }
     bool AtEnd() const { return m_nAt == m_bytes.size(); }
     std::size_t Left() const { return m_bytes.size() - m_nAt; }
 
@@ -92,7 +103,32 @@ Replay RecordReplay(CGameSession& session, const std::array<int, kMaxPlayers>& s
     replay.nTicks = session.TickCount();
     replay.clockChanges = session.ClockChanges();
     replay.inputs = session.Inputs();
+    for (int player = 1; player <= replay.settings.nNumberOfUsers && player <= kMaxPlayers;
+         ++player) {
+        const CPlayerInfo& info = game.Snake(player).playerInfo;
+        if (info.playerType == PersonPlayer)
+            replay.names[player - 1] = info.name;
+    }
     return replay;
+}
+
+Replay ShortestReplay(const Replay& replay)
+{
+    ReplayResult result;
+    std::string error;
+    if (RunReplay(replay, result, error) && result.nIdleInputs != 0)
+        return WithoutIdleInputs(replay, result);
+    return replay;
+}
+
+Replay WithoutIdleInputs(const Replay& replay, const ReplayResult& result)
+{
+    Replay shorter = replay;
+    shorter.inputs.clear();
+    for (std::size_t i = 0; i < replay.inputs.size(); ++i)
+        if (i >= result.idleInputs.size() || !result.idleInputs[i])
+            shorter.inputs.push_back(replay.inputs[i]);
+    return shorter;
 }
 
 std::string WriteReplay(const Replay& replay)
@@ -106,6 +142,11 @@ std::string WriteReplay(const Replay& replay)
         PutNumber(out, static_cast<std::uint64_t>(type));
     for (int scheme : replay.schemes)
         PutNumber(out, static_cast<std::uint64_t>(scheme));
+    for (int player = 0; player < s.nNumberOfUsers && player < kMaxPlayers; ++player) {
+        const std::string& name = replay.names[static_cast<std::size_t>(player)];
+        PutNumber(out, name.size());
+        out += name;
+    }
     PutNumber(out, replay.nRandomState);
     PutNumber(out, ZigZag(replay.nStartTime));
     PutNumber(out, replay.nTicks);
@@ -143,8 +184,9 @@ bool ReadReplay(std::string_view bytes, Replay& replay, std::string& error)
     std::uint64_t version = 0;
     if (!in.Number(version))
         return Fail(error, "the replay is cut short");
-    if (version != kReplayVersion)
+    if (version < 1 || version > kReplayVersion)
         return Fail(error, "unknown replay version");
+    replay.nVersion = static_cast<int>(version);
 
     GameSettings& s = replay.settings;
     if (!in.Int(1, kMaxPlayers, s.nNumberOfUsers) || !in.Int(1, 60000, s.nSnakeSpeed) ||
@@ -156,6 +198,10 @@ bool ReadReplay(std::string_view bytes, Replay& replay, std::string& error)
     for (int& scheme : replay.schemes)
         if (!in.Int(0, 255, scheme))
             return Fail(error, "the replay's control schemes are out of range");
+    if (replay.nVersion >= kFirstNamedReplayVersion)
+        for (int player = 0; player < s.nNumberOfUsers; ++player)
+            if (!in.Text(kMaxReplayNameBytes, replay.names[static_cast<std::size_t>(player)]))
+                return Fail(error, "the replay's names are out of range");
     std::uint64_t number = 0;
     if (!in.Number(0, UINT32_MAX, number))
         return Fail(error, "the replay's random state is out of range");
@@ -236,12 +282,17 @@ bool RunReplay(const Replay& replay, ReplayResult& result, std::string& error, I
     for (int p = 1; p <= replay.settings.nNumberOfUsers; ++p)
         result.scores.push_back(session.Game().Snake(p).playerInfo.score);
     result.nHash = session.StateHash();
+    result.nEndedBy = player.EndedBy();
+    result.idleInputs = player.IdleInputs();
+    result.nIdleInputs = static_cast<std::size_t>(
+        std::count(result.idleInputs.begin(), result.idleInputs.end(), true));
+    result.nIdleClockChanges = player.IdleClockChanges();
     return true;
 }
 
 std::string ReplayResultJson(const Replay& replay, const ReplayResult& result)
 {
-    std::string json = "{\"version\":" + std::to_string(kReplayVersion) +
+    std::string json = "{\"version\":" + std::to_string(replay.nVersion) +
                        ",\"size\":" + std::to_string(replay.settings.nPlaygroundSize) +
                        ",\"players\":" + std::to_string(replay.settings.nNumberOfUsers) +
                        ",\"ticks\":" + std::to_string(result.nTicks) + ",\"scores\":[";

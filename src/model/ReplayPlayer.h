@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CReplayPlayer {
 public:
@@ -28,6 +29,12 @@ public:
     // Every recorded tick has run.
     bool IsDone() const { return m_nTick >= m_replay.nTicks; }
 
+    // The player whose crash ended the game in a tick, or 0.
+    int EndedBy() const { return m_nEndedBy; }
+    // By input: whether it changed nothing the game keeps (ReplayResult).
+    const std::vector<bool>& IdleInputs() const { return m_idle; }
+    std::size_t IdleClockChanges() const { return m_nIdleClockChanges; }
+
     const Replay& Recording() const { return m_replay; }
     CGameSession& Session() { return m_session; }
     const CGameSession& Session() const { return m_session; }
@@ -41,4 +48,7 @@ private:
     std::uint32_t m_nTick = 0;
     std::size_t m_nNextInput = 0;
     std::size_t m_nNextChange = 0;
+    int m_nEndedBy = 0;
+    std::vector<bool> m_idle;
+    std::size_t m_nIdleClockChanges = 0;
 };

@@ -1,6 +1,7 @@
 #include "QueryText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -11,9 +12,14 @@ void RemoveAll(std::string& text, char c) { std::erase(text, c); }
 void RemoveQueryBreakers(CPlayerInfo& info)
 {
     for (const ProfileText& text : kProfileTexts)
-        RemoveAll(info.*text.pText, '&');
-    for (const ProfileText& text : kProfileTexts)
-        RemoveAll(info.*text.pText, '=');
+        info.*text.pText = WithoutQueryBreakers(std::move(info.*text.pText));
+}
+
+std::string WithoutQueryBreakers(std::string text)
+{
+    RemoveAll(text, '&');
+    RemoveAll(text, '=');
+    return text;
 }
 
 std::string EscapeQueryValue(const std::string& text)

@@ -8,6 +8,8 @@
 // Removes every "&", then every "=", from the six profile texts; the record
 // keeps the shortened texts.
 void RemoveQueryBreakers(CPlayerInfo& info);
+// One text as RemoveQueryBreakers leaves it: what the table receives.
+std::string WithoutQueryBreakers(std::string text);
 
 // A query value as UTF-8 with everything but letters, digits and "-._~"
 // percent-encoded ("a b#" -> "a%20b%23").

@@ -2,6 +2,7 @@
 // replay played back in the window as the game was.
 #include "GameWnd.h"
 
+#include "QueryText.h"
 #include "ReplayFile.h"
 #include "StringTable.h"
 #include "VirtualKeys.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -39,14 +41,20 @@ Replay CGameWnd::FinishedGame()
         if (player >= 1 && player <= kMaxPlayers && schemes[player - 1] == 0)
             schemes[player - 1] = static_cast<int>(i) + 1;
     }
-    return RecordReplay(m_session, schemes);
+    Replay replay = RecordReplay(m_session, schemes);
+    // Each person's name as the score's submission sends it, so that the
+    // table can tell the replay is of the entry's player.
+    for (std::string& name : replay.names)
+        name = WithoutQueryBreakers(std::move(name));
+    return replay;
 }
 
 std::string CGameWnd::FinishedGameReplay()
 {
     if (m_pReplay || m_session.TickCount() == 0)
         return {};
-    return WriteReplay(FinishedGame());
+    // The table takes the shortest form only.
+    return WriteReplay(ShortestReplay(FinishedGame()));
 }
 
 void CGameWnd::KeepFinishedGame()

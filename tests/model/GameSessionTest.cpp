@@ -257,7 +257,11 @@ TEST(GameSessionTest, ACopiedGamePlaysOnAsTheOriginalDoesAndKeepsItsNames)
     }
     EXPECT_FALSE(copy.Game().m_bRunning);
     EXPECT_EQ(copy.Game().m_strStatus, original.Game().m_strStatus);
-    EXPECT_EQ(WriteReplay(RecordReplay(copy, {})), WriteReplay(RecordReplay(original, {})));
+    Replay copied = RecordReplay(copy, {});
+    const Replay recorded = RecordReplay(original, {});
+    EXPECT_EQ(copied.names[1], "Eva") << "the copy's own name";
+    copied.names = recorded.names;
+    EXPECT_EQ(WriteReplay(copied), WriteReplay(recorded));
 }
 
 // --- broken replays -------------------------------------------------------------
@@ -297,7 +301,7 @@ TEST(ReplayReaderTest, BrokenFilesAreRefusedWithAReason)
     const std::vector<Broken> cases = {
         {"empty", "", "not a Glidex replay"},
         {"another file", "PK\x03\x04 a zip", "not a Glidex replay"},
-        {"unknown version", Header(2, {}), "unknown replay version"},
+        {"unknown version", Header(3, {}), "unknown replay version"},
         {"cut in the header", valid.substr(0, 9), "out of range"},
         {"cut in the inputs", valid.substr(0, valid.size() - 1), "out of range"},
         {"bytes after the end", valid + "x", "bytes after its end"},
@@ -358,7 +362,7 @@ TEST(ReplayFileTest, AValidFileGivesOneJsonLineAndABrokenOneAReason)
 
     const ReplayCheck good = CheckReplayFile(valid);
     EXPECT_TRUE(good.bValid);
-    EXPECT_EQ(good.strText.rfind("{\"version\":1,\"size\":1,\"players\":2,\"ticks\":", 0), 0u)
+    EXPECT_EQ(good.strText.rfind("{\"version\":2,\"size\":1,\"players\":2,\"ticks\":", 0), 0u)
         << good.strText;
     EXPECT_NE(good.strText.find("\"scores\":["), std::string::npos);
     EXPECT_EQ(good.strText.back(), '}');

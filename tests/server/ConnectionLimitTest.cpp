@@ -7,7 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -46,7 +50,89 @@ bool ClosedWithin(int fd, std::chrono::milliseconds timeout)
     return false;
 }
 
+// Whether the server has closed the socket, once what it sent is read.
+bool IsClosed(int fd)
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n == 0)
+            return true;
+        if (n < 0)
+            return errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+}
+
+// A line of /proc/PID/status in KiB ("VmHWM", "VmRSS"); -1 when missing.
+long StatusKib(pid_t pid, const std::string& key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0)
+            return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+    return -1;
+}
+
 }  // namespace
+
+// A thousand connections from sixteen addresses that trickle: half stop in
+// their headers, half send most of a large upload body and then stall. A
+// page from another address is served at once, the server's memory stays
+// bounded, and every trickler is cut off within a few seconds.
+TEST(ConnectionLimitTest, TricklersFromManyAddressesLeaveTheTableServedAndAreCutOff)
+{
+    constexpr int kAddresses = 16;
+    constexpr int kPerAddress = 63;
+    if (!EnoughFileDescriptors(kAddresses * kPerAddress + 100))
+        GTEST_SKIP() << "ulimit -n is below " << kAddresses * kPerAddress + 100;
+    CTempDir dir;
+    CServerProcess server(dir.Path() + "/t.db", dir.Path() + "/log");
+    ASSERT_TRUE(server.Start({"--header-timeout", "2"})) << server.Log();
+
+    const std::string body(200 * 1024, 'x');
+    const std::string upload =
+        "POST /glidex/verify?id=1&token=" + std::string(32, 'a') +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size() + 4096) +
+        "\r\n\r\n" + body;
+    const std::string header = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: a";
+    std::vector<int> tricklers;
+    for (int a = 0; a < kAddresses; ++a) {
+        const std::string from = "127.0.0." + std::to_string(2 + a);
+        for (int i = 0; i < kPerAddress; ++i) {
+            const int fd = Connect(server.Port(), from.c_str());
+            if (fd < 0)
+                continue;
+            tricklers.push_back(fd);
+            const std::string& start = i % 2 ? upload : header;
+            send(fd, start.data(), start.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const Clock::time_point start = Clock::now();
+    const CHttpResult page = Request(server.Port(), "/", "GET", "127.0.0.1");
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const long hwm = StatusKib(server.Pid(), "VmHWM");
+    std::cout << "page beside " << tricklers.size() << " tricklers: " << seconds * 1000
+              << " ms; server peak memory " << hwm / 1024 << " MiB\n";
+    EXPECT_EQ(page.nStatus, 200);
+    EXPECT_LT(seconds, 1.0);
+    // Some 500 upload bodies of 200 KiB would be 100 MiB.
+    EXPECT_GT(hwm, 0);
+    EXPECT_LT(hwm, 48 * 1024);
+
+    // Headers are due after 2 s; a body must keep coming in every 2 s, so
+    // one that stalls is cut within 4 s.
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(4500));
+    int nOpen = 0;
+    for (int fd : tricklers) {
+        nOpen += IsClosed(fd) ? 0 : 1;
+        close(fd);
+    }
+    EXPECT_EQ(nOpen, 0) << "tricklers still connected 4.5 s on";
+    EXPECT_EQ(server.Stop(), 0) << server.Log();
+}
 
 TEST(ConnectionLimitTest, SlowSocketsFromOneAddressLeaveTheOthersServed)
 {

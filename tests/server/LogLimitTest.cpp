@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <random>
@@ -119,6 +120,57 @@ TEST_P(CLogLimitTest, LogStaysNearTheLimitUnderSteadyWrites)
     EXPECT_EQ(m_reader.QueryText("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(Count(), m_nStored);
     RecordProperty("largest_log_bytes", std::to_string(nLargest));
+}
+
+// Verifications write outside the batches: the log stays bounded after
+// them as after submissions, and only the best entries keep their replays.
+TEST(LogLimitAfterVerificationsTest, LogAndReplaysStayBounded)
+{
+    CTempDir dir;
+    const std::string path = dir.Path() + "/scores.db";
+    CScoreStore store(kLimit);
+    std::string error;
+    ASSERT_TRUE(store.Open(path, error)) << error;
+    constexpr int kEntries = 60;
+    constexpr int kKept = 3;
+    const std::string replay(100 * 1024, 'r');
+    std::uintmax_t nLargest = 0;
+    for (int i = 0; i < kEntries; ++i) {
+        CScoreEntry entry;
+        entry.strName = "hrac";
+        entry.nScore = i;
+        std::int64_t nId = 0;
+        ASSERT_TRUE(store.Add(entry, 1780000000, "", nId));
+        CVerifiedReplay verified;
+        verified.bytes = replay;
+        verified.strGameHash = "game" + std::to_string(i);
+        verified.nKeptReplays = kKept;
+        EMarkOutcome outcome = EMarkOutcome::AlreadyVerified;
+        ASSERT_TRUE(store.MarkVerified(nId, verified, outcome));
+        EXPECT_EQ(outcome, EMarkOutcome::Marked);
+        // The writer thread keeps the log bounded a moment after.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::error_code ec;
+        nLargest = std::max(nLargest, std::filesystem::file_size(path + "-wal", ec));
+    }
+    CVerifiedReplay again;
+    again.strGameHash = "game0";
+    EMarkOutcome outcome = EMarkOutcome::Marked;
+    std::int64_t nId = 0;
+    ASSERT_TRUE(store.Add(CScoreEntry{}, 1780000000, "", nId));
+    ASSERT_TRUE(store.MarkVerified(nId, again, outcome));
+    EXPECT_EQ(outcome, EMarkOutcome::GameUsed);
+    store.Close();
+    EXPECT_LE(nLargest, kMostAfterRestart) << kEntries << " replays of 100 KiB";
+    CSqliteConnection reader;
+    ASSERT_TRUE(reader.Open(path, false, error)) << error;
+    EXPECT_EQ(reader.QueryText("SELECT COUNT(*) FROM replays"), std::to_string(kKept));
+    EXPECT_EQ(reader.QueryText("SELECT min(s.score) FROM replays AS r JOIN scores AS s"
+                               " ON s.id = r.id"),
+              std::to_string(kEntries - kKept))
+        << "the best keep theirs";
+    EXPECT_EQ(reader.QueryText("SELECT COUNT(*) FROM scores WHERE verified"),
+              std::to_string(kEntries));
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, CLogLimitTest, ::testing::ValuesIn(kPatterns),

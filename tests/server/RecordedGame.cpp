@@ -44,28 +44,46 @@ int PersonTurn(CGameSession& session)
 
 }  // namespace
 
-CRecordedGame PlayRecordedGame(int nPlayground, int nPlayers, int nMaxTicks)
+CRecordedGame PlayRecordedGame(int nPlayground, int nPlayers, int nMaxTicks,
+                               const std::string& strName, bool bPauses, std::time_t tStart,
+                               std::uint32_t nRandomState)
 {
+    if (tStart == 0)
+        tStart = std::time(nullptr) - nMaxTicks / 8;
     CNullGameHost host;
-    std::time_t now = 1000;
+    std::time_t now = tStart;
     CGameSession session(host, [&] { return now; });
     CGamePlay& game = session.Game();
     game.m_settings.nNumberOfUsers = nPlayers;
     game.m_settings.nPlaygroundSize = nPlayground;
     game.m_settings.nSnakeSpeed = 400;
     game.m_settings.nSnakeSound = 0;
-    for (int player = 1; player <= kMaxPlayers; ++player)
-        game.Snake(player).playerInfo.playerType = player == 1 ? PersonPlayer : ComputerPlayer;
+    for (int player = 1; player <= kMaxPlayers; ++player) {
+        CPlayerInfo& info = game.Snake(player).playerInfo;
+        info.playerType = player == 1 ? PersonPlayer : ComputerPlayer;
+        info.name = player == 1 ? strName : std::string("Computer");
+    }
+    if (nRandomState != 0)
+        session.Random().SetState(nRandomState);
     session.Apply({GameInput::Kind::Start});
     for (int tick = 0; tick < nMaxTicks && game.m_bRunning; ++tick) {
         const int turn = PersonTurn(session);
-        if (turn != DirNone)
+        if (bPauses && tick % 40 == 7) {
+            session.Apply({GameInput::Kind::Pause});
+            session.Apply({GameInput::Kind::Pause});
+            session.Apply({GameInput::Kind::Resume});
+        }
+        if (turn != DirNone) {
+            // A key pressed twice, or first the other way and then this one.
+            if (bPauses && tick % 3 == 0)
+                session.Apply({GameInput::Kind::Turn, 0, 1, tick % 2 ? turn : Opposite(turn)});
             session.Apply({GameInput::Kind::Turn, 0, 1, turn});
-        now = 1000 + tick / 8;
+        }
+        now = tStart + tick / 8;
         session.Tick();
     }
     CRecordedGame recorded;
-    recorded.strReplay = WriteReplay(RecordReplay(session, {0, 0, 0, 0}));
+    recorded.strReplay = WriteReplay(ShortestReplay(RecordReplay(session, {0, 0, 0, 0})));
     recorded.nPersonScore = game.Snake(1).playerInfo.score;
     recorded.nTicks = session.TickCount();
     return recorded;

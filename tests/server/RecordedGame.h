@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 struct CRecordedGame {
@@ -12,5 +13,12 @@ struct CRecordedGame {
     std::uint32_t nTicks = 0;
 };
 
-// The game ends by itself, or is cut after nMaxTicks.
-CRecordedGame PlayRecordedGame(int nPlayground, int nPlayers, int nMaxTicks = 3000);
+// The game ends by itself, or is cut after nMaxTicks. The person is called
+// strName; the clock reads tStart at the start (0: so many seconds before
+// now that the game ends about now) and moves a second every 8 ticks. With
+// bPauses the person pauses the game now and then and presses some keys
+// twice, as players do. A random state other than 0 makes another game.
+// The replay is in the shortest form, as the game uploads it.
+CRecordedGame PlayRecordedGame(int nPlayground, int nPlayers, int nMaxTicks = 3000,
+                               const std::string& strName = "Eva", bool bPauses = false,
+                               std::time_t tStart = 0, std::uint32_t nRandomState = 0);

@@ -41,6 +41,7 @@ public:
     void Kill();
 
     std::uint16_t Port() const { return m_nPort; }
+    pid_t Pid() const { return m_pid; }
     const std::string& ListeningLine() const { return m_strLine; }
     int ExitStatus() const { return m_nExitStatus; }
     // Everything the server wrote to standard error so far.

@@ -4,12 +4,16 @@
 // tables show the tick and the replay is served back as it came.
 #include "CheckQueue.h"
 #include "RecordedGame.h"
+#include "Replay.h"
 #include "ServerFixture.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -32,6 +36,61 @@ struct CStoredSubmission {
     std::string strId;
     std::string strToken;
 };
+
+// The replay's bytes changed as `change` says.
+template <typename Change>
+std::string Changed(const std::string& bytes, Change change)
+{
+    Replay replay;
+    std::string error;
+    EXPECT_TRUE(ReadReplay(bytes, replay, error)) << error;
+    change(replay);
+    return WriteReplay(replay);
+}
+
+// Every clock reading of the replay moved by `seconds`.
+std::string Moved(const std::string& bytes, std::int64_t seconds)
+{
+    return Changed(bytes, [seconds](Replay& replay) {
+        replay.nStartTime += seconds;
+        for (ClockChange& change : replay.clockChanges)
+            change.nTime += seconds;
+    });
+}
+
+// The replay as the game wrote it before names were kept (version 1): the
+// same bytes without the names.
+std::string AsVersion1(const std::string& bytes)
+{
+    Replay replay;
+    std::string error;
+    EXPECT_TRUE(ReadReplay(bytes, replay, error)) << error;
+    std::size_t namesLength = 0;
+    for (int player = 0; player < replay.settings.nNumberOfUsers; ++player)
+        namesLength += 1 + replay.names[static_cast<std::size_t>(player)].size();
+    // Magic, version, players, speed (two bytes), size, sound, types, schemes.
+    constexpr std::size_t kNamesAt = 4 + 1 + 1 + 2 + 1 + 1 + 4 + 4;
+    std::string old = bytes.substr(0, kNamesAt) + bytes.substr(kNamesAt + namesLength);
+    old[4] = '\x01';
+    return old;
+}
+
+// Inputs that change nothing, as padding: `pairs` pauses, each resumed at
+// once, before the first tick, and a pause while paused.
+std::string Padded(const std::string& bytes, int pairs)
+{
+    return Changed(bytes, [pairs](Replay& replay) {
+        std::vector<GameInput> padding(replay.inputs.begin(), replay.inputs.begin() + 1);
+        for (int i = 0; i < pairs; ++i) {
+            padding.push_back({GameInput::Kind::Pause});
+            if (i == 0)
+                padding.push_back({GameInput::Kind::Pause});
+            padding.push_back({GameInput::Kind::Resume});
+        }
+        padding.insert(padding.end(), replay.inputs.begin() + 1, replay.inputs.end());
+        replay.inputs = padding;
+    });
+}
 
 }  // namespace
 
@@ -73,6 +132,10 @@ TEST_P(CVerifyTest, ReplayOfTheEntrysGameVerifiesItAndEveryOtherUploadIsRefusedU
     const CStoredSubmission entry = SubmitGame("Eva", game.nPersonScore, 3);
     const CStoredSubmission oneMore = SubmitGame("Petr", game.nPersonScore + 1, 3);
     const CStoredSubmission twoPlayers = SubmitGame("Jana", game.nPersonScore, 2);
+    // A game cut after five ticks, and an entry of its score.
+    const CRecordedGame cut = PlayRecordedGame(1, 3, 5, "Cut");
+    const CStoredSubmission cutEntry = SubmitGame("Cut", cut.nPersonScore, 3);
+    const std::string cutQuery = "id=" + cutEntry.strId + "&token=" + cutEntry.strToken;
     ASSERT_EQ(entry.strToken.size(), 32u);
     EXPECT_EQ(entry.strToken.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_NE(entry.strToken, oneMore.strToken);
@@ -107,6 +170,18 @@ TEST_P(CVerifyTest, ReplayOfTheEntrysGameVerifiesItAndEveryOtherUploadIsRefusedU
          400},
         {"no query", "", replay, 400},
         {"a body over the limit", mine, std::string(kUploadLimit + 1, 'x'), 413},
+        {"a replay of another player's name", mine,
+         Changed(replay, [](Replay& r) { r.names[0] = "Petr"; }), 422},
+        {"a replay whose name differs in case", mine,
+         Changed(replay, [](Replay& r) { r.names[0] = "eva"; }), 422},
+        {"a replay clocked in 1970", mine, Moved(replay, -(std::time(nullptr) - 1000)), 422},
+        {"a replay of yesterday", mine, Moved(replay, -24 * 3600), 422},
+        {"a replay that starts tomorrow", mine, Moved(replay, 24 * 3600), 422},
+        {"a replay cut before the person's crash", cutQuery, cut.strReplay, 422},
+        {"a replay of version 1 (no names)", mine, AsVersion1(replay), 422},
+        {"a replay padded with pauses", mine, Padded(replay, 1000), 422},
+        {"a replay with a number written long", mine,
+         replay.substr(0, 5) + std::string("\x83\x00", 2) + replay.substr(6), 422},
     };
     for (const Refused& c : cases) {
         const CHttpResult reply = Upload(c.query, c.body);
@@ -157,6 +232,68 @@ TEST_P(CVerifyTest, ReplayOfTheEntrysGameVerifiesItAndEveryOtherUploadIsRefusedU
     EXPECT_EQ(Get("/glidex/replay").nStatus, 400);
 }
 
+// One game proves one entry: a game with pauses and keys pressed twice, as
+// the game uploads it, proves its entry; the same game, renamed, moved in
+// time by a second or as it is, proves no other entry of its name and score.
+TEST_P(CVerifyTest, AGameProvesOneEntryOnly)
+{
+    const CRecordedGame game = PlayRecordedGame(1, 3, 3000, "Eva", true);
+    const CStoredSubmission first = SubmitGame("Eva", game.nPersonScore, 3);
+    const CHttpResult proven =
+        Upload("id=" + first.strId + "&token=" + first.strToken, game.strReplay);
+    ASSERT_EQ(proven.nStatus, 200) << proven.strBody;
+
+    struct Reuse {
+        const char* what;
+        std::string name;
+        std::string body;
+    };
+    const std::vector<Reuse> cases = {
+        {"the same replay", "Eva", game.strReplay},
+        {"the replay a second later", "Eva", Moved(game.strReplay, 1)},
+        {"the replay renamed", "Olga",
+         Changed(game.strReplay, [](Replay& r) { r.names[0] = "Olga"; })},
+    };
+    for (const Reuse& c : cases) {
+        const CStoredSubmission other = SubmitGame(c.name, game.nPersonScore, 3);
+        const CHttpResult reply = Upload("id=" + other.strId + "&token=" + other.strToken, c.body);
+        EXPECT_EQ(reply.nStatus, 409) << c.what << ": " << reply.strBody;
+        EXPECT_NE(reply.strBody.find("proved another entry"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(Verified(), 1);
+    EXPECT_EQ(KeptReplays(), 1);
+    EXPECT_EQ(m_db.Value("SELECT speed FROM scores WHERE id = " + first.strId), 400);
+}
+
+// Only the replays of a playground's best verified entries are kept: the
+// others stay verified, and their replays' address says they are gone.
+TEST_P(CVerifyTest, OnlyTheBestEntriesKeepTheirReplays)
+{
+    ASSERT_EQ(m_server.Stop(), 0) << m_server.Log();
+    ASSERT_TRUE(m_server.Start({"--kept-replays", "2"})) << m_server.Log();
+    struct Proven {
+        int nScore;
+        std::string strId;
+    };
+    std::vector<Proven> entries;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        const CRecordedGame game = PlayRecordedGame(1, 2, 3000, "Eva", false, 0, seed * 1000);
+        const CStoredSubmission entry = SubmitGame("Eva", game.nPersonScore, 2);
+        const CHttpResult reply =
+            Upload("id=" + entry.strId + "&token=" + entry.strToken, game.strReplay);
+        ASSERT_EQ(reply.nStatus, 200) << reply.strBody;
+        entries.push_back({game.nPersonScore, entry.strId});
+    }
+    EXPECT_EQ(Verified(), 4);
+    EXPECT_EQ(KeptReplays(), 2);
+    // Best first, ties by age, as the table.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Proven& a, const Proven& b) { return a.nScore > b.nScore; });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(Get("/glidex/replay?id=" + entries[i].strId).nStatus, i < 2 ? 200 : 410)
+            << "score " << entries[i].nScore;
+}
+
 // Checks that take a while, all from one address at the same moment: two
 // are taken, the rest refused at once, while another address is served.
 TEST(VerifyQueueTest, OneAddressCannotQueueUnboundedChecks)
@@ -164,14 +301,16 @@ TEST(VerifyQueueTest, OneAddressCannotQueueUnboundedChecks)
     CTempDir dir;
     CServerProcess server(dir.Path() + "/t.db", dir.Path() + "/log");
     ASSERT_TRUE(server.Start()) << server.Log();
-    const CRecordedGame game = PlayRecordedGame(2, 4, 20000);
-
     constexpr int kUploads = 6;
     std::vector<std::string> requests;
+    std::uint32_t nTicks = 0;
     for (int i = 0; i < kUploads + 1; ++i) {
+        // Each upload its own game: a game proves one entry.
+        const CRecordedGame game = PlayRecordedGame(2, 4, 20000, "p", false, 0, 7 + i);
+        nTicks = game.nTicks;
         const CHttpResult reply =
-            Request(server.Port(), std::string(kSubmitPath) + "?name=p" + std::to_string(i) +
-                                       "&score=" + std::to_string(game.nPersonScore) +
+            Request(server.Port(), std::string(kSubmitPath) +
+                                       "?name=p&score=" + std::to_string(game.nPersonScore) +
                                        "&playground=2&usersnr=4");
         ASSERT_EQ(reply.nStatus, 200);
         requests.push_back(UploadRequest("id=" + reply.Header("X-Glidex-Entry-Id") +
@@ -201,12 +340,13 @@ TEST(VerifyQueueTest, OneAddressCannotQueueUnboundedChecks)
         while ((n = recv(fd, buf, sizeof buf, 0)) > 0)
             reply.append(buf, static_cast<std::size_t>(n));
         close(fd);
-        nRefused += reply.rfind("HTTP/1.1 429", 0) == 0 ? 1 : 0;
+        // Refused while checks wait, or before the body is read.
+        nRefused += reply.rfind("HTTP/1.1 429", 0) == 0 || reply.rfind("HTTP/1.1 503", 0) == 0;
         nVerified += reply.rfind("HTTP/1.1 200", 0) == 0 ? 1 : 0;
     }
     // How many of the six reach a worker depends on how fast the first checks
     // end; the queue's own test below counts them exactly.
-    EXPECT_EQ(nRefused + nVerified, kUploads) << game.nTicks << " ticks a check";
+    EXPECT_EQ(nRefused + nVerified, kUploads) << nTicks << " ticks a check";
     EXPECT_GE(nVerified, 2);
     EXPECT_EQ(beside.nStatus, 200) << beside.strBody;
     EXPECT_EQ(server.Stop(), 0) << server.Log();
