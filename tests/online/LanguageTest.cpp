@@ -24,19 +24,11 @@ struct LanguageCase {
 };
 
 const LanguageCase kCases[] = {
-<<<<<<< HEAD
-    {"English", "en", nullptr, "GAME OVER! Player no. 2", "/glidex/en/topscore_en.asp?"},
+    {"English", "en", nullptr, "GAME OVER! Player no. 2", "/glidex/en/topscore_en.asp?", "/en/"},
     {"English from LANG without that locale", nullptr, "en_GB.UTF-8", "GAME OVER! Player no. 2",
-     "/glidex/en/topscore_en.asp?"},
-    {"Czech", "cs", nullptr, "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?"},
-    {"the C locale", nullptr, "C", "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?"},
-=======
-    {"English", "en", nullptr, "GAME OVER! Player no.: 2", "/glidex/en/topscore_en.asp?", "/en/"},
-    {"English from LANG without that locale", nullptr, "en_GB.UTF-8", "GAME OVER! Player no.: 2",
      "/glidex/en/topscore_en.asp?", "/en/"},
     {"Czech", "cs", nullptr, "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?", "/"},
     {"the C locale", nullptr, "C", "KONEC HRY! Hráč č.: 2", "/glidex/cz/topscore_cz.asp?", "/"},
->>>>>>> i30-b
     {"a language without a catalog", "de", nullptr, "KONEC HRY! Hráč č.: 2",
      "/glidex/cz/topscore_cz.asp?", "/"},
 };
