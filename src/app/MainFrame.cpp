@@ -3,6 +3,7 @@
 #include "AppIcons.h"
 #include "BestScoresDlg.h"
 #include "CurlHttpClient.h"
+#include "FirstShowSize.h"
 #include "ChoosePlayersDlg.h"
 #include "GameWnd.h"
 #include "GameSettingsDlg.h"
@@ -277,6 +278,13 @@ void CMainFrame::OnFirstMapped()
         return;
     Move(m_ptRestored);
     m_normalRect = GetRect();
+}
+
+bool CMainFrame::Show(bool show)
+{
+    if (show)
+        AllocateRequestedSize(*this);
+    return wxFrame::Show(show);
 }
 
 void CMainFrame::RestoreFullScreen()

@@ -45,6 +45,8 @@ public:
     // "HOST:PORT", as --host and --join open it.
     void HostNetGame(const std::string& address);
     void JoinNetGame(const std::string& address);
+    // The first showing lays the frame out at its restored size.
+    bool Show(bool show = true) override;
 
 protected:
     bool TryBefore(wxEvent& event) override;

@@ -4,6 +4,7 @@
 // does: machines dropped, the host gone, games that went apart.
 #include "GameWnd.h"
 
+#include "NetLinkLabel.h"
 #include "StringTable.h"
 #include "Translate.h"
 #include "VirtualKeys.h"
@@ -263,30 +264,14 @@ void CGameWnd::KeepNetGame()
 
 std::string CGameWnd::NetLabel() const
 {
-    // Short: the link field is narrow. Each remote player's slot: "ok" in
-    // step, "čeká" while its inputs are late, "pryč" once dropped.
     if (!m_pNet)
         return {};
-    std::string label = T(N_("Síť"));
-    if (!m_pNet->IsRunning())
-        return label + (m_pNet->IsHost() ? T(N_(" – start ( F2 )")) : T(N_(" – čeká se na start")));
-    label += ":";
+    std::vector<NetSlotLink> slots;
     const NetLobby& lobby = m_pNet->Lobby();
-    for (int slot = 1; slot <= kMaxPlayers; ++slot) {
-        if (lobby.slots[static_cast<std::size_t>(slot - 1)].nKind != NET_SLOT_PERSON)
-            continue;
-        const char* state = nullptr;
-        switch (m_pNet->SlotLink(slot)) {
-        case NetLink::Good: state = N_("ok"); break;
-        case NetLink::Waiting: state = N_("čeká"); break;
-        case NetLink::Dropped: state = N_("pryč"); break;
-        case NetLink::Local:
-        case NetLink::Computer: break;
-        }
-        if (state != nullptr)
-            label += " " + std::to_string(slot) + ":" + T(state);
-    }
-    return label;
+    for (int slot = 1; slot <= kMaxPlayers; ++slot)
+        if (lobby.slots[static_cast<std::size_t>(slot - 1)].nKind == NET_SLOT_PERSON)
+            slots.push_back({slot, m_pNet->SlotLink(slot)});
+    return NetLinkLabel(m_pNet->IsRunning(), m_pNet->IsHost(), slots);
 }
 
 void CGameWnd::ShowNetLinks()

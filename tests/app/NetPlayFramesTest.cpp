@@ -7,10 +7,12 @@
 #include "GameWnd.h"
 #include "MainFrame.h"
 #include "NetLobbyDlg.h"
+#include "ScopedLanguage.h"
 #include "WxTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/listctrl.h>
 #include <wx/testing.h>
 
 #include <arpa/inet.h>
@@ -172,6 +174,39 @@ TEST_F(NetPlayFramesTest, BothCopiesHearTheGameNameThePlayersAndEachHostingDraws
     EXPECT_EQ(StartState(*m_guest), StartState(*m_host));
     m_guest->View().LeaveNetGame();
     m_host->View().LeaveNetGame();
+}
+
+// The lobby's columns hold their headers and every text in them, the host's
+// "zakládá hru (tento)" the longest, in each language.
+TEST_F(NetPlayFramesTest, LobbyColumnsFitHeadersAndRows)
+{
+    Meet();
+    for (const char* language : {"cs", "en"}) {
+        SCOPED_TRACE(language);
+        const CScopedLanguage shown(language);
+        for (Copy* copy : {m_host.get(), m_guest.get()}) {
+            auto* dlg = new CNetLobbyDlg(copy->pFrame, copy->View());
+            for (const int id : {IDC_LOBBY_MACHINES, IDC_LOBBY_SLOTS}) {
+                auto* list = dynamic_cast<wxListCtrl*>(dlg->FindWindow(id));
+                ASSERT_NE(list, nullptr);
+                ASSERT_GT(list->GetItemCount(), 1);
+                for (int column = 0; column < list->GetColumnCount(); ++column) {
+                    wxListItem header;
+                    header.SetMask(wxLIST_MASK_TEXT);
+                    ASSERT_TRUE(list->GetColumn(column, header));
+                    std::vector<wxString> texts = {header.GetText()};
+                    for (long row = 0; row < list->GetItemCount(); ++row)
+                        texts.push_back(list->GetItemText(row, column));
+                    for (const wxString& text : texts)
+                        EXPECT_GE(list->GetColumnWidth(column),
+                                  list->GetTextExtent(text).x + list->FromDIP(16))
+                            << text.utf8_string();
+                }
+            }
+            dlg->Destroy();
+            wxTheApp->ProcessIdle();
+        }
+    }
 }
 
 }  // namespace

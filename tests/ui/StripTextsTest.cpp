@@ -1,6 +1,7 @@
 // Every text the strip's fields show, in each language, on pixels: each
 // stays inside its field, and the field's wipe leaves nothing of it.
 #include "FontFitWnd.h"
+#include "NetLinkLabel.h"
 #include "RenderCanvas.h"
 #include "ScopedLanguage.h"
 #include "StatusStrip.h"
@@ -14,6 +15,20 @@
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
+
+constexpr NetLink kOk = NetLink::Good;
+constexpr NetLink kWait = NetLink::Waiting;
+constexpr NetLink kGone = NetLink::Dropped;
+
+// Remote slots of a running network game: three or four of them (this
+// machine only watching), each state in each slot's place.
+const std::vector<NetSlotLink> kNetSlots[] = {
+    {{2, kOk}, {3, kWait}, {4, kGone}},
+    {{2, kWait}, {3, kWait}, {4, kWait}},
+    {{1, kOk}, {2, kOk}, {3, kOk}, {4, kOk}},
+    {{1, kWait}, {2, kGone}, {3, kWait}, {4, kGone}},
+    {{1, kWait}, {2, kWait}, {3, kGone}, {4, kWait}},
+};
 
 enum class Field { State, Link, Name };
 
@@ -39,6 +54,10 @@ std::vector<FieldText> FieldTexts()
     }
     for (int speed : {1, 2, 4})
         texts.push_back({FormatString(IDS_REPLAY_RUNNING, speed), Field::Link});
+    for (bool host : {true, false})
+        texts.push_back({NetLinkLabel(false, host, {}), Field::Link});
+    for (const std::vector<NetSlotLink>& slots : kNetSlots)
+        texts.push_back({NetLinkLabel(true, false, slots), Field::Link});
     return texts;
 }
 
@@ -108,6 +127,21 @@ TEST(StripTexts, EveryTextFitsItsFieldAndItsWipeLeavesNothing)
                 EXPECT_EQ(CountOther(canvas, beyond, kRed), 0);
             }
         }
+}
+
+// Each remote slot stays on the strip: by itself where all fit, else the
+// slots out of step by their state.
+TEST(StripTexts, NetLinkLabelNamesEverySlotOutOfStep)
+{
+    const CScopedLanguage shown("cs");
+    const char* const expected[] = {
+        "Síť: 2:ok 3:čeká 4:pryč", "Síť: čeká 2,3,4",        "Síť: ok",
+        "Síť: čeká 1,3 pryč 2,4",  "Síť: čeká 1,2,4 pryč 3",
+    };
+    static_assert(std::size(expected) == std::size(kNetSlots));
+    for (std::size_t i = 0; i < std::size(kNetSlots); ++i)
+        EXPECT_EQ(NetLinkLabel(true, true, kNetSlots[i]), expected[i]) << i;
+    EXPECT_EQ(NetLinkLabel(true, true, {{1, NetLink::Local}, {3, kOk}}), "Síť: 3:ok");
 }
 
 }  // namespace
