@@ -7,6 +7,7 @@
 // changed game is caught by the hashes; a host answers a discovery query.
 #include "EnetLink.h"
 #include "NetRig.h"
+#include "RawPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -279,62 +280,6 @@ TEST(NetDropTest, AMachineThatVanishesIsDroppedAndItsSnakesGoStraight)
         }
 }
 
-// A machine of its own making that speaks ENet to the host directly.
-class CRawPeer {
-public:
-    explicit CRawPeer(int port)
-    {
-        EnsureEnet();
-        m_pHost = enet_host_create(nullptr, 1, 1, 0, 0);
-        ENetAddress address{};
-        enet_address_set_host_ip(&address, "127.0.0.1");
-        address.port = static_cast<enet_uint16>(port);
-        m_pPeer = enet_host_connect(m_pHost, &address, 1, 0);
-    }
-    ~CRawPeer() { enet_host_destroy(m_pHost); }
-    CRawPeer(const CRawPeer&) = delete;
-    CRawPeer& operator=(const CRawPeer&) = delete;
-
-    void Service()
-    {
-        ENetEvent event;
-        while (enet_host_service(m_pHost, &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT)
-                bConnected = true;
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT)
-                bCut = true;
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                NetMessage message;
-                if (ParseNetMessage({reinterpret_cast<const char*>(event.packet->data),
-                                     event.packet->dataLength},
-                                    message) == NetParse::Ok)
-                    received.push_back(message);
-                enet_packet_destroy(event.packet);
-            }
-        }
-    }
-    void Send(const std::string& bytes)
-    {
-        ENetPacket* packet =
-            enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        enet_peer_send(m_pPeer, 0, packet);
-        enet_host_flush(m_pHost);
-    }
-    bool Got(NetMsg type) const
-    {
-        return std::any_of(received.begin(), received.end(),
-                           [type](const NetMessage& m) { return m.eType == type; });
-    }
-
-    bool bConnected = false;
-    bool bCut = false;
-    std::vector<NetMessage> received;
-
-private:
-    ENetHost* m_pHost = nullptr;
-    ENetPeer* m_pPeer = nullptr;
-};
-
 // The bytes of a message of `type` for `game` and `tick`, with `turns`, or
 // one empty frame for frames.
 std::string Message(NetMsg type, std::uint8_t game = 0, std::uint32_t tick = 0,
@@ -385,6 +330,7 @@ TEST(NetHostileTest, APeerThatBreaksTheProtocolIsDroppedAndTheOthersPlayOn)
         CNetRig rig(Clean(), kIntervalMs);
         NetHostOptions options = HostOptions(1, 3, false);
         options.nDropAfterMs = 800;
+        options.nDropBehindMs = 800;
         RigMachine& host = rig.Host(options);
         RigMachine& guest = rig.JoinDirect(JoinOptions(1));
         ASSERT_TRUE(rig.WaitForLobby());
