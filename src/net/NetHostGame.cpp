@@ -477,6 +477,12 @@ void CNetHostGame::Refuse(Machine& machine, const std::string& why, std::uint32_
     refuse.eType = NetMsg::Refuse;
     refuse.strText = why;
     if (machine.pPeer) {
+        // Gone soon, whether it says goodbye or not: it counts as joining
+        // from its address until then.
+        SetSilenceLimit(machine.pPeer,
+                        static_cast<int>(std::min(
+                            kHelloDeadlineMs / 2,
+                            static_cast<std::uint32_t>(std::max(m_options.nDropAfterMs, 1)))));
         SendNetMessage(machine.pPeer, refuse);
         enet_peer_disconnect_later(machine.pPeer, 0);
     }
@@ -701,6 +707,7 @@ bool CNetHostGame::Start()
     m_nMerged = 0;
     m_ownAt.clear();
     m_bHolding = false;
+    m_bAtReach = false;
     m_nHandovers = 0;
     m_bMerging = true;
     m_drops.clear();
@@ -744,6 +751,7 @@ void CNetHostGame::Merge()
                     machine.bLate = true;
         }
         m_bHolding = false;
+        m_bAtReach = false;
         NetFrame frame;
         frame.nClock = static_cast<std::int64_t>(m_display.Now());
         frame.nDelay = static_cast<std::uint8_t>(m_nDelay);
@@ -781,13 +789,26 @@ void CNetHostGame::Merge()
         Merge();
 }
 
-bool CNetHostGame::HoldIsOver(std::uint32_t now) const
+bool CNetHostGame::HoldIsOver(std::uint32_t now)
 {
     // The host's own frames run ahead of the merge by the input delay and
-    // as far as its prediction went; every machine's prediction stops as
-    // far ahead of the frames it has.
-    const std::size_t reach = kMostPredictedTicks + static_cast<std::size_t>(m_nDelay);
-    return m_ownFrames.size() >= reach || now - m_nHeldSince >= kMostHeldMs;
+    // as far as its prediction went: with the tick shown last, its
+    // prediction is as far ahead as it goes, and so, a little later, is
+    // every other machine's.
+    // The next tick shown may wait one interval, no more.
+    const std::size_t reach = kMostPredictedTicks - 1 + static_cast<std::size_t>(m_nDelay);
+    if (m_ownFrames.size() < reach)
+        m_bAtReach = false;
+    else if (!m_bAtReach) {
+        m_bAtReach = true;
+        m_nAtReachSince = now;
+    }
+    int interval = m_options.settings.nSnakeSpeed;
+    if (m_lockstep.HasGame())
+        interval = m_lockstep.Session()->Game().m_nCurInterval;
+    return (m_bAtReach &&
+            now - m_nAtReachSince >= static_cast<std::uint32_t>(std::max(interval, 1))) ||
+           now - m_nHeldSince >= kMostHeldMs;
 }
 
 void CNetHostGame::SubmitHash(std::uint32_t tick, std::uint64_t hash)
@@ -859,9 +880,6 @@ int CNetHostGame::WantedDelay() const
 void CNetHostGame::Periodic()
 {
     const std::uint32_t now = NetNowMs();
-    if (now - m_nLastPeriodic < kPingEveryMs)
-        return;
-    m_nLastPeriodic = now;
     // A machine whose turns are far behind the game (no turns at all, or a
     // link that keeps up but brings a frame now and then) is dropped: how
     // far is the time since this machine gave its frame for the oldest
@@ -872,6 +890,9 @@ void CNetHostGame::Periodic()
                 now - m_ownAt[machine.nNextInput] >
                     static_cast<std::uint32_t>(std::max(m_options.nDropBehindMs, 0)))
                 Cut(machine, "fell too far behind the game");
+    if (now - m_nLastPeriodic < kPingEveryMs)
+        return;
+    m_nLastPeriodic = now;
     NetMessage ping;
     ping.eType = NetMsg::Ping;
     ping.nTick = now;

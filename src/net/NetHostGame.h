@@ -108,7 +108,7 @@ private:
     void Merge();
     // The next tick's merge has waited long enough for the machines
     // behind: the others would feel it.
-    bool HoldIsOver(std::uint32_t now) const;
+    bool HoldIsOver(std::uint32_t now);
     void CompareHashes();
     void Desync(std::uint32_t tick);
     void Periodic();
@@ -141,6 +141,8 @@ private:
     std::vector<std::uint32_t> m_ownAt;  // when this machine gave its frame for each tick
     bool m_bHolding = false;             // the next tick waits for a machine
     std::uint32_t m_nHeldSince = 0;
+    bool m_bAtReach = false;  // the host's prediction went as far as it goes
+    std::uint32_t m_nAtReachSince = 0;
     std::uint8_t m_nHandovers = 0;  // for the next tick merged: slots the computer plays
     bool m_bMerging = false;
     int m_nDelay = 1;

@@ -242,11 +242,14 @@ TEST(NetLobbyTest, AnIPv6AddressIsRefusedWithAReasonBeforeAnythingIsSent)
 
 // ---- drops ----
 
-TEST(NetDropTest, AMachineThatVanishesIsDroppedAndItsSnakesGoStraight)
+TEST(NetDropTest, AMachineThatVanishesIsDroppedAndTheComputerPlaysItsSnakes)
 {
     CNetRig rig(Clean(), kIntervalMs);
     NetHostOptions options = HostOptions(1, 3, false);
     options.nDropAfterMs = 600;
+    // Its snake goes straight until it is dropped: soon enough that it
+    // does not reach the wall first.
+    options.nDropBehindMs = 150;
     rig.Host(options);
     rig.Join(JoinOptions(1, "stays"));
     RigMachine& leaving = rig.Join(JoinOptions(1, "vanishes"));
@@ -274,10 +277,19 @@ TEST(NetDropTest, AMachineThatVanishesIsDroppedAndItsSnakesGoStraight)
     ExpectSameHashes(rig);
     EXPECT_EQ(host.pGame->SlotLink(vanishedSlot), NetLink::Dropped);
     EXPECT_EQ(stays.pGame->SlotLink(vanishedSlot), NetLink::Dropped);
-    for (const GameInput& input : host.pGame->RecordedReplay().inputs)
+    int handovers = 0;
+    for (const GameInput& input : host.pGame->RecordedReplay().inputs) {
         if (input.eKind == GameInput::Kind::Turn && input.nPlayer == vanishedSlot) {
             EXPECT_LT(input.nTick, from);
         }
+        if (input.eKind == GameInput::Kind::Handover) {
+            EXPECT_EQ(input, (GameInput{GameInput::Kind::Handover, from, vanishedSlot, 0}));
+            ++handovers;
+        }
+    }
+    EXPECT_EQ(handovers, 1);
+    EXPECT_EQ(stays.pGame->AgreedSession()->Game().Snake(vanishedSlot).playerInfo.playerType,
+              ComputerPlayer);
 }
 
 // The bytes of a message of `type` for `game` and `tick`, with `turns`, or
@@ -330,7 +342,9 @@ TEST(NetHostileTest, APeerThatBreaksTheProtocolIsDroppedAndTheOthersPlayOn)
         CNetRig rig(Clean(), kIntervalMs);
         NetHostOptions options = HostOptions(1, 3, false);
         options.nDropAfterMs = 800;
-        options.nDropBehindMs = 800;
+        // Behind the game by this much, it is dropped before its snake,
+        // going straight, reaches the wall.
+        options.nDropBehindMs = 150;
         RigMachine& host = rig.Host(options);
         RigMachine& guest = rig.JoinDirect(JoinOptions(1));
         ASSERT_TRUE(rig.WaitForLobby());
