@@ -45,7 +45,7 @@ struct NetHostOptions {
     int nDropAfterMs = 5000;         // a machine silent this long is dropped
     // A playing machine whose turns are this far behind the game is
     // dropped; one less far behind has its turns merged late.
-    int nDropBehindMs = 1000;
+    int nDropBehindMs = 3000;
     SnakeServices services;  // the snakes' cues and message box (none: silent)
 };
 
