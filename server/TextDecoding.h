@@ -6,6 +6,8 @@
 // Windows-1250 instead.
 #pragma once
 
+#include "Utf8.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,14 +20,6 @@ int HexValue(char c);
 // as "%20" and sends a plus sign unchanged.
 std::string PercentDecode(std::string_view text);
 
-// The well-formed UTF-8 character at text[at] (at < text.size()): its code
-// point in cp and its length in bytes; 0 when the bytes there are not one
-// (an overlong form, a surrogate, above U+10FFFF, cut short).
-std::size_t DecodeUtf8At(std::string_view text, std::size_t at, char32_t& cp);
-
-// True when the bytes are well-formed UTF-8.
-bool IsValidUtf8(std::string_view bytes);
-
 // Reads every byte as a Windows-1250 character and writes it as UTF-8. The
 // five bytes the code page leaves undefined become U+FFFD.
 std::string Cp1250ToUtf8(std::string_view bytes);
@@ -33,6 +27,3 @@ std::string Cp1250ToUtf8(std::string_view bytes);
 // Percent-decodes a query value and returns it as UTF-8: as it is when it is
 // valid UTF-8, else read as Windows-1250.
 std::string DecodeQueryValue(std::string_view raw);
-
-// Number of characters (code points) of valid UTF-8 text.
-std::size_t Utf8Length(std::string_view text);

@@ -1,5 +1,6 @@
 #include "GameSession.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -41,6 +42,9 @@ void CGameSession::Apply(GameInput input)
         m_nStartRandom = m_random.State();
         m_tNow = m_clock();
         m_nStartTime = m_tNow;
+        for (int player = 1; player <= kMaxPlayers; ++player)
+            m_startTypes[static_cast<std::size_t>(player - 1)] =
+                m_game.Snake(player).playerInfo.playerType;
         m_inputs.push_back(input);
         m_game.m_nCurInterval = m_game.m_settings.nSnakeSpeed;
         m_game.NewGame();
@@ -71,6 +75,18 @@ void CGameSession::Apply(GameInput input)
         m_bPaused = false;
         m_host.SetTickTimer(m_game.m_nCurInterval);
         return;
+    case GameInput::Kind::Handover: {
+        if (!m_game.m_bRunning || input.nPlayer < 1 ||
+            input.nPlayer > std::min(m_game.m_settings.nNumberOfUsers, kMaxPlayers))
+            return;
+        CPlayerInfo& info = m_game.Snake(input.nPlayer).playerInfo;
+        if (info.playerType != PersonPlayer)
+            return;
+        input.nDirection = 0;
+        m_inputs.push_back(input);
+        info.playerType = ComputerPlayer;
+        return;
+    }
     case GameInput::Kind::Turn:
         if (input.nPlayer < 1 || input.nPlayer > kMaxPlayers)
             return;
@@ -95,6 +111,7 @@ void CGameSession::CopyPlayFrom(const CGameSession& other)
     m_bClockRead = false;
     m_nStartRandom = other.m_nStartRandom;
     m_nStartTime = other.m_nStartTime;
+    m_startTypes = other.m_startTypes;
     m_inputs = other.m_inputs;
     m_clockChanges = other.m_clockChanges;
 }

@@ -10,6 +10,7 @@
 #include "GamePlay.h"
 #include "Random.h"
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -38,7 +39,9 @@ public:
     // The one door for inputs; stamped with the tick about to run. A start
     // sets up a new game from the game's settings and starts the timer; a
     // stop ends it; pause and resume stop and restart the timer. A turn
-    // turns that player's snake, as a key does.
+    // turns that player's snake, as a key does. A handover has a person's
+    // snake played by the computer rule from the next tick on: its crash
+    // no longer ends the game.
     void Apply(GameInput input);
     // One tick of a running game.
     void Tick();
@@ -57,6 +60,9 @@ public:
     // start, the inputs and the clock changes since. Cleared at each start.
     std::uint32_t StartRandomState() const { return m_nStartRandom; }
     std::int64_t StartTime() const { return m_nStartTime; }
+    // Who played each snake at the start (PersonPlayer, ComputerPlayer):
+    // a handover changes the snake's type, not the game's start.
+    const std::array<int, kMaxPlayers>& StartTypes() const { return m_startTypes; }
     const std::vector<GameInput>& Inputs() const { return m_inputs; }
     const std::vector<ClockChange>& ClockChanges() const { return m_clockChanges; }
 
@@ -94,6 +100,7 @@ private:
     bool m_bClockRead = false;
     std::uint32_t m_nStartRandom = 1;
     std::int64_t m_nStartTime = 0;
+    std::array<int, kMaxPlayers> m_startTypes{};
     std::vector<GameInput> m_inputs;
     std::vector<ClockChange> m_clockChanges;
 };

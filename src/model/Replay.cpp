@@ -9,9 +9,7 @@
 namespace {
 
 constexpr std::string_view kMagic = "GLXR";
-// Clock readings are seconds; beyond this (some 34,000 years) they are no
-// clock, and sums of them could overflow.
-constexpr std::int64_t kMaxTime = std::int64_t{1} << 40;
+constexpr std::int64_t kMaxTime = kMaxReplayClock;
 
 void PutNumber(std::string& out, std::uint64_t value)
 {
@@ -95,8 +93,7 @@ Replay RecordReplay(CGameSession& session, const std::array<int, kMaxPlayers>& s
     Replay replay;
     CGamePlay& game = session.Game();
     replay.settings = game.m_settings;
-    for (int player = 1; player <= kMaxPlayers; ++player)
-        replay.types[player - 1] = game.Snake(player).playerInfo.playerType;
+    replay.types = session.StartTypes();
     replay.schemes = schemes;
     replay.nRandomState = session.StartRandomState();
     replay.nStartTime = session.StartTime();
@@ -165,7 +162,7 @@ std::string WriteReplay(const Replay& replay)
     for (const GameInput& input : replay.inputs) {
         PutNumber(out, input.nTick - tick);
         auto code = static_cast<std::uint64_t>(input.eKind);
-        if (input.eKind == GameInput::Kind::Turn)
+        if (input.eKind == GameInput::Kind::Turn || input.eKind == GameInput::Kind::Handover)
             code |= static_cast<std::uint64_t>((input.nPlayer - 1) << 3 | input.nDirection << 5);
         PutNumber(out, code);
         tick = input.nTick;
@@ -247,10 +244,11 @@ bool ReadReplay(std::string_view bytes, Replay& replay, std::string& error)
         tick += delta;
         input.nTick = static_cast<std::uint32_t>(tick);
         const int kind = code & 7;
-        if (kind > 4 || (kind != 0 && code > 7))
+        const int most = kind == 0 ? 127 : kind == 5 ? 31 : 7;
+        if (kind > 5 || code > most)
             return Fail(error, "the replay's inputs are out of range");
         input.eKind = static_cast<GameInput::Kind>(kind);
-        if (input.eKind == GameInput::Kind::Turn) {
+        if (input.eKind == GameInput::Kind::Turn || input.eKind == GameInput::Kind::Handover) {
             input.nPlayer = (code >> 3 & 3) + 1;
             input.nDirection = code >> 5 & 3;
             if (input.nPlayer > s.nNumberOfUsers)

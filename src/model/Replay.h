@@ -10,7 +10,8 @@
 //   random-state  start-time (zigzag)  ticks
 //   clock-changes  { tick-delta time-delta (zigzag) }*
 //   inputs         { tick-delta code }*, the code a kind (GameInput::Kind)
-//                  or, for a turn (0), 0 | (player - 1) << 3 | direction << 5
+//                  or, for a turn (0), 0 | (player - 1) << 3 | direction << 5,
+//                  for a handover (5), 5 | (player - 1) << 3
 // Tick deltas are from the previous entry of the same list; a time delta
 // from the previous reading (the start time first). Version 1 files, without
 // the names, still read (their names are empty) and play.
@@ -33,6 +34,9 @@ constexpr std::uint32_t kMaxReplayTicks = 60000;
 constexpr std::size_t kMaxReplayBytes = 4 << 20;
 // A name as the table takes it: 300 characters of up to four bytes.
 constexpr std::size_t kMaxReplayNameBytes = 1200;
+// Clock readings are seconds; beyond this (some 34,000 years) either way
+// they are no clock, and sums of them could overflow: a replay holds none.
+constexpr std::int64_t kMaxReplayClock = std::int64_t{1} << 40;
 
 struct Replay {
     GameSettings settings;                   // players, speed, size, sound

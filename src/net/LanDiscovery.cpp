@@ -1,8 +1,11 @@
 // Finding games: one query datagram to the address given, the answers of
-// the hosts that hear it. A host answers on its game port itself (ENet's
+// the hosts that hear it. The query is padded to the size of the largest
+// answer and more: a host answers no smaller one, so nobody can make it
+// send more than it was sent. A host answers on its game port itself (ENet's
 // socket, through its intercept hook; NetHostGame.cpp), so a LAN game needs
 // one UDP port open and no other.
 #include "EnetLink.h"
+#include "OutsideText.h"
 #include "NetGame.h"
 
 #include <algorithm>
@@ -61,7 +64,7 @@ std::vector<NetFoundGame> FindLanGames(const std::string& broadcastAddress, int 
         NetFoundGame game;
         game.strAddress = host;
         game.nPort = answer.nPort;
-        game.strHostName = answer.strName;
+        game.strHostName = ShownText(answer.strName, kMaxNetNameBytes);
         game.nMachines = answer.nMachines;
         game.bPassword = answer.bPassword;
         game.bRunning = answer.bRunning;

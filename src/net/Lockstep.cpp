@@ -34,6 +34,15 @@ void CLockstep::Begin(const NetMessage& start)
     m_pSession->Apply({GameInput::Kind::Start});
 }
 
+void CLockstep::ApplyFrame(CGameSession& session, const NetFrame& frame)
+{
+    for (int slot = 1; slot <= kMaxNetPlayers; ++slot)
+        if ((frame.nHandovers >> (slot - 1) & 1U) != 0)
+            session.Apply({GameInput::Kind::Handover, 0, slot});
+    for (const NetTurn& turn : frame.turns)
+        session.Apply({GameInput::Kind::Turn, 0, turn.nSlot, turn.nDirection});
+}
+
 bool CLockstep::AddFrames(std::uint32_t first, const std::vector<NetFrame>& frames)
 {
     if (first != m_frames.size())
@@ -56,8 +65,7 @@ int CLockstep::Run(int maxTicks)
             m_pSession->Apply({GameInput::Kind::Stop});
             break;
         }
-        for (const NetTurn& turn : frame.turns)
-            m_pSession->Apply({GameInput::Kind::Turn, 0, turn.nSlot, turn.nDirection});
+        ApplyFrame(*m_pSession, frame);
         m_nClock = frame.nClock;
         m_nDelay = frame.nDelay;
         m_pSession->Tick();

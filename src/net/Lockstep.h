@@ -27,6 +27,9 @@ public:
     // Sets `session` up for the game `start` begins, without starting it;
     // `clock` is what the session's clock will read.
     static void SetUp(CGameSession& session, const NetMessage& start, std::int64_t& clock);
+    // A frame's inputs into `session`, before its tick: the handovers, then
+    // the turns.
+    static void ApplyFrame(CGameSession& session, const NetFrame& frame);
     // Appends frames from `first`; false when they do not follow the last.
     bool AddFrames(std::uint32_t first, const std::vector<NetFrame>& frames);
     // Runs at most maxTicks ticks whose frames are in; the number run.

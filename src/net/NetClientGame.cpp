@@ -1,6 +1,7 @@
 #include "NetClientGame.h"
 
 #include "EnetLink.h"
+#include "OutsideText.h"
 
 #include <algorithm>
 
@@ -113,7 +114,7 @@ void CNetClientGame::OnReceive(std::string_view bytes)
         return;
     case NetMsg::Refuse:
         m_bClosed = true;
-        AddEvent(NetEventKind::Refused, 0, m.strText);
+        AddEvent(NetEventKind::Refused, 0, ShownText(m.strText, kMaxNetTextBytes));
         if (m_pPeer)
             enet_peer_disconnect(m_pPeer, 0);
         return;
@@ -121,18 +122,33 @@ void CNetClientGame::OnReceive(std::string_view bytes)
         NetLobby lobby;
         lobby.settings = m.settings;
         for (const NetLobbyMachine& machine : m.machines)
-            lobby.machines.push_back({machine.nId, machine.strName, machine.nRoundTripMs,
-                                      machine.bConnected, machine.bSpectator});
+            lobby.machines.push_back({machine.nId, ShownText(machine.strName, kMaxNetNameBytes),
+                                      machine.nRoundTripMs, machine.bConnected,
+                                      machine.bSpectator});
         for (std::size_t i = 0; i < kMaxPlayers; ++i)
             lobby.slots[i] = {m.slots[i].nKind, m.slots[i].nMachine, m.slots[i].nPerson};
         m_lobby = std::move(lobby);
         AddEvent(NetEventKind::LobbyChanged, 0, "the lobby changed");
         return;
     }
-    case NetMsg::Start: BeginGame(m); return;
+    case NetMsg::Start:
+        // The game's replay must hold the host's clock, as every machine's.
+        if (!IsReplayClock(m.nStartTime)) {
+            HostGone("the host's clock reads " + std::to_string(m.nStartTime) +
+                     " s, which no replay can hold");
+            return;
+        }
+        BeginGame(m);
+        return;
     case NetMsg::Frames:
         if (!bThisGame)
             break;
+        for (const NetFrame& frame : m.frames)
+            if (!IsReplayClock(frame.nClock)) {
+                HostGone("the host's clock reads " + std::to_string(frame.nClock) +
+                         " s, which no replay can hold");
+                return;
+            }
         if (m_lockstep.FramesIn() + m.frames.size() > kMaxReplayTicks + 1 ||
             !m_lockstep.AddFrames(m.nTick, m.frames))
             break;
@@ -174,6 +190,11 @@ void CNetClientGame::OnReceive(std::string_view bytes)
     default: break;
     }
     HostGone("the host broke the protocol");
+}
+
+bool CNetClientGame::IsReplayClock(std::int64_t seconds)
+{
+    return seconds >= -kMaxReplayClock && seconds <= kMaxReplayClock;
 }
 
 void CNetClientGame::HostGone(const std::string& why)

@@ -29,6 +29,8 @@ public:
 private:
     void OnReceive(std::string_view bytes);
     // The host is gone (or broke the protocol): the game ends here.
+    // A clock reading a replay can hold (Replay.h).
+    static bool IsReplayClock(std::int64_t seconds);
     void HostGone(const std::string& why);
     void Send(const NetMessage& message);
 

@@ -43,7 +43,10 @@ struct NetHostOptions {
     GameSettings settings;           // the host's: players, speed, size, sound
     bool bFillWithComputers = true;  // free slots up to settings.nNumberOfUsers play as computers
     int nDropAfterMs = 5000;         // a machine silent this long is dropped
-    SnakeServices services;          // the snakes' cues and message box (none: silent)
+    // A playing machine whose turns are this far behind the game is
+    // dropped; one less far behind has its turns merged late.
+    int nDropBehindMs = 3000;
+    SnakeServices services;  // the snakes' cues and message box (none: silent)
 };
 
 struct NetJoinOptions {
@@ -85,7 +88,8 @@ enum class NetEventKind {
     LobbyChanged,    // machines, slots or round trips changed
     GameStarted,     // Session() holds the new game
     GameEnded,       // the game is over (or stopped by the host)
-    MachineDropped,  // nMachine went silent for 5 s or broke the protocol; its snakes go straight
+    MachineDropped,  // nMachine went silent, fell behind or broke the protocol; the computer plays
+                     // its snakes
     HostGone,        // the host left or went silent: the game ends here
     Desync,          // the state hashes differ: the game ends on every machine
     Refused,         // this machine was turned away (password, full, version, a running game)
@@ -95,7 +99,7 @@ struct NetEvent {
     NetEventKind eKind = NetEventKind::LobbyChanged;
     int nMachine = -1;
     std::string strText;  // in English, for the log and the message
-    // MachineDropped: the first tick its snakes go straight; Desync: the
+    // MachineDropped: the first tick the computer plays its snakes; Desync: the
     // tick count whose hashes differ.
     std::uint32_t nTick = 0;
 };

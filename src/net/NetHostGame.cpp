@@ -2,7 +2,10 @@
 
 #include "EnetLink.h"
 #include "FreshRandomState.h"
+#include "OutsideText.h"
 #include "SecretCompare.h"
+
+#include <enet/protocol.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,54 +22,51 @@ constexpr std::uint32_t kLobbyEveryMs = 1000;
 constexpr std::size_t kRoundTripSamples = 8;
 // Until a machine's round trip is measured, it counts as this.
 constexpr int kUnmeasuredRoundTripMs = 200;
-constexpr std::size_t kMaxMachinesAtOnce = kMaxNetMachines + 8;
+// Joining machines: those connected that have not said hello, and the
+// half-open ones, from one address and in all; how long each may take.
+constexpr int kMaxJoiningPerAddress = 4;
+constexpr std::size_t kMaxPending = 8;
+constexpr std::size_t kMaxHalfOpen = 8;
+constexpr std::uint32_t kHalfOpenMs = 1000;
+constexpr std::uint32_t kHelloDeadlineMs = 2000;
+constexpr std::size_t kMaxMachinesAtOnce = kMaxNetMachines + kMaxPending + kMaxHalfOpen + 8;
+// A merge waits for a machine behind at most this long, and never so long
+// that the machines ahead (their prediction as far ahead as it goes) wait.
+constexpr std::uint32_t kMostHeldMs = 1000;
+// Discovery answers per second, per address and in all.
+constexpr CRateLimit::Rate kAnswersPerAddress{2, 4};
+constexpr CRateLimit::Rate kAnswersInAll{20, 40};
 
-// ENet hands intercepted datagrams to a plain function: the hosts that
-// answer discovery queries, by their ENet host.
+// ENet hands intercepted datagrams to a plain function: the hosts, by their
+// ENet host.
 std::mutex g_hostsLock;
-std::map<const ENetHost*, const CNetHostGame*> g_hosts;
+std::map<const ENetHost*, CNetHostGame*> g_hosts;
 
-int ENET_CALLBACK AnswerQuery(ENetHost* host, ENetEvent*)
+int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*)
 {
-    NetMessage query;
-    const std::string_view bytes(reinterpret_cast<const char*>(host->receivedData),
-                                 host->receivedDataLength);
-    // Never an ENet packet: those are longer than a query's four bytes.
-    if (bytes.size() != 4 || ParseNetMessage(bytes, query) != NetParse::Ok ||
-        query.eType != NetMsg::Query)
-        return 0;
-    std::string answer;
+    CNetHostGame* game = nullptr;
     {
         const std::lock_guard<std::mutex> lock(g_hostsLock);
         const auto found = g_hosts.find(host);
-        if (found == g_hosts.end())
-            return 1;
-        answer = EncodeNetMessage(found->second->DiscoveryAnswer());
+        if (found != g_hosts.end())
+            game = found->second;
     }
-    ENetBuffer buffer;
-    buffer.data = answer.data();
-    buffer.dataLength = answer.size();
-    enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
-    return 1;
+    return game ? game->OnDatagram() : 0;
 }
 
-// Names are shown in the lobby: no control characters.
-std::string CleanName(std::string name)
-{
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return name;
-}
+// Names are shown in the lobby and printed.
+std::string CleanName(std::string_view name) { return ShownText(name, kMaxNetNameBytes); }
 
 }  // namespace
 
 CNetHostGame::CNetHostGame(NetHostOptions options, IGameHost& display)
-    : CNetPeerGame(display, options.services), m_options(std::move(options))
+    : CNetPeerGame(display, options.services),
+      m_options(std::move(options)),
+      m_answers(kAnswersPerAddress, kAnswersInAll)
 {
     m_nMachine = 0;
     m_options.nLocalPersons = std::clamp(m_options.nLocalPersons, 1, kMaxPlayers);
-    m_options.strName = CleanName(m_options.strName.substr(0, kMaxNetNameBytes));
+    m_options.strName = CleanName(m_options.strName);
     RebuildLobby();
 }
 
@@ -108,7 +108,7 @@ bool CNetHostGame::Open(std::string& error)
         const std::lock_guard<std::mutex> lock(g_hostsLock);
         g_hosts[m_pHost] = this;
     }
-    m_pHost->intercept = AnswerQuery;
+    m_pHost->intercept = Intercept;
     // ENet limits what it sends as well: room for a catching-up spectator's
     // frames; a machine's longest message is far shorter.
     LimitPackets(m_pHost, 64 * 1024);
@@ -138,6 +138,90 @@ NetMessage CNetHostGame::DiscoveryAnswer() const
     return answer;
 }
 
+int CNetHostGame::OnDatagram()
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(m_pHost->receivedData),
+                                 m_pHost->receivedDataLength);
+    const ENetAddress& from = m_pHost->receivedAddress;
+    // Ours, not ENet's: an ENet datagram starting so names a peer id far
+    // beyond any host's.
+    if (bytes.starts_with("GX")) {
+        NetMessage query;
+        if (ParseNetMessage(bytes, query) != NetParse::Ok || query.eType != NetMsg::Query ||
+            bytes.size() < kNetQueryBytes || !m_answers.Allow(from.host, NetNowMs()))
+            return 1;
+        std::string answer = EncodeNetMessage(DiscoveryAnswer());
+        if (answer.size() > bytes.size())
+            return 1;
+        ENetBuffer buffer;
+        buffer.data = answer.data();
+        buffer.dataLength = answer.size();
+        enet_socket_send(m_pHost->socket, &from, &buffer, 1);
+        return 1;
+    }
+    // A connect is the one command sent to no peer yet.
+    if (bytes.size() < sizeof(ENetProtocolHeader))
+        return 0;
+    const auto peerId = static_cast<unsigned>(static_cast<unsigned char>(bytes[0]) << 8U |
+                                              static_cast<unsigned char>(bytes[1]));
+    if ((peerId & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID)
+        return 0;
+    return AdmitConnect(from) ? 0 : 1;
+}
+
+bool CNetHostGame::IsPending(const Machine& machine) const
+{
+    return !machine.bWelcomed && machine.pPeer != nullptr;
+}
+
+bool CNetHostGame::AdmitConnect(const ENetAddress& address)
+{
+    if (m_bLeft)
+        return false;
+    SweepHalfOpen(NetNowMs());
+    int fromAddress = 0;
+    for (const HalfOpen& half : m_halfOpen) {
+        // A connect sent again: ENet knows it is the same.
+        if (half.pPeer->address.host == address.host && half.pPeer->address.port == address.port)
+            return true;
+        fromAddress += half.pPeer->address.host == address.host ? 1 : 0;
+    }
+    for (const Machine& machine : m_machines)
+        fromAddress += IsPending(machine) && machine.nAddress == address.host ? 1 : 0;
+    if (fromAddress >= kMaxJoiningPerAddress)
+        return false;
+    if (m_halfOpen.size() >= kMaxHalfOpen) {
+        // The oldest makes room: a machine that is there answers within a
+        // round trip, which a flood from addresses that are not cannot cut.
+        const auto oldest = std::min_element(
+            m_halfOpen.begin(), m_halfOpen.end(),
+            [](const HalfOpen& a, const HalfOpen& b) { return a.nSince < b.nSince; });
+        enet_peer_reset(oldest->pPeer);
+        m_halfOpen.erase(oldest);
+    }
+    return true;
+}
+
+void CNetHostGame::SweepHalfOpen(std::uint32_t now)
+{
+    std::vector<HalfOpen> still;
+    for (std::size_t i = 0; i < m_pHost->peerCount; ++i) {
+        ENetPeer* peer = &m_pHost->peers[i];
+        if (peer->state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT)
+            continue;
+        const auto known =
+            std::find_if(m_halfOpen.begin(), m_halfOpen.end(), [&](const HalfOpen& h) {
+                return h.pPeer == peer && h.nConnectId == peer->connectID;
+            });
+        const HalfOpen half{peer, peer->connectID, known == m_halfOpen.end() ? now : known->nSince};
+        if (now - half.nSince > kHalfOpenMs)
+            enet_peer_reset(peer);
+        else
+            still.push_back(half);
+    }
+    m_halfOpen = std::move(still);
+}
+
 CNetHostGame::Machine* CNetHostGame::Find(const ENetPeer* peer)
 {
     for (Machine& machine : m_machines)
@@ -156,7 +240,10 @@ void CNetHostGame::Service(int timeoutMs)
         wait = 0;
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
-            if (m_bLeft) {
+            const auto pending = static_cast<std::size_t>(
+                std::count_if(m_machines.begin(), m_machines.end(),
+                              [this](const Machine& machine) { return IsPending(machine); }));
+            if (m_bLeft || pending >= kMaxPending) {
                 enet_peer_disconnect_now(event.peer, 0);
                 break;
             }
@@ -164,6 +251,7 @@ void CNetHostGame::Service(int timeoutMs)
             Machine machine;
             machine.pPeer = event.peer;
             machine.nConnectedAt = NetNowMs();
+            machine.nAddress = event.peer->address.host;
             m_machines.push_back(std::move(machine));
             break;
         }
@@ -183,6 +271,7 @@ void CNetHostGame::Service(int timeoutMs)
         case ENET_EVENT_TYPE_NONE: break;
         }
     }
+    SweepHalfOpen(NetNowMs());
     Periodic();
     Merge();
     Prune();
@@ -243,9 +332,19 @@ void CNetHostGame::OnReceive(Machine& machine, std::string_view bytes)
 void CNetHostGame::OnHello(Machine& machine, const NetMessage& hello)
 {
     // The password first: nothing else is told to a machine without it.
-    if (!m_options.strPassword.empty() && !SecretsEqual(hello.strPassword, m_options.strPassword)) {
-        Refuse(machine, "wrong password");
-        return;
+    // An address that guessed wrong too often waits for each answer, and
+    // what it sends meanwhile is not checked.
+    if (!m_options.strPassword.empty()) {
+        const std::uint32_t now = NetNowMs();
+        if (m_passwords.IsWaiting(machine.nAddress, now)) {
+            Refuse(machine, "too many wrong passwords: wait and try again");
+            return;
+        }
+        if (!SecretsEqual(hello.strPassword, m_options.strPassword)) {
+            Refuse(machine, "wrong password", m_passwords.Failed(machine.nAddress, now));
+            return;
+        }
+        m_passwords.Succeeded(machine.nAddress);
     }
     if (m_bInGame && !hello.bSpectate) {
         Refuse(machine, "a game is running; join as a spectator");
@@ -258,11 +357,12 @@ void CNetHostGame::OnHello(Machine& machine, const NetMessage& hello)
             persons += other.nPersons;
             ++welcomed;
         }
-    if (persons + hello.nPersons > kMaxPlayers || welcomed >= kMaxNetMachines || m_nNextId > 0xFF) {
+    const int id = FreeId();
+    if (persons + hello.nPersons > kMaxPlayers || welcomed >= kMaxNetMachines || id == 0) {
         Refuse(machine, "the game is full");
         return;
     }
-    machine.nId = m_nNextId++;
+    machine.nId = id;
     machine.strName = CleanName(hello.strName);
     machine.bSpectator = hello.bSpectate;
     machine.nPersons = hello.bSpectate ? 0 : hello.nPersons;
@@ -312,7 +412,6 @@ void CNetHostGame::OnInput(Machine& machine, const NetMessage& input)
     }
     machine.inputs.push_back(input.turns);
     ++machine.nNextInput;
-    machine.nLastInputAt = NetNowMs();
     Merge();
 }
 
@@ -367,16 +466,27 @@ void CNetHostGame::Desync(std::uint32_t tick)
     NoteGameOver();
 }
 
-void CNetHostGame::Refuse(Machine& machine, const std::string& why)
+void CNetHostGame::Refuse(Machine& machine, const std::string& why, std::uint32_t waitMs)
 {
+    machine.bRefused = true;
+    if (waitMs > 0) {
+        machine.strRefusal = why;
+        machine.nRefuseAt = NetNowMs() + waitMs;
+        return;
+    }
     NetMessage refuse;
     refuse.eType = NetMsg::Refuse;
     refuse.strText = why;
     if (machine.pPeer) {
+        // Gone soon, whether it says goodbye or not: it counts as joining
+        // from its address until then.
+        SetSilenceLimit(machine.pPeer,
+                        static_cast<int>(std::min(
+                            kHelloDeadlineMs / 2,
+                            static_cast<std::uint32_t>(std::max(m_options.nDropAfterMs, 1)))));
         SendNetMessage(machine.pPeer, refuse);
         enet_peer_disconnect_later(machine.pPeer, 0);
     }
-    machine.bRefused = true;
 }
 
 void CNetHostGame::Cut(Machine& machine, const std::string& why)
@@ -396,9 +506,14 @@ void CNetHostGame::Drop(Machine& machine, const std::string& why)
     }
     const std::string text = machine.strName + " " + why;
     if (m_bInGame && machine.bPlaying && !machine.bDropped) {
-        // From the next tick not merged yet on, its snakes go straight:
-        // every machine gets this before that tick's frame.
+        // From the next tick not merged yet on, the computer plays its
+        // snakes: that tick's frame says so, and every machine gets this
+        // before it.
         machine.bDropped = true;
+        for (std::size_t i = 0; i < kMaxPlayers; ++i)
+            if (m_lobby.slots[i].nKind == NET_SLOT_PERSON &&
+                m_lobby.slots[i].nMachine == machine.nId)
+                m_nHandovers = static_cast<std::uint8_t>(m_nHandovers | 1U << i);
         machine.inputs.clear();
         machine.hashes.clear();
         NetMessage dropped;
@@ -421,15 +536,38 @@ void CNetHostGame::Drop(Machine& machine, const std::string& why)
 void CNetHostGame::Prune()
 {
     // Machines gone, and not in the game as players, leave the list; a
-    // joining machine gets as long to say hello as a silent one is given.
+    // joining machine has a short while to say hello; a refusal that waited
+    // goes out.
     const std::uint32_t now = NetNowMs();
-    for (Machine& machine : m_machines)
+    const auto helloDeadline =
+        std::min(kHelloDeadlineMs, static_cast<std::uint32_t>(std::max(m_options.nDropAfterMs, 0)));
+    for (Machine& machine : m_machines) {
         if (!machine.bWelcomed && !machine.bRefused && machine.pPeer &&
-            now - machine.nConnectedAt > static_cast<std::uint32_t>(m_options.nDropAfterMs))
+            now - machine.nConnectedAt > helloDeadline)
             Cut(machine, "said no hello");
+        if (!machine.strRefusal.empty() &&
+            static_cast<std::int32_t>(now - machine.nRefuseAt) >= 0) {
+            const std::string why = std::exchange(machine.strRefusal, {});
+            Refuse(machine, why);
+        }
+    }
     std::erase_if(m_machines, [this](const Machine& machine) {
         return !machine.pPeer && !(m_bInGame && machine.bPlaying);
     });
+}
+
+int CNetHostGame::FreeId() const
+{
+    for (int id = 1; id <= 0xFF; ++id) {
+        const bool held = std::any_of(m_machines.begin(), m_machines.end(),
+                                      [id](const Machine& machine) { return machine.nId == id; });
+        const bool inGame =
+            m_bInGame && std::any_of(m_lobby.slots.begin(), m_lobby.slots.end(),
+                                     [id](const NetSlot& slot) { return slot.nMachine == id; });
+        if (!held && !inGame)
+            return id;
+    }
+    return 0;
 }
 
 void CNetHostGame::RebuildLobby()
@@ -561,13 +699,17 @@ bool CNetHostGame::Start()
                 machine.bPlaying || (slot.nKind == NET_SLOT_PERSON && slot.nMachine == machine.nId);
         machine.bDropped = false;
         machine.nNextInput = 0;
-        machine.nLastInputAt = NetNowMs();
+        machine.bLate = false;
         machine.inputs.clear();
         machine.nLastHash = 0;
         machine.hashes.clear();
     }
     m_ownFrames.clear();
     m_nMerged = 0;
+    m_ownAt.clear();
+    m_bHolding = false;
+    m_bAtReach = false;
+    m_nHandovers = 0;
     m_bMerging = true;
     m_drops.clear();
     m_start = start;
@@ -579,6 +721,7 @@ bool CNetHostGame::Start()
 void CNetHostGame::SubmitFrame(std::uint32_t, std::vector<NetTurn> turns)
 {
     m_ownFrames.push_back(std::move(turns));
+    m_ownAt.push_back(NetNowMs());
     Merge();
 }
 
@@ -590,24 +733,51 @@ void CNetHostGame::Merge()
     message.eType = NetMsg::Frames;
     message.nGame = m_nGame;
     message.nTick = m_nMerged;
+    const std::uint32_t now = NetNowMs();
     while (!m_ownFrames.empty() && message.frames.size() < kMaxNetFramesPerMessage) {
+        // A machine behind the game holds the tick a while; past that its
+        // frames are merged as they come, into the tick being merged then.
         const bool ready = std::all_of(m_machines.begin(), m_machines.end(), [](const Machine& m) {
-            return !m.bPlaying || m.bDropped || !m.inputs.empty();
+            return !m.bPlaying || m.bDropped || m.bLate || !m.inputs.empty();
         });
-        if (!ready)
-            break;
+        if (!ready) {
+            if (!m_bHolding) {
+                m_bHolding = true;
+                m_nHeldSince = now;
+            }
+            if (!HoldIsOver(now))
+                break;
+            for (Machine& machine : m_machines)
+                if (machine.bPlaying && !machine.bDropped && machine.inputs.empty())
+                    machine.bLate = true;
+        }
+        m_bHolding = false;
+        m_bAtReach = false;
         NetFrame frame;
         frame.nClock = static_cast<std::int64_t>(m_display.Now());
         frame.nDelay = static_cast<std::uint8_t>(m_nDelay);
+        frame.nHandovers = std::exchange(m_nHandovers, std::uint8_t{0});
         frame.turns = std::move(m_ownFrames.front());
         m_ownFrames.pop_front();
         for (Machine& machine : m_machines) {
             if (!machine.bPlaying || machine.bDropped)
                 continue;
-            for (const NetTurn& turn : machine.inputs.front())
-                if (frame.turns.size() < kMaxNetTurnsPerFrame)
-                    frame.turns.push_back(turn);
-            machine.inputs.pop_front();
+            // On time: its frame for this tick; late: every frame in, up to
+            // this tick's.
+            const auto first =
+                machine.nNextInput - static_cast<std::uint32_t>(machine.inputs.size());
+            std::size_t take = 1;
+            if (machine.bLate)
+                take = first <= m_nMerged ? m_nMerged - first + 1 : 0;
+            take = std::min(take, machine.inputs.size());
+            for (std::size_t i = 0; i < take; ++i) {
+                for (const NetTurn& turn : machine.inputs.front())
+                    if (frame.turns.size() < kMaxNetTurnsPerFrame)
+                        frame.turns.push_back(turn);
+                machine.inputs.pop_front();
+            }
+            if (machine.bLate && machine.nNextInput > m_nMerged)
+                machine.bLate = false;
         }
         message.frames.push_back(std::move(frame));
         ++m_nMerged;
@@ -616,8 +786,30 @@ void CNetHostGame::Merge()
         return;
     Broadcast(message);
     m_lockstep.AddFrames(message.nTick, message.frames);
-    if (!message.frames.empty() && message.frames.size() == kMaxNetFramesPerMessage)
+    if (message.frames.size() == kMaxNetFramesPerMessage)
         Merge();
+}
+
+bool CNetHostGame::HoldIsOver(std::uint32_t now)
+{
+    // The host's own frames run ahead of the merge by the input delay and
+    // as far as its prediction went: with the tick shown last, its
+    // prediction is as far ahead as it goes, and so, a little later, is
+    // every other machine's.
+    // The next tick shown may wait one interval, no more.
+    const std::size_t reach = kMostPredictedTicks - 1 + static_cast<std::size_t>(m_nDelay);
+    if (m_ownFrames.size() < reach)
+        m_bAtReach = false;
+    else if (!m_bAtReach) {
+        m_bAtReach = true;
+        m_nAtReachSince = now;
+    }
+    int interval = m_options.settings.nSnakeSpeed;
+    if (m_lockstep.HasGame())
+        interval = m_lockstep.Session()->Game().m_nCurInterval;
+    return (m_bAtReach &&
+            now - m_nAtReachSince >= static_cast<std::uint32_t>(std::max(interval, 1))) ||
+           now - m_nHeldSince >= kMostHeldMs;
 }
 
 void CNetHostGame::SubmitHash(std::uint32_t tick, std::uint64_t hash)
@@ -689,16 +881,19 @@ int CNetHostGame::WantedDelay() const
 void CNetHostGame::Periodic()
 {
     const std::uint32_t now = NetNowMs();
+    // A machine whose turns are far behind the game (no turns at all, or a
+    // link that keeps up but brings a frame now and then) is dropped: how
+    // far is the time since this machine gave its frame for the oldest
+    // tick that machine owes one for.
+    if (m_bMerging)
+        for (Machine& machine : m_machines)
+            if (machine.bPlaying && !machine.bDropped && machine.nNextInput < m_ownAt.size() &&
+                now - m_ownAt[machine.nNextInput] >
+                    static_cast<std::uint32_t>(std::max(m_options.nDropBehindMs, 0)))
+                Cut(machine, "fell too far behind the game");
     if (now - m_nLastPeriodic < kPingEveryMs)
         return;
     m_nLastPeriodic = now;
-    // A machine that keeps its link up but sends no turns holds everyone
-    // up: after the silence limit it is dropped as a silent one is.
-    if (m_bMerging)
-        for (Machine& machine : m_machines)
-            if (machine.bPlaying && !machine.bDropped && machine.pPeer && machine.inputs.empty() &&
-                now - machine.nLastInputAt > static_cast<std::uint32_t>(m_options.nDropAfterMs))
-                Cut(machine, "sent no turns for too long");
     NetMessage ping;
     ping.eType = NetMsg::Ping;
     ping.nTick = now;
@@ -735,7 +930,7 @@ NetLink CNetHostGame::SlotLink(int slot) const
         if (machine.nId == s.nMachine) {
             if (machine.bDropped || !machine.pPeer)
                 return NetLink::Dropped;
-            if (IsStalled() && machine.nNextInput <= m_nMerged)
+            if (machine.bLate || (IsStalled() && machine.nNextInput <= m_nMerged))
                 return NetLink::Waiting;
             return NetLink::Good;
         }

@@ -18,6 +18,7 @@ public:
         U8(length);
         m_out.append(text, 0, length);
     }
+    std::size_t Size() const { return m_out.size(); }
     std::string Take() { return std::move(m_out); }
 
 private:
@@ -176,7 +177,7 @@ std::string EncodeNetMessage(const NetMessage& m)
         for (const NetFrame& frame : m.frames) {
             out.I64(frame.nClock);
             out.U8(frame.nDelay);
-            out.U8(frame.bStop ? 1 : 0);
+            out.U8((frame.bStop ? 1U : 0U) | static_cast<unsigned>(frame.nHandovers << 1));
             PutTurns(out, frame.turns);
         }
         break;
@@ -201,7 +202,10 @@ std::string EncodeNetMessage(const NetMessage& m)
         break;
     case NetMsg::Ping:
     case NetMsg::Pong: out.U32(m.nTick); break;
-    case NetMsg::Query: break;
+    case NetMsg::Query:
+        while (out.Size() < kNetQueryBytes)
+            out.U8(0);
+        break;
     case NetMsg::Answer:
         out.Text(m.strName, kMaxNetNameBytes);
         out.U8(m.nMachines);
@@ -276,7 +280,9 @@ NetParse ParseNetMessage(std::string_view bytes, NetMessage& m)
             NetFrame frame;
             frame.nClock = static_cast<std::int64_t>(in.Get(8));
             frame.nDelay = in.U8(1, kMaxNetDelay);
-            frame.bStop = in.Flag();
+            const std::uint8_t flags = in.U8(0, (1U << (kMaxNetPlayers + 1)) - 1);
+            frame.bStop = (flags & 1U) != 0;
+            frame.nHandovers = static_cast<std::uint8_t>(flags >> 1);
             frame.turns = GetTurns(in, kMaxNetTurnsPerFrame);
             m.frames.push_back(std::move(frame));
         }
@@ -303,7 +309,11 @@ NetParse ParseNetMessage(std::string_view bytes, NetMessage& m)
         break;
     case NetMsg::Ping:
     case NetMsg::Pong: m.nTick = static_cast<std::uint32_t>(in.Get(4)); break;
-    case NetMsg::Query: break;
+    case NetMsg::Query:
+        // Its padding, of zeros.
+        for (std::size_t i = 4; i < kNetQueryBytes && in.Ok(); ++i)
+            in.U8(0, 0);
+        break;
     case NetMsg::Answer: {
         m.strName = in.Text(kMaxNetNameBytes);
         m.nMachines = in.U8(1, kMaxNetMachines);

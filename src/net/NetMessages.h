@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-constexpr int kNetProtocolVersion = 1;
+constexpr int kNetProtocolVersion = 2;
 constexpr std::size_t kMaxNetNameBytes = 32;
 constexpr std::size_t kMaxNetPasswordBytes = 64;
 constexpr std::size_t kMaxNetTextBytes = 200;
@@ -29,6 +29,9 @@ constexpr int kMaxNetDelay = 30;
 // A state hash is exchanged after every tick count that is a multiple of this.
 constexpr std::uint32_t kNetHashEvery = 8;
 constexpr int kMaxNetPlayers = 4;
+// A discovery query is padded with zeros to this size (and has no other):
+// an answer is never larger than the query that asked for it.
+constexpr std::size_t kNetQueryBytes = 64;
 
 enum class NetMsg : std::uint8_t {
     Hello = 1,    // joining machine -> host: who, how many persons, the password
@@ -43,7 +46,7 @@ enum class NetMsg : std::uint8_t {
     Desync = 10,  // both ways: the hashes differ; the game ends
     Ping = 11,    // host -> machine: a time stamp to echo, for the round trip
     Pong = 12,    // machine -> host: the stamp echoed
-    Query = 20,   // discovery: is a game here?
+    Query = 20,   // discovery: is a game here? (padded with zeros to kNetQueryBytes)
     Answer = 21,  // discovery: the host's answer
 };
 
@@ -54,11 +57,14 @@ struct NetTurn {
 };
 
 // One tick's inputs, as the host merged them: the clock for the tick, the
-// input delay from it on, a stop before it, the turns in their order.
+// input delay from it on, a stop before it, the slots whose persons' snakes
+// the computer plays from it on (bit slot - 1; their machine was dropped),
+// the turns in their order.
 struct NetFrame {
     std::int64_t nClock = 0;
     std::uint8_t nDelay = 1;
     bool bStop = false;
+    std::uint8_t nHandovers = 0;
     std::vector<NetTurn> turns;
     bool operator==(const NetFrame&) const = default;
 };

@@ -120,7 +120,7 @@ bool CPrediction::Run(const CLockstep& agreed, const std::vector<NetTurn>& own)
         const NetFrame& frame = frames[m_nNext];
         if (frame.bStop)
             return false;
-        Tick(frame.turns, frame.nClock, frame.turns);
+        Tick(frame.turns, frame.nClock, frame.turns, frame.nHandovers);
     } else {
         // The clock reads as the host's last reading; the others' persons
         // turn only to save their snakes.
@@ -144,10 +144,9 @@ bool CPrediction::WouldEnd(const std::vector<NetTurn>& turns, std::int64_t clock
 }
 
 void CPrediction::Tick(const std::vector<NetTurn>& turns, std::int64_t clock,
-                       const std::vector<NetTurn>& own)
+                       const std::vector<NetTurn>& own, std::uint8_t handovers)
 {
-    for (const NetTurn& turn : turns)
-        m_pSession->Apply({GameInput::Kind::Turn, 0, turn.nSlot, turn.nDirection});
+    CLockstep::ApplyFrame(*m_pSession, {0, 1, false, handovers, turns});
     m_nClock = clock;
     m_pSession->Tick();
     m_predicted.push_back({own, clock, m_pSession->StateHash()});
@@ -172,8 +171,9 @@ std::vector<NetTurn> CPrediction::Guess(const std::vector<NetTurn>& own)
         int x = 0;
         int y = 0;
         CBoardCell head;
+        // A snake handed over to the computer rule steers itself.
         if (!m_others[static_cast<std::size_t>(slot - 1)] || snake.playerInfo.alive != 1 ||
-            !snake.GetHead(x, y, head))
+            snake.playerInfo.playerType != PersonPlayer || !snake.GetHead(x, y, head))
             continue;
         const int heading = snake.playerInfo.direction;
         if (freeRun(x, y, heading) > 0)

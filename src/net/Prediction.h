@@ -70,9 +70,10 @@ private:
     };
     class CQuietHost;
 
-    // Runs a tick with `turns`, `own` of them this machine's.
+    // Runs a tick with `turns`, `own` of them this machine's, after the
+    // `handovers` of the agreed frame (NetFrame).
     void Tick(const std::vector<NetTurn>& turns, std::int64_t clock,
-              const std::vector<NetTurn>& own);
+              const std::vector<NetTurn>& own, std::uint8_t handovers = 0);
     // `own` and the turns guessed for the others' persons.
     std::vector<NetTurn> Guess(const std::vector<NetTurn>& own);
     // Whether the tick would end the game shown, tried on a copy.

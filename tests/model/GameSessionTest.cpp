@@ -264,6 +264,61 @@ TEST(GameSessionTest, ACopiedGamePlaysOnAsTheOriginalDoesAndKeepsItsNames)
     EXPECT_EQ(WriteReplay(copied), WriteReplay(recorded));
 }
 
+// --- a person handed over to the computer -----------------------------------------
+
+// Player 1 a computer, player 2 a person who never turns: straight into a
+// wall, which ends the game, unless the computer plays it from `handoverAt`.
+void PlayWithHandover(SessionGame& played, int handoverAt, int ticks)
+{
+    SetUpGame(played.session.Game(), GameCase{"", 2, {C, P, C, C}, 1, 400, 0, 0, false, 0, 0});
+    played.session.Apply({GameInput::Kind::Start});
+    for (int tick = 0; tick < ticks && played.session.Game().m_bRunning; ++tick) {
+        if (tick == handoverAt) {
+            played.session.Apply({GameInput::Kind::Handover, 0, 2});
+            // Twice, or of a computer, or of no player: nothing more.
+            played.session.Apply({GameInput::Kind::Handover, 0, 2});
+            played.session.Apply({GameInput::Kind::Handover, 0, 1});
+            played.session.Apply({GameInput::Kind::Handover, 0, 3});
+        }
+        played.session.Tick();
+    }
+}
+
+TEST(GameSessionTest, AHandedOverPersonIsPlayedByTheComputerAndItsCrashEndsNothing)
+{
+    SessionGame alone;
+    PlayWithHandover(alone, -1, kMaxTicks);
+    ASSERT_FALSE(alone.session.Game().m_bRunning);
+    const std::uint32_t crash = alone.session.TickCount();
+
+    ASSERT_GT(crash, 2U);
+    const auto handoverAt = static_cast<int>(crash / 2);
+    SessionGame handed;
+    PlayWithHandover(handed, handoverAt, static_cast<int>(crash) + 200);
+    CGamePlay& game = handed.session.Game();
+    EXPECT_TRUE(game.m_bRunning) << "the snake steered, or went out as a computer does";
+    EXPECT_EQ(game.Snake(2).playerInfo.playerType, ComputerPlayer);
+    EXPECT_EQ(handed.session.StartTypes()[1], PersonPlayer);
+    const std::vector<GameInput>& inputs = handed.session.Inputs();
+    ASSERT_EQ(inputs.size(), 2U);
+    EXPECT_EQ(inputs[1],
+              (GameInput{GameInput::Kind::Handover, static_cast<std::uint32_t>(handoverAt), 2, 0}));
+
+    // Its replay, written and read back, is the same game: a person at the
+    // start, the computer from the handover on.
+    handed.session.Apply({GameInput::Kind::Stop});
+    const Replay recorded = RecordReplay(handed.session, {});
+    EXPECT_EQ(recorded.types[1], PersonPlayer);
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(ReadReplay(WriteReplay(recorded), read, error)) << error;
+    EXPECT_EQ(read.inputs, recorded.inputs);
+    ReplayResult result;
+    ASSERT_TRUE(RunReplay(read, result, error)) << error;
+    EXPECT_EQ(result.nTicks, handed.session.TickCount());
+    EXPECT_EQ(result.nHash, handed.session.StateHash());
+}
+
 // --- broken replays -------------------------------------------------------------
 
 std::string ValidReplayBytes()
@@ -315,7 +370,11 @@ TEST(ReplayReaderTest, BrokenFilesAreRefusedWithAReason)
         {"an input after the last tick", with({10, 0, 1, 11, 1}), "inputs are out of range"},
         {"a turn of player 3 of 2", with({10, 0, 2, 0, 1, 0, 2 << 3}), "inputs are out of range"},
         {"a pause with a player", with({10, 0, 2, 0, 1, 0, 3 | 1 << 3}), "inputs are out of range"},
-        {"a sixth kind of input", with({10, 0, 2, 0, 1, 0, 5}), "inputs are out of range"},
+        {"a seventh kind of input", with({10, 0, 2, 0, 1, 0, 6}), "inputs are out of range"},
+        {"a handover of player 3 of 2", with({10, 0, 2, 0, 1, 0, 5 | 2 << 3}),
+         "inputs are out of range"},
+        {"a handover with a direction", with({10, 0, 2, 0, 1, 0, 5 | 1 << 5}),
+         "inputs are out of range"},
         {"a code over 127", with({10, 0, 2, 0, 1, 0, 0x80, 1}), "inputs are out of range"},
         {"a varint that never ends", Header(1, std::vector<std::uint8_t>(20, 0xFF)), "range"},
         {"a clock beyond any year",

@@ -7,6 +7,7 @@
 // changed game is caught by the hashes; a host answers a discovery query.
 #include "EnetLink.h"
 #include "NetRig.h"
+#include "RawPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -241,11 +242,14 @@ TEST(NetLobbyTest, AnIPv6AddressIsRefusedWithAReasonBeforeAnythingIsSent)
 
 // ---- drops ----
 
-TEST(NetDropTest, AMachineThatVanishesIsDroppedAndItsSnakesGoStraight)
+TEST(NetDropTest, AMachineThatVanishesIsDroppedAndTheComputerPlaysItsSnakes)
 {
     CNetRig rig(Clean(), kIntervalMs);
     NetHostOptions options = HostOptions(1, 3, false);
     options.nDropAfterMs = 600;
+    // Its snake goes straight until it is dropped: soon enough that it
+    // does not reach the wall first.
+    options.nDropBehindMs = 150;
     rig.Host(options);
     rig.Join(JoinOptions(1, "stays"));
     RigMachine& leaving = rig.Join(JoinOptions(1, "vanishes"));
@@ -273,67 +277,20 @@ TEST(NetDropTest, AMachineThatVanishesIsDroppedAndItsSnakesGoStraight)
     ExpectSameHashes(rig);
     EXPECT_EQ(host.pGame->SlotLink(vanishedSlot), NetLink::Dropped);
     EXPECT_EQ(stays.pGame->SlotLink(vanishedSlot), NetLink::Dropped);
-    for (const GameInput& input : host.pGame->RecordedReplay().inputs)
+    int handovers = 0;
+    for (const GameInput& input : host.pGame->RecordedReplay().inputs) {
         if (input.eKind == GameInput::Kind::Turn && input.nPlayer == vanishedSlot) {
             EXPECT_LT(input.nTick, from);
         }
-}
-
-// A machine of its own making that speaks ENet to the host directly.
-class CRawPeer {
-public:
-    explicit CRawPeer(int port)
-    {
-        EnsureEnet();
-        m_pHost = enet_host_create(nullptr, 1, 1, 0, 0);
-        ENetAddress address{};
-        enet_address_set_host_ip(&address, "127.0.0.1");
-        address.port = static_cast<enet_uint16>(port);
-        m_pPeer = enet_host_connect(m_pHost, &address, 1, 0);
-    }
-    ~CRawPeer() { enet_host_destroy(m_pHost); }
-    CRawPeer(const CRawPeer&) = delete;
-    CRawPeer& operator=(const CRawPeer&) = delete;
-
-    void Service()
-    {
-        ENetEvent event;
-        while (enet_host_service(m_pHost, &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT)
-                bConnected = true;
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT)
-                bCut = true;
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                NetMessage message;
-                if (ParseNetMessage({reinterpret_cast<const char*>(event.packet->data),
-                                     event.packet->dataLength},
-                                    message) == NetParse::Ok)
-                    received.push_back(message);
-                enet_packet_destroy(event.packet);
-            }
+        if (input.eKind == GameInput::Kind::Handover) {
+            EXPECT_EQ(input, (GameInput{GameInput::Kind::Handover, from, vanishedSlot, 0}));
+            ++handovers;
         }
     }
-    void Send(const std::string& bytes)
-    {
-        ENetPacket* packet =
-            enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        enet_peer_send(m_pPeer, 0, packet);
-        enet_host_flush(m_pHost);
-    }
-    bool Got(NetMsg type) const
-    {
-        return std::any_of(received.begin(), received.end(),
-                           [type](const NetMessage& m) { return m.eType == type; });
-    }
-
-    bool bConnected = false;
-    bool bCut = false;
-    std::vector<NetMessage> received;
-
-private:
-    ENetHost* m_pHost = nullptr;
-    ENetPeer* m_pPeer = nullptr;
-};
+    EXPECT_EQ(handovers, 1);
+    EXPECT_EQ(stays.pGame->AgreedSession()->Game().Snake(vanishedSlot).playerInfo.playerType,
+              ComputerPlayer);
+}
 
 // The bytes of a message of `type` for `game` and `tick`, with `turns`, or
 // one empty frame for frames.
@@ -385,6 +342,9 @@ TEST(NetHostileTest, APeerThatBreaksTheProtocolIsDroppedAndTheOthersPlayOn)
         CNetRig rig(Clean(), kIntervalMs);
         NetHostOptions options = HostOptions(1, 3, false);
         options.nDropAfterMs = 800;
+        // Behind the game by this much, it is dropped before its snake,
+        // going straight, reaches the wall.
+        options.nDropBehindMs = 150;
         RigMachine& host = rig.Host(options);
         RigMachine& guest = rig.JoinDirect(JoinOptions(1));
         ASSERT_TRUE(rig.WaitForLobby());

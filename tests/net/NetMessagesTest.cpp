@@ -40,7 +40,7 @@ NetMessage Filled(NetMsg type)
     case NetMsg::Frames:
         m.nGame = 1;
         m.nTick = 1000;
-        m.frames = {{1234, 3, false, {{1, 2}, {4, 0}}}, {1235, 4, true, {}}};
+        m.frames = {{1234, 3, false, 0b1010, {{1, 2}, {4, 0}}}, {1235, 4, true, 0, {}}};
         break;
     case NetMsg::Input:
         m.nTick = 12;
@@ -112,12 +112,13 @@ TEST(NetMessagesTest, FieldsOutOfRangeAreMalformed)
         {"start: no input delay", NetMsg::Start, 26, 0},
         {"frames: none", NetMsg::Frames, 9, 0},
         {"frames: delay past the limit", NetMsg::Frames, 19, static_cast<char>(kMaxNetDelay + 1)},
-        {"frames: a stop flag 2", NetMsg::Frames, 20, 2},
+        {"frames: a handover of slot 5", NetMsg::Frames, 20, 1 << 5},
         {"frames: slot 5", NetMsg::Frames, 22, 5},
         {"input: direction 4", NetMsg::Input, 11, 4},
         {"input: slot 0", NetMsg::Input, 10, 0},
         {"input: more turns than allowed", NetMsg::Input, 9,
          static_cast<char>(kMaxNetTurnsPerInput + 1)},
+        {"query: padding not zero", NetMsg::Query, 40, 1},
         {"an unknown type", NetMsg::Ping, 3, 13},
     };
     for (const Case& c : cases) {

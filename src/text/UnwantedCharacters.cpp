@@ -1,6 +1,6 @@
 #include "UnwantedCharacters.h"
 
-#include "TextDecoding.h"
+#include "Utf8.h"
 
 #include <cstddef>
 
