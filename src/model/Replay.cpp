@@ -113,9 +113,16 @@ Replay ShortestReplay(const Replay& replay)
 {
     ReplayResult result;
     std::string error;
-    if (RunReplay(replay, result, error) && result.nIdleInputs != 0)
-        return WithoutIdleInputs(replay, result);
-    return replay;
+    if (!RunReplay(replay, result, error) || result.nIdleInputs == 0)
+        return replay;
+    // The shorter replay must play the very same game; should it not, the
+    // replay is kept as it was recorded.
+    Replay shorter = WithoutIdleInputs(replay, result);
+    ReplayResult check;
+    if (!RunReplay(shorter, check, error) || check.nHash != result.nHash ||
+        check.scores != result.scores || check.nTicks != result.nTicks)
+        return replay;
+    return shorter;
 }
 
 Replay WithoutIdleInputs(const Replay& replay, const ReplayResult& result)

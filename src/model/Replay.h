@@ -58,7 +58,8 @@ Replay RecordReplay(CGameSession& session, const std::array<int, kMaxPlayers>& s
 
 // The replay in its shortest form, as the table takes it: without the
 // inputs that change nothing (see ReplayResult). It plays the same game,
-// tick for tick; only the pauses are gone.
+// tick for tick (checked: a replay that would not is kept whole); only the
+// pauses are gone.
 Replay ShortestReplay(const Replay& replay);
 
 // Always writes the newest version, every number in its shortest form.
