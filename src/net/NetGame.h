@@ -160,6 +160,9 @@ public:
     virtual bool TakeRedraw() = 0;
     // The times the game shown was set back, for the benchmark.
     virtual std::uint32_t Rollbacks() const = 0;
+    // The turns the host merged into a later tick than the one they were
+    // sent for (their machine had fallen behind the game); 0 elsewhere.
+    virtual std::uint32_t LateTurns() const { return 0; }
     virtual NetLink SlotLink(int slot) const = 0;
 
     // The game so far as a replay; the same bytes on every machine.

@@ -771,9 +771,13 @@ void CNetHostGame::Merge()
                 take = first <= m_nMerged ? m_nMerged - first + 1 : 0;
             take = std::min(take, machine.inputs.size());
             for (std::size_t i = 0; i < take; ++i) {
-                for (const NetTurn& turn : machine.inputs.front())
-                    if (frame.turns.size() < kMaxNetTurnsPerFrame)
+                const bool bLateFrame = first + i < m_nMerged;
+                for (const NetTurn& turn : machine.inputs.front()) {
+                    if (frame.turns.size() < kMaxNetTurnsPerFrame) {
                         frame.turns.push_back(turn);
+                        m_nLateTurns += bLateFrame ? 1U : 0U;
+                    }
+                }
                 machine.inputs.pop_front();
             }
             if (machine.bLate && machine.nNextInput > m_nMerged)

@@ -39,6 +39,7 @@ public:
     bool Start() override;
     NetLink SlotLink(int slot) const override;
     int Advance(int maxTicks) override;
+    std::uint32_t LateTurns() const override { return m_nLateTurns; }
     void Leave() override;
     int Port() const override;
 
@@ -143,6 +144,7 @@ private:
     std::uint32_t m_nHeldSince = 0;
     bool m_bAtReach = false;  // the host's prediction went as far as it goes
     std::uint32_t m_nAtReachSince = 0;
+    std::uint32_t m_nLateTurns = 0;
     std::uint8_t m_nHandovers = 0;  // for the next tick merged: slots the computer plays
     bool m_bMerging = false;
     int m_nDelay = 1;

@@ -93,10 +93,13 @@ TEST_P(NetLinkTest, EveryMachinePlaysTheSameGame)
                                        NetEventKind::HostGone, NetEventKind::Refused})
             EXPECT_FALSE(machine->Saw(bad)) << static_cast<int>(bad);
     }
-    // Every person's turn shows on the next tick.
+    // Every person's turn shows on the next tick, but for those the host
+    // had to merge late, their machine having fallen behind the game.
+    std::uint32_t nSlow = 0;
     for (const auto& machine : rig.machines)
         for (const std::uint32_t ticks : machine->TurnsToScreen())
-            EXPECT_EQ(ticks, 1U);
+            nSlow += ticks != 1U ? 1U : 0U;
+    EXPECT_LE(nSlow, host.pGame->LateTurns());
     // The persons turned, and the host's clock reached every game.
     EXPECT_GT(
         std::count_if(recorded.inputs.begin(), recorded.inputs.end(),
