@@ -55,7 +55,9 @@ public:
     {
         ENetPacket* packet =
             enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        enet_peer_send(m_pPeer, 0, packet);
+        // A peer the host has cut takes no more: the packet stays ours.
+        if (packet != nullptr && enet_peer_send(m_pPeer, 0, packet) != 0)
+            enet_packet_destroy(packet);
         enet_host_flush(m_pHost);
     }
     bool Got(NetMsg type) const

@@ -118,9 +118,12 @@ TEST(ConnectionLimitTest, TricklersFromManyAddressesLeaveTheTableServedAndAreCut
               << " ms; server peak memory " << hwm / 1024 << " MiB\n";
     EXPECT_EQ(page.nStatus, 200);
     EXPECT_LT(seconds, 1.0);
-    // Some 500 upload bodies of 200 KiB would be 100 MiB.
+    // Some 500 upload bodies of 200 KiB would be 100 MiB. AddressSanitizer
+    // keeps freed memory in quarantine, so its peak says nothing of this.
     EXPECT_GT(hwm, 0);
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(hwm, 48 * 1024);
+#endif
 
     // Headers are due after 2 s; a body must keep coming in every 2 s, so
     // one that stalls is cut within 4 s.
