@@ -13,9 +13,11 @@
 #     highlights the last entry (rank 100,000);
 #  4. verified entries: what checking a replay costs (verify_bench: per
 #     tick, and for a game of ten minutes at the default speed), and
-#     submissions per second with verification on (each entry's submission
-#     followed by the upload of its game's ten-minute replay) against off
-#     (the same submissions alone), on both backends.
+#     submissions per second with verification on (each entry's submission,
+#     under its game's name and score, followed by the upload of its own
+#     game's replay: distinct games of up to ten minutes that start now)
+#     against off (the same submissions alone), on both backends; answers
+#     other than a stored entry or "verified" are counted by status.
 # Prints requests/s and latency percentiles, then the figures side by side,
 # then the goals beside what this run measured; the script fails when one
 # is missed:
@@ -26,6 +28,7 @@
 #  - PostgreSQL: submissions with two processes at no less than 1.7 times
 #    one process's rate and 5,000/s; table pages with p99 at most 10 ms.
 #  - the deep rank right on both.
+#  - with verification on, every upload answered "verified" on both.
 # Also shown: 5,000 submissions/s and 10,000 table pages/s on SQLite. On
 # PostgreSQL the plain page comes from the server's memory as on SQLite,
 # while a highlight costs two round trips to the database, so its ratio is
@@ -42,7 +45,8 @@
 # 2, for SQLite), PG_SERVER_THREADS (default 2 as well: submissions wait
 # for the database on the store's own threads, only a highlighted table
 # page waits on an HTTP thread), TOPSCORE_BIN (default build/glidex-topscore),
-# VERIFY_BENCH (default build/bench/verify_bench).
+# VERIFY_BENCH (default build/bench/verify_bench), STEPS (the steps to run,
+# default "1 2 3 4"; the goals of steps left out are not checked).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -71,10 +75,12 @@ CONNECTIONS=${CONNECTIONS:-32}
 WRK_THREADS=${WRK_THREADS:-1}
 SERVER_THREADS=${SERVER_THREADS:-2}
 PG_SERVER_THREADS=${PG_SERVER_THREADS:-2}
+STEPS=${STEPS:-1 2 3 4}
+want() { [[ " $STEPS " == *" $1 "* ]]; }
 
 pg() { psql -X -q -v ON_ERROR_STOP=1 -At "$DB_URI" "$@"; }
 
-echo "glidex-topscore load test: ${DURATION}s per run, $CONNECTIONS connections, $(nproc) cores"
+echo "glidex-topscore load test: ${DURATION}s per run, $CONNECTIONS connections, $(nproc) cores, steps $STEPS"
 
 # run_wrk NAME URL [wrk options]: wrk's output in $WORK_DIR/NAME.txt.
 run_wrk() {
@@ -129,6 +135,7 @@ log_figures() {
         "$WORK_DIR/$1.log-end"
 }
 
+if want 1; then
 # 1. Submissions into an empty database, alone, then with table pages read
 # beside them (4 more connections), whose read transactions hold the log.
 start_server "$WORK_DIR/submit.db" --threads "$SERVER_THREADS"
@@ -155,7 +162,9 @@ wait "$LOG_WATCH_PID"
 echo "SQLite submissions with table pages beside: $(wrk_figures "$WORK_DIR/sqlite-submit-read.txt");" \
      "$(grep 'without the marker' "$WORK_DIR/sqlite-submit-read.txt"); $(log_figures sqlite-submit-read)"
 echo "SQLite table pages beside them: $(wrk_figures "$WORK_DIR/sqlite-submit-read-tables.txt")"
+fi
 
+if want 2; then
 # 2. Table pages with 100,000 entries.
 start_server "$WORK_DIR/tables.db" --threads "$SERVER_THREADS"
 fill_entries "$WORK_DIR/tables.db" 100000
@@ -171,7 +180,9 @@ run_wrk sqlite-scores "http://127.0.0.1:$PORT" -s "$here/topscore-scores.lua"
 echo "SQLite scores as JSON (100,000 entries, $json_size bytes for 100 entries; limits 10, 100, 5):" \
      "$(wrk_figures "$WORK_DIR/sqlite-scores.txt")"
 stop_server
+fi
 
+if want 3; then
 # 3. Rank 100,000 of 100,000: the plain page against the deepest highlight.
 start_server "$WORK_DIR/deep.db" --threads "$SERVER_THREADS"
 sqlite3 "$WORK_DIR/deep.db" <<SQL
@@ -194,6 +205,7 @@ echo "SQLite plain page of 100,000 entries: $(wrk_figures "$WORK_DIR/sqlite-plai
 echo "SQLite page highlighting rank ${rank:-?} of 100,000: $(wrk_figures "$WORK_DIR/sqlite-deep.txt")"
 deep_check SQLite sqlite-plain sqlite-deep "$rank" 0.33
 stop_server
+fi
 
 ##### PostgreSQL
 
@@ -201,7 +213,12 @@ if [[ $(pg -c "SELECT to_regclass('scores') IS NOT NULL") == t && $(pg -c "SELEC
     echo "the database at --db holds entries; give an empty one" >&2
     exit 1
 fi
-pg_empty() { pg -c "TRUNCATE scores, rank_counts, replays"; }
+# (The server makes the tables at its first start.)
+pg_empty() {
+    if [[ $(pg -c "SELECT to_regclass('scores') IS NOT NULL") == t ]]; then
+        pg -c "TRUNCATE scores, rank_counts, replays"
+    fi
+}
 
 # pg_fill COUNT PLAYGROUND_EXPR SCORE_EXPR DAYS: COUNT entries straight into
 # the database. The counting trigger is switched off for the bulk insert and
@@ -235,6 +252,7 @@ VACUUM ANALYZE rank_counts;
 SQL
 }
 
+if want 1; then
 # 1. Submissions: one server process, then two on the same database.
 start_server "$DB_URI" --threads "$PG_SERVER_THREADS"
 pg_empty
@@ -265,7 +283,9 @@ pg_submit2_rate=$(( $(rate pg-submit2a) + $(rate pg-submit2b) ))
 pg_submit2_p99="$(p99 pg-submit2a) / $(p99 pg-submit2b)"
 echo "PostgreSQL submissions, 2 processes: $pg_submit2_rate requests/s in all, p99 $pg_submit2_p99;" \
      "$(grep -h 'without the marker' "$WORK_DIR"/pg-submit2?.txt | tr '\n' ' ')$stored entries stored"
+fi
 
+if want 2; then
 # 2. Table pages with 100,000 entries.
 pg_empty
 pg_fill 100000 "i % 3" "floor(random() * 100000)::bigint" 400
@@ -279,7 +299,9 @@ run_wrk pg-scores "http://127.0.0.1:$PORT" -s "$here/topscore-scores.lua"
 echo "PostgreSQL scores as JSON (100,000 entries; limits 10, 100, 5):" \
      "$(wrk_figures "$WORK_DIR/pg-scores.txt")"
 stop_server
+fi
 
+if want 3; then
 # 3. Rank 100,000 of 100,000.
 pg_empty
 pg_fill 99999 "1" "1 + floor(random() * 100000)::bigint" 0
@@ -297,9 +319,12 @@ echo "PostgreSQL page highlighting rank ${rank:-?} of 100,000: $(wrk_figures "$W
 deep_check PostgreSQL pg-plain pg-deep "$rank"
 stop_server
 pg_empty
+fi
 
 ##### Verified entries
+##### Verified entries
 
+if want 4; then
 VERIFY_BENCH=${VERIFY_BENCH:-$(dirname "$TOPSCORE_BIN")/bench/verify_bench}
 "$VERIFY_BENCH" --benchmark_min_time=1 --benchmark_counters_tabular=true 2>/dev/null >"$WORK_DIR/check.txt"
 # Columns: name, time, unit, CPU, unit, iterations, bytes, per_tick, ticks.
@@ -309,15 +334,42 @@ awk '/^BM_CheckReplay/ {
         sub(/[num]$/, "", per); us = per * scale
         printf "replay check: %s ticks (%s bytes) in %s %s, %.2f us per tick; a ten-minute game at the default speed (1,500 ticks of 400 ms): %.1f ms\n", $9, $7, $2, $3, us, us * 1500 / 1000
     }' "$WORK_DIR/check.txt" | tee "$WORK_DIR/check.line"
-read -r REPLAY_SCORE REPLAY_PLAYERS REPLAY_PLAYGROUND < <("$VERIFY_BENCH" --write-replay "$WORK_DIR/game.glxr")
-export REPLAY_FILE=$WORK_DIR/game.glxr REPLAY_SCORE REPLAY_PLAYERS REPLAY_PLAYGROUND
-# verify_run NAME DB THREADS VERIFY: entries (and verified ones) per second.
+# Distinct games, one per entry (one game proves one entry): one writer per
+# core, each for 3 times DURATION of CPU time. Writing a game (playing it,
+# then making sure its shortest form plays the same) costs some 2.5 times
+# checking it, so they make more games than the server can check in DURATION
+# on the same cores; the wrk script counts the games it had to use again. They start now
+# and end when the person crashes, within ten minutes of play. Both backends
+# get the same games, each into an empty table.
+mkdir "$WORK_DIR/games"
+writers=()
+for ((w = 1; w <= $(nproc); w++)); do
+    "$VERIFY_BENCH" --write-games "$(awk -v d="$DURATION" 'BEGIN { print d * 3 }')" "$w" "$(nproc)" \
+        "$WORK_DIR/games" >"$WORK_DIR/games.$w" &
+    writers+=($!)
+done
+for pid in "${writers[@]}"; do wait "$pid"; done
+cat "$WORK_DIR"/games.[0-9]* >"$WORK_DIR/games.txt"
+awk '{ t += $6; if ($6 > most) most = $6 }
+     END { printf "games: %d distinct ones, %.0f ticks on average (%.0f%% of ten minutes at the default speed), %d at most\n", NR, t / NR, t / NR / 15, most }' \
+    "$WORK_DIR/games.txt" | tee "$WORK_DIR/games.line"
+# One connection per wrk thread: the script pairs an entry's answer with its
+# game by the one request in flight.
+export GAMES=$WORK_DIR/games.txt WRK_THREADS=$CONNECTIONS
+# verify_run NAME DB THREADS VERIFY: entries (and verified ones) per second,
+# and the answers other than an entry or "verified", by status.
 verify_run() {
-    start_server "$2" --threads "$3" --checks-per-address "$CONNECTIONS"
+    # Room for twice the connections' checks (the server's most is 64): a
+    # connection's next upload may come before its last check has let go.
+    start_server "$2" --threads "$3" --checks-per-address "$((CONNECTIONS * 2 > 64 ? 64 : CONNECTIONS * 2))"
     VERIFY=$4 run_wrk "$1" "http://127.0.0.1:$PORT" -s "$here/topscore-verify.lua"
     stop_server
-    awk -v d="$DURATION" '/entries stored/ { gsub(",", ""); printf "%.0f entries/s, %.0f verified/s (%s refused 429, %s failed)\n", $3 / d, $5 / d, $9, $12 }' \
-        "$WORK_DIR/$1.txt" | tee "$WORK_DIR/$1.rates"
+    awk -v d="$DURATION" -v v="$4" '/^entries stored:/ {
+            other = $0; sub(/.*other-answers: /, "", other)
+            printf "%.0f entries/s, %.0f verified/s (other answers: %s%s)\n", $3 / d, $5 / d, other, (v ? "; games used again: " $7 : "")
+            n = 0; while (match(other, / x[0-9]+/)) { n += substr(other, RSTART + 2, RLENGTH - 2); other = substr(other, RSTART + RLENGTH) }
+            print n >"/dev/stderr" }' \
+        "$WORK_DIR/$1.txt" 2>"$WORK_DIR/$1.refused" | tee "$WORK_DIR/$1.rates"
 }
 echo "SQLite, verification off: $(verify_run sqlite-verify-off "$WORK_DIR/verify-off.db" "$SERVER_THREADS" 0)"
 echo "SQLite, verification on:  $(verify_run sqlite-verify-on "$WORK_DIR/verify-on.db" "$SERVER_THREADS" 1)"
@@ -326,9 +378,11 @@ echo "PostgreSQL, verification off: $(verify_run pg-verify-off "$DB_URI" "$PG_SE
 pg_empty
 echo "PostgreSQL, verification on:  $(verify_run pg-verify-on "$DB_URI" "$PG_SERVER_THREADS" 1)"
 pg_empty
+fi
 
 echo
 echo "side by side (requests/s, p99)      SQLite            PostgreSQL"
+if want 1; then
 printf '%-36s %-17s %s\n' "submissions, 1 process" "$(rate sqlite-submit), $(p99 sqlite-submit)" \
     "$(rate pg-submit1), $(p99 pg-submit1)"
 printf '%-36s %-17s %s\n' "submissions, 2 processes" "-" "$pg_submit2_rate, $pg_submit2_p99"
@@ -337,16 +391,25 @@ printf '%-36s %-17s %s\n' "submissions with table pages beside" \
 printf '%-36s %-17s %s\n' "  SQLite log: end, most (MB)" \
     "$(awk '{ printf "%.1f", $1 / 1048576 }' "$WORK_DIR/sqlite-submit.log-end"), $(log_largest_mb sqlite-submit)" \
     "with readers: $(awk '{ printf "%.1f", $1 / 1048576 }' "$WORK_DIR/sqlite-submit-read.log-end"), $(log_largest_mb sqlite-submit-read)"
+fi
+if want 2; then
 printf '%-36s %-17s %s\n' "table pages, 100,000 entries" "$(rate sqlite-tables), $(p99 sqlite-tables)" \
     "$(rate pg-tables), $(p99 pg-tables)"
 printf '%-36s %-17s %s\n' "scores as JSON, 100,000 entries" "$(rate sqlite-scores), $(p99 sqlite-scores)" \
     "$(rate pg-scores), $(p99 pg-scores)"
+fi
+if want 3; then
 printf '%-36s %-17s %s\n' "plain page / rank 100,000 page" "$(rate sqlite-plain) / $(rate sqlite-deep)" \
     "$(rate pg-plain) / $(rate pg-deep)"
-cat "$WORK_DIR/check.line"
+fi
+if want 4; then
+cat "$WORK_DIR/check.line" "$WORK_DIR/games.line"
 echo "submissions with verification off / on (entries/s, verified/s):"
-printf '%-36s %-17s %s\n' "  off" "$(cat "$WORK_DIR/sqlite-verify-off.rates")" "$(cat "$WORK_DIR/pg-verify-off.rates")"
-printf '%-36s %-17s %s\n' "  on" "$(cat "$WORK_DIR/sqlite-verify-on.rates")" "$(cat "$WORK_DIR/pg-verify-on.rates")"
+printf '%-36s %s\n' "  SQLite, off" "$(cat "$WORK_DIR/sqlite-verify-off.rates")"
+printf '%-36s %s\n' "  SQLite, on" "$(cat "$WORK_DIR/sqlite-verify-on.rates")"
+printf '%-36s %s\n' "  PostgreSQL, off" "$(cat "$WORK_DIR/pg-verify-off.rates")"
+printf '%-36s %s\n' "  PostgreSQL, on" "$(cat "$WORK_DIR/pg-verify-on.rates")"
+fi
 # goal WHAT MEASURED OP LIMIT SHOWN: one line of the goals; OP is >= or <=.
 goal() {
     local verdict=met
@@ -356,12 +419,15 @@ goal() {
     fi
     printf '%-44s %-26s %-12s %s\n' "$1" "$5" "$3 $4" "$verdict"
 }
-sqlite_share=$(awk -v s="$(rate sqlite-submit)" -v p="$(rate sqlite-plain)" 'BEGIN { printf "%.2f", s / p }')
-pg_scaling=$(awk -v two="$pg_submit2_rate" -v one="$(rate pg-submit1)" 'BEGIN { printf "%.2f", two / one }')
 echo
 printf '%-44s %-26s %-12s %s\n' "goal" "measured" "wanted" "verdict"
+if want 1 && want 3; then
+sqlite_share=$(awk -v s="$(rate sqlite-submit)" -v p="$(rate sqlite-plain)" 'BEGIN { printf "%.2f", s / p }')
 goal "SQLite submissions / plain page (req/s)" "$sqlite_share" ">=" 0.4 \
     "$sqlite_share ($(rate sqlite-submit) / $(rate sqlite-plain))"
+fi
+if want 1; then
+pg_scaling=$(awk -v two="$pg_submit2_rate" -v one="$(rate pg-submit1)" 'BEGIN { printf "%.2f", two / one }')
 goal "SQLite submissions p99 (ms)" "$(p99_ms sqlite-submit)" "<=" 10 "$(p99_ms sqlite-submit)"
 goal "SQLite log under submissions, most (MB)" "$(log_largest_mb sqlite-submit)" "<=" 128 \
     "$(log_largest_mb sqlite-submit) (with readers $(log_largest_mb sqlite-submit-read))"
@@ -370,6 +436,15 @@ goal "  with table pages read beside them" "$(log_largest_mb sqlite-submit-read)
 goal "PostgreSQL submissions, 2 / 1 processes" "$pg_scaling" ">=" 1.7 \
     "$pg_scaling ($pg_submit2_rate / $(rate pg-submit1))"
 goal "PostgreSQL submissions, 2 processes (req/s)" "$pg_submit2_rate" ">=" 5000 "$pg_submit2_rate"
+fi
+if want 2; then
 goal "PostgreSQL table pages p99 (ms)" "$(p99_ms pg-tables)" "<=" 10 \
     "$(p99_ms pg-tables) (SQLite $(p99_ms sqlite-tables))"
+fi
+if want 4; then
+goal "answers not an entry nor verified, SQLite" "$(cat "$WORK_DIR/sqlite-verify-on.refused")" "<=" 0 \
+    "$(cat "$WORK_DIR/sqlite-verify-on.refused")"
+goal "  on PostgreSQL" "$(cat "$WORK_DIR/pg-verify-on.refused")" "<=" 0 \
+    "$(cat "$WORK_DIR/pg-verify-on.refused")"
+fi
 [[ -z $failed ]]
