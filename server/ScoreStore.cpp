@@ -61,15 +61,16 @@ namespace {
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
 constexpr std::uint64_t kCheckpointAfterEntries = 2000;
 
-// A batch gathers the entries that come within this time of its first one,
-// or until it holds kMaxBatch; under load the entries that came while the
-// previous batch committed are older than that and go at once.
-constexpr auto kGatherTime = std::chrono::milliseconds(1);
-constexpr std::size_t kMaxBatch = 512;
-// It starts sooner when no entry came for this long: the players answered
-// by the previous batch have mostly sent their next entries by then, and
+// A batch gathers the entries that come within a millisecond of its first
+// one, or until it holds 512; under load the entries that came while the
+// previous batch committed are older than that and go at once. It starts
+// sooner when no entry came for 100 microseconds: the players answered by
+// the previous batch have mostly sent their next entries by then, and
 // waiting longer only leaves the writer idle.
-constexpr auto kQuietTime = std::chrono::microseconds(100);
+constexpr CBatchWriter::COptions kBatches{.nThreads = 1,
+                                          .nMaxBatch = 512,
+                                          .gatherTime = std::chrono::milliseconds(1),
+                                          .quietTime = std::chrono::microseconds(100)};
 
 // A restart of the log waits this long for readers still reading from it:
 // a table page reads for well under a millisecond.
@@ -101,7 +102,9 @@ CTableRow ReadRow(const CSqliteStatement& stmt)
 
 int CScoreStore::SchemaVersion() { return static_cast<int>(ScoreSql::kSchemaSteps.size()); }
 
-CScoreStore::CScoreStore(std::uint64_t nLogLimit) : m_nLogLimit(nLogLimit) {}
+CScoreStore::CScoreStore(std::uint64_t nLogLimit)
+    : m_batches(*this, kBatches), m_nLogLimit(nLogLimit)
+{}
 
 CScoreStore::~CScoreStore() { Close(); }
 
@@ -137,7 +140,7 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     if (!ReadRankLevels(strError))
         return false;
-    // The log restarts once it passes the limit (KeepLogBounded), and a
+    // The log restarts once it passes the limit (BetweenBatches), and a
     // restarted log is cut back to it on disk.
     const auto pageSize = static_cast<std::uint64_t>(
         std::max(512LL, std::stoll("0" + m_writer.QueryText("PRAGMA page_size"))));
@@ -176,58 +179,8 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     m_bStopCheckpoints = false;
     m_checkpointer = std::thread(&CScoreStore::RunCheckpoints, this, path);
-    {
-        std::lock_guard lock(m_queueLock);
-        m_bWriterStopped = false;
-    }
-    m_writerThread = std::thread(&CScoreStore::RunWriter, this);
+    m_batches.Start();
     return true;
-}
-
-void CScoreStore::RunWriter()
-{
-    std::vector<CPendingEntry> batch;
-    std::unique_lock lock(m_queueLock);
-    for (;;) {
-        m_queueWake.wait(lock,
-                         [this] { return m_bWriterStopped || !m_queue.empty() || m_bLogWritten; });
-        if (m_queue.empty() && std::exchange(m_bLogWritten, false)) {
-            lock.unlock();
-            KeepLogBounded();
-            lock.lock();
-            continue;
-        }
-        if (m_queue.empty())
-            return;  // stopped, and every queued entry is answered
-        while (!m_bWriterStopped && m_queue.size() < kMaxBatch) {
-            const auto start =
-                std::min(m_tOldestQueued + kGatherTime, m_tNewestQueued + kQuietTime);
-            if (std::chrono::steady_clock::now() >= start)
-                break;
-            m_queueWake.wait_until(lock, start);
-        }
-        while (!m_queue.empty() && batch.size() < kMaxBatch) {
-            batch.push_back(std::move(m_queue.front()));
-            m_queue.pop_front();
-        }
-        m_tOldestQueued = std::chrono::steady_clock::now();
-        lock.unlock();
-        CommitBatch(batch);
-        batch.clear();
-        KeepLogBounded();
-        lock.lock();
-    }
-}
-
-void CScoreStore::StopWriter()
-{
-    {
-        std::lock_guard lock(m_queueLock);
-        m_bWriterStopped = true;
-    }
-    m_queueWake.notify_all();
-    if (m_writerThread.joinable())
-        m_writerThread.join();
 }
 
 int CScoreStore::OnLogCommitted(void* pStore, sqlite3* /*db*/, const char* /*dbName*/, int nFrames)
@@ -236,7 +189,7 @@ int CScoreStore::OnLogCommitted(void* pStore, sqlite3* /*db*/, const char* /*dbN
     return SQLITE_OK;
 }
 
-void CScoreStore::KeepLogBounded()
+void CScoreStore::BetweenBatches()
 {
     const int nFrames = m_nLogFrames.load(std::memory_order_relaxed);
     if (!m_bRestartReady.exchange(false, std::memory_order_acq_rel) &&
@@ -370,7 +323,7 @@ bool CScoreStore::ReadRankLevels(std::string& strError)
 void CScoreStore::Close()
 {
     // The queued entries are committed and answered first.
-    StopWriter();
+    m_batches.Stop();
     if (m_checkpointer.joinable()) {
         {
             std::lock_guard lock(m_checkpointLock);
@@ -410,25 +363,12 @@ bool CScoreStore::Add(const CScoreEntry& entry, std::time_t now, const std::stri
 void CScoreStore::AddLater(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
                            AddDone done)
 {
-    {
-        std::lock_guard lock(m_queueLock);
-        if (!m_bWriterStopped) {
-            m_tNewestQueued = std::chrono::steady_clock::now();
-            if (m_queue.empty())
-                m_tOldestQueued = m_tNewestQueued;
-            m_queue.push_back({entry, now, strToken, std::move(done)});
-            // The writer waits for the first entry, or for a full batch.
-            if (m_queue.size() == 1 || m_queue.size() == kMaxBatch)
-                m_queueWake.notify_one();
-            return;
-        }
-    }
-    done(false, 0);
+    m_batches.Add(entry, now, strToken, std::move(done));
 }
 
-void CScoreStore::CommitBatch(std::vector<CPendingEntry>& batch)
+void CScoreStore::CommitBatch(const std::vector<CPendingEntry>& batch,
+                              std::vector<std::optional<std::int64_t>>& ids)
 {
-    std::vector<std::optional<std::int64_t>> ids(batch.size());
     std::vector<bool> refused(batch.size(), false);
     {
         std::lock_guard lock(m_writeLock);
@@ -447,8 +387,6 @@ void CScoreStore::CommitBatch(std::vector<CPendingEntry>& batch)
         if ((before + nStored) / kCheckpointAfterEntries != before / kCheckpointAfterEntries)
             m_checkpointWake.notify_one();
     }
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        batch[i].done(ids[i].has_value(), ids[i].value_or(0));
 }
 
 CScoreStore::EBatchOutcome CScoreStore::StoreBatch(const std::vector<CPendingEntry>& batch,
@@ -661,11 +599,7 @@ bool CScoreStore::MarkVerified(std::int64_t nId, const CVerifiedReplay& replay,
         outcome = EMarkOutcome::Marked;
     }
     m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
-    {
-        std::lock_guard lock(m_queueLock);
-        m_bLogWritten = true;
-    }
-    m_queueWake.notify_one();
+    m_batches.Wake();
     return true;
 }
 

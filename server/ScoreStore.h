@@ -28,14 +28,13 @@
 #pragma once
 
 #include "BatchCounts.h"
+#include "BatchWriter.h"
 #include "ScoreStorage.h"
 #include "SqliteConnection.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <ctime>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,7 +42,7 @@
 #include <thread>
 #include <vector>
 
-class CScoreStore : public IScoreStore {
+class CScoreStore : public IScoreStore, private IBatchTarget {
 public:
     // The newest schema version this program knows.
     static int SchemaVersion();
@@ -108,13 +107,6 @@ private:
     struct CReader;
     class CReaderLease;
 
-    struct CPendingEntry {
-        CScoreEntry entry;
-        std::time_t now = 0;
-        std::string strToken;
-        AddDone done;
-    };
-
     enum class EBatchOutcome {
         Stored,   // every entry not refused
         Refused,  // none: one more entry is marked refused, to store the rest again
@@ -125,14 +117,14 @@ private:
     void ReleaseReader(std::unique_ptr<CReader> reader);
     bool MigrateSchema(std::string& strError);
     void RunCheckpoints(const std::string& path);
-    void RunWriter();
     // Between batches: restarts the log once it has passed the limit.
-    void KeepLogBounded();
+    void BetweenBatches() override;
     // SQLite's hook after each commit of the writer: the log's length.
     static int OnLogCommitted(void* pStore, sqlite3* db, const char* dbName, int nFrames);
     bool ReadRankLevels(std::string& strError);
-    // Stores the batch in one transaction and calls every entry's done.
-    void CommitBatch(std::vector<CPendingEntry>& batch);
+    // Stores the batch in one transaction.
+    void CommitBatch(const std::vector<CPendingEntry>& batch,
+                     std::vector<std::optional<std::int64_t>>& ids) override;
     // One attempt at the batch's transaction, without the entries marked
     // refused: the counts of its entries, then the entries; sets the ids of
     // the entries stored.
@@ -140,7 +132,6 @@ private:
                              std::vector<std::optional<std::int64_t>>& ids);
     // Stores one entry inside the open transaction.
     bool Insert(const CPendingEntry& pending, const CBatchCounts::CTies& ties, std::int64_t& nId);
-    void StopWriter();
 
     std::string m_strPath;
     std::mutex m_writeLock;
@@ -153,21 +144,9 @@ private:
     std::vector<std::unique_ptr<CReader>> m_idleReaders;
     std::atomic<std::uint64_t> m_nGeneration{0};
 
-    // Entries waiting for the writer thread, oldest first.
-    std::mutex m_queueLock;
-    std::condition_variable m_queueWake;
-    std::deque<CPendingEntry> m_queue;
-    // When the oldest queued entry came: its batch starts at most
-    // kGatherTime later.
-    std::chrono::steady_clock::time_point m_tOldestQueued;
-    // When the newest queued entry came: the batch starts kQuietTime later
-    // if no other comes meanwhile.
-    std::chrono::steady_clock::time_point m_tNewestQueued;
-    bool m_bWriterStopped = true;  // entries are refused at once
-    // A verification wrote to the log: the writer thread keeps it bounded
-    // as after a batch.
-    bool m_bLogWritten = false;
-    std::thread m_writerThread;
+    // Entries waiting for the writer thread, which commits them in batches
+    // and keeps the log bounded between them and after verifications.
+    CBatchWriter m_batches;
 
     // The log's limit in bytes and in pages, and its length in pages after
     // the writer's last commit.
