@@ -207,6 +207,7 @@ TEST(BatchWriterTest, SeveralWritersAnswerEveryEntryOnceFromManySenders)
         CBatchWriter writer(target, {.nThreads = 2, .nMaxBatch = kMaxBatch, .quietTime = 50us});
         writer.Start();
         std::vector<std::thread> senders;
+        senders.reserve(kSenders);
         for (int s = 0; s < kSenders; ++s)
             senders.emplace_back([&, s] {
                 for (int i = 0; i < kEach; ++i) {
