@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <future>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -56,11 +54,6 @@ private:
 
 namespace {
 
-// The log is copied into the database at most this long after a write, or
-// sooner once this many entries have come in.
-constexpr auto kCheckpointInterval = std::chrono::seconds(1);
-constexpr std::uint64_t kCheckpointAfterEntries = 2000;
-
 // A batch gathers the entries that come within a millisecond of its first
 // one, or until it holds 512; under load the entries that came while the
 // previous batch committed are older than that and go at once. It starts
@@ -71,18 +64,6 @@ constexpr CBatchWriter::COptions kBatches{.nThreads = 1,
                                           .nMaxBatch = 512,
                                           .gatherTime = std::chrono::milliseconds(1),
                                           .quietTime = std::chrono::microseconds(100)};
-
-// A restart of the log waits this long for readers still reading from it:
-// a table page reads for well under a millisecond.
-constexpr int kRestartWaitMs = 20;
-// Before the writer restarts the log, the checkpoint thread copies it in up
-// to this many passes, until the writer added at most kRestartLeftover
-// pages during the last one.
-constexpr int kCatchUpPasses = 6;
-constexpr int kRestartLeftover = 250;
-// A log frame: a page and its 24-byte header; the log starts with 32 bytes.
-constexpr std::uint64_t kFrameHeader = 24;
-constexpr std::uint64_t kLogHeader = 32;
 
 CTableRow ReadRow(const CSqliteStatement& stmt)
 {
@@ -103,7 +84,7 @@ CTableRow ReadRow(const CSqliteStatement& stmt)
 int CScoreStore::SchemaVersion() { return static_cast<int>(ScoreSql::kSchemaSteps.size()); }
 
 CScoreStore::CScoreStore(std::uint64_t nLogLimit)
-    : m_batches(*this, kBatches), m_nLogLimit(nLogLimit)
+    : m_batches(*this, kBatches), m_log(nLogLimit, m_nGeneration)
 {}
 
 CScoreStore::~CScoreStore() { Close(); }
@@ -121,7 +102,7 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
         strError = mode.empty() ? m_writer.LastError() : "cannot switch the database to WAL mode";
         return false;
     }
-    // Checkpoints run on their own thread (RunCheckpoints), not in the
+    // Checkpoints run on their own thread (CSqliteLog), not in the
     // commit of whichever request happens to fill the log.
     // The writer keeps the pages that entries change (index leaves and
     // count rows all over the file) in its own cache, up to 32 MiB.
@@ -140,25 +121,8 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     if (!ReadRankLevels(strError))
         return false;
-    // The log restarts once it passes the limit (BetweenBatches), and a
-    // restarted log is cut back to it on disk.
-    const auto pageSize = static_cast<std::uint64_t>(
-        std::max(512LL, std::stoll("0" + m_writer.QueryText("PRAGMA page_size"))));
-    m_nLogLimitFrames = static_cast<int>(std::clamp<std::uint64_t>(
-        (std::max(m_nLogLimit, kLogHeader) - kLogHeader) / (pageSize + kFrameHeader), 1,
-        std::numeric_limits<int>::max() / 2));
-    m_nCatchUpAtFrames = m_nLogLimitFrames;
-    m_nRestartAtFrames = 2 * m_nLogLimitFrames;
-    m_bCatchUpAsked = false;
-    m_bCatchUpWanted = false;
-    m_bRestartReady = false;
-    m_nLogFrames = 0;
-    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(m_nLogLimit);
-    if (m_writer.QueryText(sizeLimit.c_str()) != std::to_string(m_nLogLimit)) {
-        strError = m_writer.LastError();
+    if (!m_log.Attach(m_writer, m_writeLock, strError))
         return false;
-    }
-    sqlite3_wal_hook(m_writer.Get(), &CScoreStore::OnLogCommitted, this);
     if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert) ||
         !m_addToCount.Prepare(m_writer.Get(), ScoreSql::kAddToCount) ||
         !m_gameUsed.Prepare(m_writer.Get(), ScoreSql::kGameUsed) ||
@@ -177,99 +141,9 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
             return false;
         }
     }
-    m_bStopCheckpoints = false;
-    m_checkpointer = std::thread(&CScoreStore::RunCheckpoints, this, path);
+    m_log.Start(path);
     m_batches.Start();
     return true;
-}
-
-int CScoreStore::OnLogCommitted(void* pStore, sqlite3* /*db*/, const char* /*dbName*/, int nFrames)
-{
-    static_cast<CScoreStore*>(pStore)->m_nLogFrames.store(nFrames, std::memory_order_relaxed);
-    return SQLITE_OK;
-}
-
-void CScoreStore::BetweenBatches()
-{
-    const int nFrames = m_nLogFrames.load(std::memory_order_relaxed);
-    if (!m_bRestartReady.exchange(false, std::memory_order_acq_rel) &&
-        nFrames < m_nRestartAtFrames) {
-        if (nFrames >= m_nCatchUpAtFrames && !m_bCatchUpAsked) {
-            m_bCatchUpAsked = true;
-            {
-                std::lock_guard lock(m_checkpointLock);
-                m_bCatchUpWanted = true;
-            }
-            m_checkpointWake.notify_one();
-        }
-        return;
-    }
-    int rc;
-    {
-        std::lock_guard write(m_writeLock);
-        // Waits for the checkpoint thread's pass under way, if any.
-        std::lock_guard run(m_checkpointRunLock);
-        m_writer.SetBusyTimeout(kRestartWaitMs);
-        rc = sqlite3_wal_checkpoint_v2(m_writer.Get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
-                                       nullptr);
-        m_writer.SetBusyTimeout(CSqliteConnection::kBusyTimeoutMs);
-    }
-    m_bCatchUpAsked = false;
-    if (rc == SQLITE_OK) {
-        m_nCatchUpAtFrames = m_nLogLimitFrames;
-        m_nRestartAtFrames = 2 * m_nLogLimitFrames;
-    } else {
-        // Readers held the log: they are let be until it has grown by half
-        // the limit more.
-        m_nCatchUpAtFrames = nFrames + m_nLogLimitFrames / 2;
-        m_nRestartAtFrames = nFrames + m_nLogLimitFrames;
-    }
-}
-
-void CScoreStore::RunCheckpoints(const std::string& path)
-{
-    CSqliteConnection db;
-    std::string strError;
-    if (!db.Open(path, false, strError) || !db.Exec("PRAGMA synchronous=NORMAL", strError)) {
-        std::fprintf(stderr, "glidex-topscore: no checkpoint connection: %s\n", strError.c_str());
-        return;
-    }
-    // PASSIVE copies what no reader still needs and never blocks writers;
-    // what it leaves is taken by a later round. Returns the pages copied.
-    auto copy = [&db] {
-        int nLog = 0;
-        int nCopied = 0;
-        sqlite3_wal_checkpoint_v2(db.Get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &nLog, &nCopied);
-        return nCopied;
-    };
-    std::unique_lock lock(m_checkpointLock);
-    while (!m_bStopCheckpoints) {
-        m_checkpointWake.wait_for(lock, kCheckpointInterval, [this] {
-            return m_bStopCheckpoints || m_bCatchUpWanted ||
-                   Generation() >= m_nCheckpointed + kCheckpointAfterEntries;
-        });
-        const bool bCatchUp = std::exchange(m_bCatchUpWanted, false);
-        const std::uint64_t generation = Generation();
-        if (generation == m_nCheckpointed && !bCatchUp)
-            continue;
-        lock.unlock();
-        {
-            std::lock_guard run(m_checkpointRunLock);
-            int nCopied = copy();
-            // The log passed its limit: passes follow one another until
-            // what the writer added meanwhile is little, so that the
-            // writer's restart, which copies that, is short.
-            for (int pass = 1;
-                 bCatchUp && pass < kCatchUpPasses &&
-                 m_nLogFrames.load(std::memory_order_relaxed) - nCopied > kRestartLeftover;
-                 ++pass)
-                nCopied = copy();
-        }
-        if (bCatchUp)
-            m_bRestartReady.store(true, std::memory_order_release);
-        lock.lock();
-        m_nCheckpointed = generation;
-    }
 }
 
 bool CScoreStore::MigrateSchema(std::string& strError)
@@ -320,18 +194,13 @@ bool CScoreStore::ReadRankLevels(std::string& strError)
     return true;
 }
 
+void CScoreStore::BetweenBatches() { m_log.KeepBounded(); }
+
 void CScoreStore::Close()
 {
     // The queued entries are committed and answered first.
     m_batches.Stop();
-    if (m_checkpointer.joinable()) {
-        {
-            std::lock_guard lock(m_checkpointLock);
-            m_bStopCheckpoints = true;
-        }
-        m_checkpointWake.notify_all();
-        m_checkpointer.join();
-    }
+    m_log.Stop();
     {
         std::lock_guard lock(m_readersLock);
         m_idleReaders.clear();
@@ -384,8 +253,7 @@ void CScoreStore::CommitBatch(const std::vector<CPendingEntry>& batch,
         std::count_if(ids.begin(), ids.end(), [](const auto& id) { return id.has_value(); }));
     if (nStored != 0) {
         const std::uint64_t before = m_nGeneration.fetch_add(nStored, std::memory_order_acq_rel);
-        if ((before + nStored) / kCheckpointAfterEntries != before / kCheckpointAfterEntries)
-            m_checkpointWake.notify_one();
+        m_log.NoteStored(before, nStored);
     }
 }
 

@@ -10,19 +10,8 @@
 // changes added to once (BatchCounts.h), so anything else it ever writes to
 // scores must keep them too. Safe to call from any thread.
 //
-// The log is kept near a size limit. The checkpoint thread copies it into
-// the database without ever blocking a writer, but under steady writes it
-// never finds the whole log copied at once, and only then may SQLite start
-// the log over from its beginning: left to itself the log grows by every
-// batch, without end. So once the log passes the limit, the checkpoint
-// thread copies it in passes until the writer added little during the
-// last one, and then the writer thread, between two batches, copies that
-// rest itself and waits a moment for readers still reading from the log (a
-// RESTART checkpoint); its next batch writes the log from the beginning
-// and cuts the file back to the limit (journal_size_limit). At twice the
-// limit the writer restarts the log without waiting for the checkpoint
-// thread. A reader that holds its snapshot longer keeps the log as it is:
-// the writer tries again once the log has grown by half the limit more.
+// The log is kept near a size limit (SqliteLog.h): the writer thread
+// restarts it between two batches once the checkpoint thread caught up.
 // Verifications write outside the batches; each wakes the writer thread,
 // which keeps the log bounded after them as after its batches.
 #pragma once
@@ -31,15 +20,14 @@
 #include "BatchWriter.h"
 #include "ScoreStorage.h"
 #include "SqliteConnection.h"
+#include "SqliteLog.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CScoreStore : public IScoreStore, private IBatchTarget {
@@ -116,11 +104,8 @@ private:
     std::unique_ptr<CReader> AcquireReader();
     void ReleaseReader(std::unique_ptr<CReader> reader);
     bool MigrateSchema(std::string& strError);
-    void RunCheckpoints(const std::string& path);
     // Between batches: restarts the log once it has passed the limit.
     void BetweenBatches() override;
-    // SQLite's hook after each commit of the writer: the log's length.
-    static int OnLogCommitted(void* pStore, sqlite3* db, const char* dbName, int nFrames);
     bool ReadRankLevels(std::string& strError);
     // Stores the batch in one transaction.
     void CommitBatch(const std::vector<CPendingEntry>& batch,
@@ -147,30 +132,6 @@ private:
     // Entries waiting for the writer thread, which commits them in batches
     // and keeps the log bounded between them and after verifications.
     CBatchWriter m_batches;
-
-    // The log's limit in bytes and in pages, and its length in pages after
-    // the writer's last commit.
-    std::uint64_t m_nLogLimit;
-    int m_nLogLimitFrames = 0;
-    std::atomic<int> m_nLogFrames{0};
-    // The writer thread's: at which length it asks the checkpoint thread to
-    // catch up with the log (the limit, or more after a restart that
-    // readers held off), whether it asked, and at which length it restarts
-    // the log without waiting for that.
-    int m_nCatchUpAtFrames = 0;
-    bool m_bCatchUpAsked = false;
-    int m_nRestartAtFrames = 0;
-    // Set by the checkpoint thread once it caught up: the writer restarts
-    // the log between its next two batches.
-    std::atomic<bool> m_bRestartReady{false};
-
-    // Held by whoever checkpoints: SQLite lets one checkpoint run at a time
-    // and fails a second one at once.
-    std::mutex m_checkpointRunLock;
-    std::mutex m_checkpointLock;
-    std::condition_variable m_checkpointWake;
-    std::uint64_t m_nCheckpointed = 0;  // generation at the last checkpoint
-    bool m_bStopCheckpoints = false;
-    bool m_bCatchUpWanted = false;
-    std::thread m_checkpointer;
+    // The checkpoint thread and the log's limit.
+    CSqliteLog m_log;
 };
