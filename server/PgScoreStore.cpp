@@ -6,6 +6,7 @@
 #include "PgScoreSql.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -45,12 +46,11 @@ CTableRow ReadRow(const CPgResult& result, int row)
 
 std::string Num(std::int64_t n) { return std::to_string(n); }
 
-// Batches under way at once from one process: while one waits for its
+// Two batches under way at once from one process: while one waits for its
 // commit, the other takes what came meanwhile. More writers only cut the
-// queue into smaller batches, each waiting for a flush of its own.
-constexpr int kWriterThreads = 2;
-// A writer takes every queued entry, up to this many, into its batch.
-constexpr std::size_t kMaxBatch = 128;
+// queue into smaller batches, each waiting for a flush of its own. A writer
+// takes every queued entry, up to 128, into its batch at once.
+constexpr CBatchWriter::COptions kBatches{.nThreads = 2, .nMaxBatch = 128};
 
 }  // namespace
 
@@ -76,7 +76,7 @@ private:
 
 int CPgScoreStore::SchemaVersion() { return static_cast<int>(PgScoreSql::kSchemaSteps.size()); }
 
-CPgScoreStore::CPgScoreStore() = default;
+CPgScoreStore::CPgScoreStore() : m_batches(*this, kBatches) {}
 
 CPgScoreStore::~CPgScoreStore() { Close(); }
 
@@ -100,64 +100,37 @@ bool CPgScoreStore::Open(const std::string& uri, std::string& strError)
         }
     }
     Release(std::move(conn));
-    {
-        std::lock_guard lock(m_queueLock);
-        m_bWritersStopped = false;
-    }
-    for (int i = 0; i < kWriterThreads; ++i)
-        m_writers.emplace_back(&CPgScoreStore::RunWriter, this);
+    m_batches.Start();
     return true;
 }
 
 void CPgScoreStore::Close()
 {
     // The queued entries are stored and answered first.
-    StopWriters();
+    m_batches.Stop();
     std::lock_guard lock(m_poolLock);
     m_idle.clear();
 }
 
-void CPgScoreStore::RunWriter()
-{
-    std::vector<CPendingEntry> batch;
-    std::unique_lock lock(m_queueLock);
-    for (;;) {
-        m_queueWake.wait(lock, [this] { return m_bWritersStopped || !m_queue.empty(); });
-        if (m_queue.empty())
-            return;  // stopped, and every queued entry is answered
-        while (!m_queue.empty() && batch.size() < kMaxBatch) {
-            batch.push_back(std::move(m_queue.front()));
-            m_queue.pop_front();
-        }
-        lock.unlock();
-        StoreBatch(batch);
-        batch.clear();
-        lock.lock();
-    }
-}
-
-void CPgScoreStore::StoreBatch(std::vector<CPendingEntry>& batch)
+void CPgScoreStore::CommitBatch(const std::vector<CPendingEntry>& batch,
+                                std::vector<std::optional<std::int64_t>>& ids)
 {
     if (batch.size() > 1) {
-        std::vector<std::int64_t> ids;
-        switch (AddBatch(batch, ids)) {
+        std::vector<std::int64_t> stored;
+        switch (AddBatch(batch, stored)) {
         case EBatchOutcome::Stored:
             m_nGeneration.fetch_add(batch.size(), std::memory_order_acq_rel);
-            for (std::size_t i = 0; i < batch.size(); ++i)
-                batch[i].done(true, ids[i]);
+            ids.assign(stored.begin(), stored.end());
             return;
-        case EBatchOutcome::Unknown:
-            for (CPendingEntry& pending : batch)
-                pending.done(false, 0);
-            return;
+        case EBatchOutcome::Unknown: return;
         case EBatchOutcome::Refused:
             break;  // nothing stored: each entry alone, so that one refused spoils no other
         }
     }
-    for (CPendingEntry& pending : batch) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
         std::int64_t nId = 0;
-        const bool bStored = Add(pending.entry, pending.now, pending.strToken, nId);
-        pending.done(bStored, nId);
+        if (Add(batch[i].entry, batch[i].now, batch[i].strToken, nId))
+            ids[i] = nId;
     }
 }
 
@@ -202,30 +175,10 @@ CPgScoreStore::EBatchOutcome CPgScoreStore::AddBatch(const std::vector<CPendingE
     return EBatchOutcome::Stored;
 }
 
-void CPgScoreStore::StopWriters()
-{
-    {
-        std::lock_guard lock(m_queueLock);
-        m_bWritersStopped = true;
-    }
-    m_queueWake.notify_all();
-    for (std::thread& writer : m_writers)
-        writer.join();
-    m_writers.clear();
-}
-
 void CPgScoreStore::AddLater(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
                              AddDone done)
 {
-    {
-        std::lock_guard lock(m_queueLock);
-        if (!m_bWritersStopped) {
-            m_queue.push_back({entry, now, strToken, std::move(done)});
-            m_queueWake.notify_one();
-            return;
-        }
-    }
-    done(false, 0);
+    m_batches.Add(entry, now, strToken, std::move(done));
 }
 
 std::unique_ptr<CPgConnection> CPgScoreStore::Connect(std::string& strError)

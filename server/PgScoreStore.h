@@ -11,19 +11,18 @@
 // batches commit beside it and the database flushes their commits at once.
 #pragma once
 
+#include "BatchWriter.h"
 #include "PgConnection.h"
 #include "ScoreStorage.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-class CPgScoreStore : public IScoreStore {
+class CPgScoreStore : public IScoreStore, private IBatchTarget {
 public:
     // The newest schema version this program knows.
     static int SchemaVersion();
@@ -61,13 +60,6 @@ public:
 private:
     class CLease;
 
-    struct CPendingEntry {
-        CScoreEntry entry;
-        std::time_t now = 0;
-        std::string strToken;
-        AddDone done;
-    };
-
     std::unique_ptr<CPgConnection> Connect(std::string& strError);
     std::unique_ptr<CPgConnection> Acquire();
     void Release(std::unique_ptr<CPgConnection> conn);
@@ -84,12 +76,12 @@ private:
         Unknown,  // the connection failed; the batch may or may not be stored
     };
 
-    void RunWriter();
-    // Stores the batch and calls every entry's done: in one transaction,
-    // or, when the database refuses that, entry by entry.
-    void StoreBatch(std::vector<CPendingEntry>& batch);
+    // Stores the batch in one transaction, or, when the database refuses
+    // that, entry by entry.
+    void CommitBatch(const std::vector<CPendingEntry>& batch,
+                     std::vector<std::optional<std::int64_t>>& ids) override;
+    void BetweenBatches() override {}
     EBatchOutcome AddBatch(const std::vector<CPendingEntry>& batch, std::vector<std::int64_t>& ids);
-    void StopWriters();
 
     std::string m_strUri;
     std::mutex m_poolLock;
@@ -99,10 +91,6 @@ private:
     // when it starts and once when it ends.
     std::atomic<bool> m_bDown{false};
 
-    // Entries waiting for a writer thread, oldest first.
-    std::mutex m_queueLock;
-    std::condition_variable m_queueWake;
-    std::deque<CPendingEntry> m_queue;
-    bool m_bWritersStopped = true;  // entries are refused at once
-    std::vector<std::thread> m_writers;
+    // Entries waiting for a writer thread.
+    CBatchWriter m_batches;
 };

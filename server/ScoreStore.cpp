@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <future>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -56,32 +54,16 @@ private:
 
 namespace {
 
-// The log is copied into the database at most this long after a write, or
-// sooner once this many entries have come in.
-constexpr auto kCheckpointInterval = std::chrono::seconds(1);
-constexpr std::uint64_t kCheckpointAfterEntries = 2000;
-
-// A batch gathers the entries that come within this time of its first one,
-// or until it holds kMaxBatch; under load the entries that came while the
-// previous batch committed are older than that and go at once.
-constexpr auto kGatherTime = std::chrono::milliseconds(1);
-constexpr std::size_t kMaxBatch = 512;
-// It starts sooner when no entry came for this long: the players answered
-// by the previous batch have mostly sent their next entries by then, and
+// A batch gathers the entries that come within a millisecond of its first
+// one, or until it holds 512; under load the entries that came while the
+// previous batch committed are older than that and go at once. It starts
+// sooner when no entry came for 100 microseconds: the players answered by
+// the previous batch have mostly sent their next entries by then, and
 // waiting longer only leaves the writer idle.
-constexpr auto kQuietTime = std::chrono::microseconds(100);
-
-// A restart of the log waits this long for readers still reading from it:
-// a table page reads for well under a millisecond.
-constexpr int kRestartWaitMs = 20;
-// Before the writer restarts the log, the checkpoint thread copies it in up
-// to this many passes, until the writer added at most kRestartLeftover
-// pages during the last one.
-constexpr int kCatchUpPasses = 6;
-constexpr int kRestartLeftover = 250;
-// A log frame: a page and its 24-byte header; the log starts with 32 bytes.
-constexpr std::uint64_t kFrameHeader = 24;
-constexpr std::uint64_t kLogHeader = 32;
+constexpr CBatchWriter::COptions kBatches{.nThreads = 1,
+                                          .nMaxBatch = 512,
+                                          .gatherTime = std::chrono::milliseconds(1),
+                                          .quietTime = std::chrono::microseconds(100)};
 
 CTableRow ReadRow(const CSqliteStatement& stmt)
 {
@@ -101,7 +83,9 @@ CTableRow ReadRow(const CSqliteStatement& stmt)
 
 int CScoreStore::SchemaVersion() { return static_cast<int>(ScoreSql::kSchemaSteps.size()); }
 
-CScoreStore::CScoreStore(std::uint64_t nLogLimit) : m_nLogLimit(nLogLimit) {}
+CScoreStore::CScoreStore(std::uint64_t nLogLimit)
+    : m_batches(*this, kBatches), m_log(nLogLimit, m_nGeneration)
+{}
 
 CScoreStore::~CScoreStore() { Close(); }
 
@@ -118,7 +102,7 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
         strError = mode.empty() ? m_writer.LastError() : "cannot switch the database to WAL mode";
         return false;
     }
-    // Checkpoints run on their own thread (RunCheckpoints), not in the
+    // Checkpoints run on their own thread (CSqliteLog), not in the
     // commit of whichever request happens to fill the log.
     // The writer keeps the pages that entries change (index leaves and
     // count rows all over the file) in its own cache, up to 32 MiB.
@@ -137,25 +121,8 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     if (!ReadRankLevels(strError))
         return false;
-    // The log restarts once it passes the limit (KeepLogBounded), and a
-    // restarted log is cut back to it on disk.
-    const auto pageSize = static_cast<std::uint64_t>(
-        std::max(512LL, std::stoll("0" + m_writer.QueryText("PRAGMA page_size"))));
-    m_nLogLimitFrames = static_cast<int>(std::clamp<std::uint64_t>(
-        (std::max(m_nLogLimit, kLogHeader) - kLogHeader) / (pageSize + kFrameHeader), 1,
-        std::numeric_limits<int>::max() / 2));
-    m_nCatchUpAtFrames = m_nLogLimitFrames;
-    m_nRestartAtFrames = 2 * m_nLogLimitFrames;
-    m_bCatchUpAsked = false;
-    m_bCatchUpWanted = false;
-    m_bRestartReady = false;
-    m_nLogFrames = 0;
-    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(m_nLogLimit);
-    if (m_writer.QueryText(sizeLimit.c_str()) != std::to_string(m_nLogLimit)) {
-        strError = m_writer.LastError();
+    if (!m_log.Attach(m_writer, m_writeLock, strError))
         return false;
-    }
-    sqlite3_wal_hook(m_writer.Get(), &CScoreStore::OnLogCommitted, this);
     if (!m_insert.Prepare(m_writer.Get(), ScoreSql::kInsert) ||
         !m_addToCount.Prepare(m_writer.Get(), ScoreSql::kAddToCount) ||
         !m_gameUsed.Prepare(m_writer.Get(), ScoreSql::kGameUsed) ||
@@ -174,149 +141,9 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
             return false;
         }
     }
-    m_bStopCheckpoints = false;
-    m_checkpointer = std::thread(&CScoreStore::RunCheckpoints, this, path);
-    {
-        std::lock_guard lock(m_queueLock);
-        m_bWriterStopped = false;
-    }
-    m_writerThread = std::thread(&CScoreStore::RunWriter, this);
+    m_log.Start(path);
+    m_batches.Start();
     return true;
-}
-
-void CScoreStore::RunWriter()
-{
-    std::vector<CPendingEntry> batch;
-    std::unique_lock lock(m_queueLock);
-    for (;;) {
-        m_queueWake.wait(lock,
-                         [this] { return m_bWriterStopped || !m_queue.empty() || m_bLogWritten; });
-        if (m_queue.empty() && std::exchange(m_bLogWritten, false)) {
-            lock.unlock();
-            KeepLogBounded();
-            lock.lock();
-            continue;
-        }
-        if (m_queue.empty())
-            return;  // stopped, and every queued entry is answered
-        while (!m_bWriterStopped && m_queue.size() < kMaxBatch) {
-            const auto start =
-                std::min(m_tOldestQueued + kGatherTime, m_tNewestQueued + kQuietTime);
-            if (std::chrono::steady_clock::now() >= start)
-                break;
-            m_queueWake.wait_until(lock, start);
-        }
-        while (!m_queue.empty() && batch.size() < kMaxBatch) {
-            batch.push_back(std::move(m_queue.front()));
-            m_queue.pop_front();
-        }
-        m_tOldestQueued = std::chrono::steady_clock::now();
-        lock.unlock();
-        CommitBatch(batch);
-        batch.clear();
-        KeepLogBounded();
-        lock.lock();
-    }
-}
-
-void CScoreStore::StopWriter()
-{
-    {
-        std::lock_guard lock(m_queueLock);
-        m_bWriterStopped = true;
-    }
-    m_queueWake.notify_all();
-    if (m_writerThread.joinable())
-        m_writerThread.join();
-}
-
-int CScoreStore::OnLogCommitted(void* pStore, sqlite3* /*db*/, const char* /*dbName*/, int nFrames)
-{
-    static_cast<CScoreStore*>(pStore)->m_nLogFrames.store(nFrames, std::memory_order_relaxed);
-    return SQLITE_OK;
-}
-
-void CScoreStore::KeepLogBounded()
-{
-    const int nFrames = m_nLogFrames.load(std::memory_order_relaxed);
-    if (!m_bRestartReady.exchange(false, std::memory_order_acq_rel) &&
-        nFrames < m_nRestartAtFrames) {
-        if (nFrames >= m_nCatchUpAtFrames && !m_bCatchUpAsked) {
-            m_bCatchUpAsked = true;
-            {
-                std::lock_guard lock(m_checkpointLock);
-                m_bCatchUpWanted = true;
-            }
-            m_checkpointWake.notify_one();
-        }
-        return;
-    }
-    int rc;
-    {
-        std::lock_guard write(m_writeLock);
-        // Waits for the checkpoint thread's pass under way, if any.
-        std::lock_guard run(m_checkpointRunLock);
-        m_writer.SetBusyTimeout(kRestartWaitMs);
-        rc = sqlite3_wal_checkpoint_v2(m_writer.Get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
-                                       nullptr);
-        m_writer.SetBusyTimeout(CSqliteConnection::kBusyTimeoutMs);
-    }
-    m_bCatchUpAsked = false;
-    if (rc == SQLITE_OK) {
-        m_nCatchUpAtFrames = m_nLogLimitFrames;
-        m_nRestartAtFrames = 2 * m_nLogLimitFrames;
-    } else {
-        // Readers held the log: they are let be until it has grown by half
-        // the limit more.
-        m_nCatchUpAtFrames = nFrames + m_nLogLimitFrames / 2;
-        m_nRestartAtFrames = nFrames + m_nLogLimitFrames;
-    }
-}
-
-void CScoreStore::RunCheckpoints(const std::string& path)
-{
-    CSqliteConnection db;
-    std::string strError;
-    if (!db.Open(path, false, strError) || !db.Exec("PRAGMA synchronous=NORMAL", strError)) {
-        std::fprintf(stderr, "glidex-topscore: no checkpoint connection: %s\n", strError.c_str());
-        return;
-    }
-    // PASSIVE copies what no reader still needs and never blocks writers;
-    // what it leaves is taken by a later round. Returns the pages copied.
-    auto copy = [&db] {
-        int nLog = 0;
-        int nCopied = 0;
-        sqlite3_wal_checkpoint_v2(db.Get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &nLog, &nCopied);
-        return nCopied;
-    };
-    std::unique_lock lock(m_checkpointLock);
-    while (!m_bStopCheckpoints) {
-        m_checkpointWake.wait_for(lock, kCheckpointInterval, [this] {
-            return m_bStopCheckpoints || m_bCatchUpWanted ||
-                   Generation() >= m_nCheckpointed + kCheckpointAfterEntries;
-        });
-        const bool bCatchUp = std::exchange(m_bCatchUpWanted, false);
-        const std::uint64_t generation = Generation();
-        if (generation == m_nCheckpointed && !bCatchUp)
-            continue;
-        lock.unlock();
-        {
-            std::lock_guard run(m_checkpointRunLock);
-            int nCopied = copy();
-            // The log passed its limit: passes follow one another until
-            // what the writer added meanwhile is little, so that the
-            // writer's restart, which copies that, is short.
-            for (int pass = 1;
-                 bCatchUp && pass < kCatchUpPasses &&
-                 m_nLogFrames.load(std::memory_order_relaxed) - nCopied > kRestartLeftover;
-                 ++pass)
-                nCopied = copy();
-        }
-        if (bCatchUp)
-            m_bRestartReady.store(true, std::memory_order_release);
-        lock.lock();
-        m_nCheckpointed = generation;
-    }
 }
 
 bool CScoreStore::MigrateSchema(std::string& strError)
@@ -367,18 +194,13 @@ bool CScoreStore::ReadRankLevels(std::string& strError)
     return true;
 }
 
+void CScoreStore::BetweenBatches() { m_log.KeepBounded(); }
+
 void CScoreStore::Close()
 {
     // The queued entries are committed and answered first.
-    StopWriter();
-    if (m_checkpointer.joinable()) {
-        {
-            std::lock_guard lock(m_checkpointLock);
-            m_bStopCheckpoints = true;
-        }
-        m_checkpointWake.notify_all();
-        m_checkpointer.join();
-    }
+    m_batches.Stop();
+    m_log.Stop();
     {
         std::lock_guard lock(m_readersLock);
         m_idleReaders.clear();
@@ -410,25 +232,12 @@ bool CScoreStore::Add(const CScoreEntry& entry, std::time_t now, const std::stri
 void CScoreStore::AddLater(const CScoreEntry& entry, std::time_t now, const std::string& strToken,
                            AddDone done)
 {
-    {
-        std::lock_guard lock(m_queueLock);
-        if (!m_bWriterStopped) {
-            m_tNewestQueued = std::chrono::steady_clock::now();
-            if (m_queue.empty())
-                m_tOldestQueued = m_tNewestQueued;
-            m_queue.push_back({entry, now, strToken, std::move(done)});
-            // The writer waits for the first entry, or for a full batch.
-            if (m_queue.size() == 1 || m_queue.size() == kMaxBatch)
-                m_queueWake.notify_one();
-            return;
-        }
-    }
-    done(false, 0);
+    m_batches.Add(entry, now, strToken, std::move(done));
 }
 
-void CScoreStore::CommitBatch(std::vector<CPendingEntry>& batch)
+void CScoreStore::CommitBatch(const std::vector<CPendingEntry>& batch,
+                              std::vector<std::optional<std::int64_t>>& ids)
 {
-    std::vector<std::optional<std::int64_t>> ids(batch.size());
     std::vector<bool> refused(batch.size(), false);
     {
         std::lock_guard lock(m_writeLock);
@@ -444,11 +253,8 @@ void CScoreStore::CommitBatch(std::vector<CPendingEntry>& batch)
         std::count_if(ids.begin(), ids.end(), [](const auto& id) { return id.has_value(); }));
     if (nStored != 0) {
         const std::uint64_t before = m_nGeneration.fetch_add(nStored, std::memory_order_acq_rel);
-        if ((before + nStored) / kCheckpointAfterEntries != before / kCheckpointAfterEntries)
-            m_checkpointWake.notify_one();
+        m_log.NoteStored(before, nStored);
     }
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        batch[i].done(ids[i].has_value(), ids[i].value_or(0));
 }
 
 CScoreStore::EBatchOutcome CScoreStore::StoreBatch(const std::vector<CPendingEntry>& batch,
@@ -661,11 +467,7 @@ bool CScoreStore::MarkVerified(std::int64_t nId, const CVerifiedReplay& replay,
         outcome = EMarkOutcome::Marked;
     }
     m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
-    {
-        std::lock_guard lock(m_queueLock);
-        m_bLogWritten = true;
-    }
-    m_queueWake.notify_one();
+    m_batches.Wake();
     return true;
 }
 

@@ -10,40 +10,27 @@
 // changes added to once (BatchCounts.h), so anything else it ever writes to
 // scores must keep them too. Safe to call from any thread.
 //
-// The log is kept near a size limit. The checkpoint thread copies it into
-// the database without ever blocking a writer, but under steady writes it
-// never finds the whole log copied at once, and only then may SQLite start
-// the log over from its beginning: left to itself the log grows by every
-// batch, without end. So once the log passes the limit, the checkpoint
-// thread copies it in passes until the writer added little during the
-// last one, and then the writer thread, between two batches, copies that
-// rest itself and waits a moment for readers still reading from the log (a
-// RESTART checkpoint); its next batch writes the log from the beginning
-// and cuts the file back to the limit (journal_size_limit). At twice the
-// limit the writer restarts the log without waiting for the checkpoint
-// thread. A reader that holds its snapshot longer keeps the log as it is:
-// the writer tries again once the log has grown by half the limit more.
+// The log is kept near a size limit (SqliteLog.h): the writer thread
+// restarts it between two batches once the checkpoint thread caught up.
 // Verifications write outside the batches; each wakes the writer thread,
 // which keeps the log bounded after them as after its batches.
 #pragma once
 
 #include "BatchCounts.h"
+#include "BatchWriter.h"
 #include "ScoreStorage.h"
 #include "SqliteConnection.h"
+#include "SqliteLog.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <ctime>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-class CScoreStore : public IScoreStore {
+class CScoreStore : public IScoreStore, private IBatchTarget {
 public:
     // The newest schema version this program knows.
     static int SchemaVersion();
@@ -108,13 +95,6 @@ private:
     struct CReader;
     class CReaderLease;
 
-    struct CPendingEntry {
-        CScoreEntry entry;
-        std::time_t now = 0;
-        std::string strToken;
-        AddDone done;
-    };
-
     enum class EBatchOutcome {
         Stored,   // every entry not refused
         Refused,  // none: one more entry is marked refused, to store the rest again
@@ -124,15 +104,12 @@ private:
     std::unique_ptr<CReader> AcquireReader();
     void ReleaseReader(std::unique_ptr<CReader> reader);
     bool MigrateSchema(std::string& strError);
-    void RunCheckpoints(const std::string& path);
-    void RunWriter();
     // Between batches: restarts the log once it has passed the limit.
-    void KeepLogBounded();
-    // SQLite's hook after each commit of the writer: the log's length.
-    static int OnLogCommitted(void* pStore, sqlite3* db, const char* dbName, int nFrames);
+    void BetweenBatches() override;
     bool ReadRankLevels(std::string& strError);
-    // Stores the batch in one transaction and calls every entry's done.
-    void CommitBatch(std::vector<CPendingEntry>& batch);
+    // Stores the batch in one transaction.
+    void CommitBatch(const std::vector<CPendingEntry>& batch,
+                     std::vector<std::optional<std::int64_t>>& ids) override;
     // One attempt at the batch's transaction, without the entries marked
     // refused: the counts of its entries, then the entries; sets the ids of
     // the entries stored.
@@ -140,7 +117,6 @@ private:
                              std::vector<std::optional<std::int64_t>>& ids);
     // Stores one entry inside the open transaction.
     bool Insert(const CPendingEntry& pending, const CBatchCounts::CTies& ties, std::int64_t& nId);
-    void StopWriter();
 
     std::string m_strPath;
     std::mutex m_writeLock;
@@ -153,45 +129,9 @@ private:
     std::vector<std::unique_ptr<CReader>> m_idleReaders;
     std::atomic<std::uint64_t> m_nGeneration{0};
 
-    // Entries waiting for the writer thread, oldest first.
-    std::mutex m_queueLock;
-    std::condition_variable m_queueWake;
-    std::deque<CPendingEntry> m_queue;
-    // When the oldest queued entry came: its batch starts at most
-    // kGatherTime later.
-    std::chrono::steady_clock::time_point m_tOldestQueued;
-    // When the newest queued entry came: the batch starts kQuietTime later
-    // if no other comes meanwhile.
-    std::chrono::steady_clock::time_point m_tNewestQueued;
-    bool m_bWriterStopped = true;  // entries are refused at once
-    // A verification wrote to the log: the writer thread keeps it bounded
-    // as after a batch.
-    bool m_bLogWritten = false;
-    std::thread m_writerThread;
-
-    // The log's limit in bytes and in pages, and its length in pages after
-    // the writer's last commit.
-    std::uint64_t m_nLogLimit;
-    int m_nLogLimitFrames = 0;
-    std::atomic<int> m_nLogFrames{0};
-    // The writer thread's: at which length it asks the checkpoint thread to
-    // catch up with the log (the limit, or more after a restart that
-    // readers held off), whether it asked, and at which length it restarts
-    // the log without waiting for that.
-    int m_nCatchUpAtFrames = 0;
-    bool m_bCatchUpAsked = false;
-    int m_nRestartAtFrames = 0;
-    // Set by the checkpoint thread once it caught up: the writer restarts
-    // the log between its next two batches.
-    std::atomic<bool> m_bRestartReady{false};
-
-    // Held by whoever checkpoints: SQLite lets one checkpoint run at a time
-    // and fails a second one at once.
-    std::mutex m_checkpointRunLock;
-    std::mutex m_checkpointLock;
-    std::condition_variable m_checkpointWake;
-    std::uint64_t m_nCheckpointed = 0;  // generation at the last checkpoint
-    bool m_bStopCheckpoints = false;
-    bool m_bCatchUpWanted = false;
-    std::thread m_checkpointer;
+    // Entries waiting for the writer thread, which commits them in batches
+    // and keeps the log bounded between them and after verifications.
+    CBatchWriter m_batches;
+    // The checkpoint thread and the log's limit.
+    CSqliteLog m_log;
 };
