@@ -36,9 +36,10 @@ wxBitmap CAboutDlg::SeparatorBitmap()
     return wxBitmap(image);
 }
 
-CAboutDlg::CAboutDlg(wxWindow* parent, const OnlineSettings& online, IUrlOpener* opener)
-    : m_pEMailLink(new CHyperLink(online.strContactEMail, CHyperLink::Kind::Mail, opener)),
-      m_pHomePageLink(new CHyperLink(HomePageAddress(online), CHyperLink::Kind::Web, opener))
+CAboutDlg::CAboutDlg(wxWindow* parent, const OnlineSettings& online, IUrlOpener* opener,
+                     const BeepHandler& beep)
+    : m_pEMailLink(new CHyperLink(online.strContactEMail, CHyperLink::Kind::Mail, opener, beep)),
+      m_pHomePageLink(new CHyperLink(HomePageAddress(online), CHyperLink::Kind::Web, opener, beep))
 {
     // A password in the address is for the browser, not for the screen.
     m_strHomePage = WithoutUserInfo(HomePageAddress(online));

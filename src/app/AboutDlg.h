@@ -15,8 +15,10 @@ constexpr int IDC_EMAIL_LINK = 1046;
 
 class CAboutDlg : public wxDialog {
 public:
-    // The addresses are those of `online`; the links open through `opener`.
-    CAboutDlg(wxWindow* parent, const OnlineSettings& online, IUrlOpener* opener);
+    // The addresses are those of `online`; the links open through `opener`
+    // and beep with `beep` when that fails.
+    CAboutDlg(wxWindow* parent, const OnlineSettings& online, IUrlOpener* opener,
+              const BeepHandler& beep = {});
 
     CHyperLink& EMailLink() { return *m_pEMailLink; }
     CHyperLink& HomePageLink() { return *m_pHomePageLink; }

@@ -8,16 +8,6 @@
 #include <memory>
 #include <utility>
 
-namespace {
-
-std::function<void()>& Beep()
-{
-    static std::function<void()> beep = [] { wxBell(); };
-    return beep;
-}
-
-}  // namespace
-
 const wxColour CHyperLink::kLinkColour(50, 28, 255);
 const wxColour CHyperLink::kVisitedColour(128, 0, 128);
 
@@ -26,8 +16,11 @@ wxBEGIN_EVENT_TABLE(CHyperLink, wxGenericStaticText)
     EVT_SET_CURSOR(CHyperLink::OnSetCursor)
 wxEND_EVENT_TABLE()
 
-CHyperLink::CHyperLink(std::string target, Kind kind, IUrlOpener* opener)
-    : m_strTarget(std::move(target)), m_colour(kLinkColour), m_pOpener(opener)
+CHyperLink::CHyperLink(std::string target, Kind kind, IUrlOpener* opener, BeepHandler beep)
+    : m_strTarget(std::move(target)),
+      m_colour(kLinkColour),
+      m_pOpener(opener),
+      m_beep(std::move(beep))
 {
     // A home page may hold an "@" too (a user name before its host): it is
     // the kind of link that decides, not the text.
@@ -46,9 +39,12 @@ bool CHyperLink::Create(wxWindow* parent, wxWindowID id, const wxString& label, 
     return true;
 }
 
-void CHyperLink::SetBeepHandler(std::function<void()> beep)
+void CHyperLink::Beep() const
 {
-    Beep() = beep ? std::move(beep) : [] { wxBell(); };
+    if (m_beep)
+        m_beep();
+    else
+        wxBell();
 }
 
 void CHyperLink::OnLButtonDown(wxMouseEvent&)
@@ -64,13 +60,13 @@ void CHyperLink::OnLButtonDown(wxMouseEvent&)
             if (*alive)
                 OnOpenerEnded(ok);
         }))
-        Beep()();
+        Beep();
 }
 
 void CHyperLink::OnOpenerEnded(bool ok)
 {
     if (!ok) {
-        Beep()();
+        Beep();
         return;
     }
     m_colour = kVisitedColour;

@@ -20,9 +20,6 @@ public:
     CBoardCell(int entry, int exit, COLORREF cellColour)
         : entryDir(entry), exitDir(exit), colour(cellColour), occupied(1)
     {}
-    virtual ~CBoardCell() = default;
-    CBoardCell(const CBoardCell&) = default;
-    CBoardCell& operator=(const CBoardCell&) = default;
 
     int entryDir = DirNone;
     int exitDir = DirNone;

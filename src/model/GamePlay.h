@@ -26,7 +26,6 @@ class CGamePlay {
 public:
     // The snakes play on `board` with `services` (their cues and message).
     CGamePlay(IGameHost& host, CBoard& board, SnakeServices services = {});
-    virtual ~CGamePlay() = default;
     CGamePlay(const CGamePlay&) = delete;
     CGamePlay& operator=(const CGamePlay&) = delete;
 

@@ -44,7 +44,7 @@ int PreferredDirection(int strategy, int current, int dx, int dy)
 // unvisited neighbour entered at once, the cap checked before every step.
 // The start cell is counted only when the search comes back to it from a
 // neighbour, so a free cell without free neighbours counts 0.
-int FloodCount(CSnakeBase& snake, int x, int y, int limit)
+int FloodCount(CSnake& snake, int x, int y, int limit)
 {
     const CBlockedGrid& grid = snake.board.Blocked();
     if (!grid.Covers(x, y))
@@ -75,7 +75,7 @@ int FloodCount(CSnakeBase& snake, int x, int y, int limit)
     return count;
 }
 
-int ChooseOpponentDirection(CSnakeBase& snake, int foodX, int foodY, int playgroundSize)
+int ChooseOpponentDirection(CSnake& snake, int foodX, int foodY, int playgroundSize)
 {
     const int threshold = SpaceThreshold(playgroundSize);
     CBoardCell head;

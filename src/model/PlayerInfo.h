@@ -13,11 +13,6 @@ enum PlayerType : int {
 
 class CPlayerInfo {
 public:
-    CPlayerInfo() = default;
-    virtual ~CPlayerInfo() = default;
-    CPlayerInfo(const CPlayerInfo&) = default;
-    CPlayerInfo& operator=(const CPlayerInfo&) = default;
-
     // Stores d (0..3) unless the pending direction is its reverse; other codes are ignored.
     void SetDirection(int d)
     {

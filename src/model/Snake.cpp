@@ -1,13 +1,13 @@
 #include "Snake.h"
 
-bool CSnakeBase::TryOccupy(int x, int y, const CBoardCell& cell)
+bool CSnake::TryOccupy(int x, int y, const CBoardCell& cell)
 {
     if (!board.IsInside(x, y))
         return false;
     return board.OccupyIfFree(x, y, cell);
 }
 
-bool CSnakeBase::Turn(int direction)
+bool CSnake::Turn(int direction)
 {
     CBoardCell head;
     board.GetCell(headX, headY, &head);

@@ -39,21 +39,20 @@ struct SnakeServices {
     MessageBoxHandler showMessageBox;
 };
 
-class CSnakeBase {
+class CSnake {
 public:
-    CSnakeBase(CBoard& onBoard, int nStrategy, const SnakeServices* pWith = nullptr)
+    CSnake(int nStrategy, CBoard& onBoard, const SnakeServices* pWith = nullptr)
         : board(onBoard), pServices(pWith), strategy(nStrategy)
     {}
-    virtual ~CSnakeBase() = default;
-    CSnakeBase(const CSnakeBase&) = delete;
-    CSnakeBase& operator=(const CSnakeBase&) = delete;
+    CSnake(const CSnake&) = delete;
+    CSnake& operator=(const CSnake&) = delete;
 
-    virtual bool GetTail(int& x, int& y, CBoardCell& cell) const = 0;
-    virtual bool Place(int x, int y, const CBoardCell& cell) = 0;
-    virtual bool MoveTail() = 0;
-    virtual bool GetHead(int& x, int& y, CBoardCell& cell) const = 0;
-    virtual bool MoveHead(int direction) = 0;
-    virtual int ChooseDirection(int foodX, int foodY, int playgroundSize) = 0;
+    bool GetTail(int& x, int& y, CBoardCell& cell) const;
+    bool Place(int x, int y, const CBoardCell& cell);
+    bool MoveTail();
+    bool GetHead(int& x, int& y, CBoardCell& cell) const;
+    bool MoveHead(int direction);
+    int ChooseDirection(int foodX, int foodY, int playgroundSize);
 
     bool TryOccupy(int x, int y, const CBoardCell& cell);
     bool IsFreeInside(int x, int y) const { return board.IsFreeInside(x, y); }
@@ -80,21 +79,7 @@ public:
     int midiProgram = 0;
 };
 
-class CSnake : public CSnakeBase {
-public:
-    CSnake(int nStrategy, CBoard& onBoard, const SnakeServices* pWith = nullptr)
-        : CSnakeBase(onBoard, nStrategy, pWith)
-    {}
-
-    bool GetTail(int& x, int& y, CBoardCell& cell) const override;
-    bool Place(int x, int y, const CBoardCell& cell) override;
-    bool MoveTail() override;
-    bool GetHead(int& x, int& y, CBoardCell& cell) const override;
-    bool MoveHead(int direction) override;
-    int ChooseDirection(int foodX, int foodY, int playgroundSize) override;
-};
-
 // The computer opponent's decision and its bounded flood count.
-int ChooseOpponentDirection(CSnakeBase& snake, int foodX, int foodY, int playgroundSize);
-int FloodCount(CSnakeBase& snake, int x, int y, int limit);
+int ChooseOpponentDirection(CSnake& snake, int foodX, int foodY, int playgroundSize);
+int FloodCount(CSnake& snake, int x, int y, int limit);
 int SpaceThreshold(int playgroundSize);

@@ -57,7 +57,7 @@ void CCueOutput::Close()
     m_nDevice = 0;
 }
 
-void CSnakeBase::PlayCue(int kind, int soundOn)
+void CSnake::PlayCue(int kind, int soundOn)
 {
     if (!soundOn || kind < CueComputerAte || kind > CueNextLevel)
         return;

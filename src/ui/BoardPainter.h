@@ -34,7 +34,6 @@ public:
     // painter's own.
     CBoardPainter(wxDC& dc, int nCellSize, int nBoardTop, CTextureSource* pTexture = nullptr,
                   CCairoFills* pFills = nullptr);
-    virtual ~CBoardPainter() = default;
 
     // The pixels of board cell (x, y).
     wxRect CellRect(int x, int y) const;

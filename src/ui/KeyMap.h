@@ -33,9 +33,6 @@ public:
           m_strDescription(std::move(description)),
           m_nPlayer(player)
     {}
-    virtual ~CKeyBinding() = default;
-    CKeyBinding(const CKeyBinding&) = default;
-    CKeyBinding& operator=(const CKeyBinding&) = default;
 
     int m_nInput = INPUT_CHAR;
     int m_nKeyUp = 0;
@@ -49,7 +46,6 @@ public:
 class CKeyMap {
 public:
     CKeyMap();
-    virtual ~CKeyMap() = default;
 
     // The owner of the first owned binding that takes `code` of `kind`, and
     // the direction it means. Key kinds (char, vkey) compare the code with

@@ -42,7 +42,6 @@ public:
     // as measured in that font on that DC (a DC kept from one drawing to the
     // next measures it once).
     CStatusStrip(wxDC& dc, const wxFont& font, const wxSize& charA);
-    virtual ~CStatusStrip() = default;
 
     // The state text at (44 cx, 0): black on grey, opaque.
     wxRect ShowStatus(const std::string& text);

@@ -47,7 +47,6 @@ public:
                           CCairoFills* pFills = nullptr)
         : m_pDC(&dc), m_pTexture(pTexture), m_pFills(pFills)
     {}
-    virtual ~CBitmapTiler() = default;
 
     // Tiles the board texture over [left, right) x [top, bottom).
     bool DrawBitmap(int left, int top, int right, int bottom);

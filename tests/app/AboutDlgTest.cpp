@@ -45,8 +45,7 @@ protected:
         OnlineSettings online;
         online.strHomePageAddress = homePage;
         online.strContactEMail = mail;
-        CHyperLink::SetBeepHandler([this] { ++m_nBeeps; });
-        m_dlg = new CAboutDlg(nullptr, online, opener ? opener : &m_opener);
+        m_dlg = new CAboutDlg(nullptr, online, opener ? opener : &m_opener, [this] { ++m_nBeeps; });
     }
     // The default About box, its links opening through `opener`.
     void OpenWith(IUrlOpener& opener)
@@ -57,7 +56,6 @@ protected:
     {
         m_dlg->Destroy();
         wxTheApp->ProcessIdle();
-        CHyperLink::SetBeepHandler(nullptr);
     }
 
     static void Click(wxWindow* link)

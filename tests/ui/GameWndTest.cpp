@@ -2,6 +2,7 @@
 // transitions, the keys, characters and mouse gestures, the link field, the
 // command enablers, the help box, the tick timer and the settings store.
 #include "GameStore.h"
+#include "GameWndFixture.h"
 #include "GameWndTestAccess.h"
 #include "GameWnd.h"
 #include "StatusStrip.h"
@@ -28,45 +29,9 @@ struct UiState {
     std::string text;
 };
 
-class GameWndTest : public testing::Test {
+class GameWndTest : public CGameWndFixture {
 protected:
-    void SetUp() override
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "game", wxDefaultPosition, wxSize(800, 600));
-        m_wnd = new CGameWnd;
-        ASSERT_TRUE(m_wnd->Create(m_frame));
-        m_wnd->NewGame();
-        m_frame->Show();
-        m_wnd->SetSize(m_frame->GetClientSize());
-        m_wnd->UpdateLayout();
-    }
-
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
-    // A key as KEY_DOWN delivers it; true when the window let it go on.
-    bool KeyDown(int wxKey, bool alt = false)
-    {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
-        event.m_keyCode = wxKey;
-        event.SetAltDown(alt);
-        event.SetEventObject(m_wnd);
-        m_wnd->ProcessWindowEvent(event);
-        return event.GetSkipped();
-    }
-
-    void Char(int code, bool alt = false)
-    {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.m_keyCode = code;
-        event.m_uniChar = code;
-        event.SetAltDown(alt);
-        event.SetEventObject(m_wnd);
-        m_wnd->ProcessWindowEvent(event);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenWindow()); }
 
     void Mouse(wxEventType type, int x, int y, bool left, bool shift = false)
     {
@@ -119,9 +84,6 @@ protected:
     int Direction(int player) { return m_wnd->Game().Snake(player).playerInfo.direction; }
 
     bool TimerRunning() const { return m_wnd->TickTimer().IsRunning(); }
-
-    wxFrame* m_frame = nullptr;
-    CGameWnd* m_wnd = nullptr;
 };
 
 TEST_F(GameWndTest, StartsIdleWithTheStartTexts)

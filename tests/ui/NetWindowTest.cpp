@@ -4,6 +4,7 @@
 // once the network has its inputs, every machine keeps the game's replay,
 // and the host going away brings the window's own game back.
 #include "GameWnd.h"
+#include "GameWndFixture.h"
 #include "GameWndTestAccess.h"
 #include "VirtualKeys.h"
 #include "WxTestSupport.h"
@@ -96,7 +97,7 @@ private:
     std::unique_ptr<CGameSession> m_pSession;
 };
 
-class NetWindowTest : public testing::Test {
+class NetWindowTest : public CGameWndFixture {
 protected:
     void SetUp() override
     {
@@ -105,28 +106,8 @@ protected:
             m_keptTicks.push_back(replay.nTicks);
             m_keptNames = names;
         };
-        m_frame = new wxFrame(nullptr, wxID_ANY, "net", wxDefaultPosition, wxSize(800, 600));
-        m_wnd = new CGameWnd(services);
-        ASSERT_TRUE(m_wnd->Create(m_frame));
-        m_wnd->NewGame();
-        m_frame->Show();
-        m_wnd->SetSize(m_frame->GetClientSize());
-        m_wnd->UpdateLayout();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(services));
         m_wnd->PlayerInfo(1).name = "Eva";
-    }
-
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
-    void KeyDown(int wxKey)
-    {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
-        event.m_keyCode = wxKey;
-        event.SetEventObject(m_wnd);
-        m_wnd->ProcessWindowEvent(event);
     }
 
     // The network's service timer once.
@@ -145,8 +126,6 @@ protected:
 
     std::vector<unsigned> m_keptTicks;
     std::vector<std::string> m_keptNames;
-    wxFrame* m_frame = nullptr;
-    CGameWnd* m_wnd = nullptr;
 };
 
 TEST_F(NetWindowTest, TheHostStartsAndTheTicksWaitForTheirInputs)

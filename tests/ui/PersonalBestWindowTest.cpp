@@ -2,6 +2,7 @@
 // bests; a best beaten is told on the strip after the game-over text, and
 // only while that text still stands.
 #include "GameWnd.h"
+#include "GameWndFixture.h"
 #include "GameWndTestAccess.h"
 #include "StringTable.h"
 #include "VirtualKeys.h"
@@ -28,26 +29,19 @@ public:
     std::vector<std::string> offers;
 };
 
-class PersonalBestWindowTest : public testing::Test {
+class PersonalBestWindowTest : public CGameWndFixture {
 protected:
     void SetUp() override
     {
         GameServices services;
         services.pBests = &m_bests;
-        m_frame = new wxFrame(nullptr, wxID_ANY, "game", wxDefaultPosition, wxSize(800, 600));
-        m_wnd = new CGameWnd(services);
-        ASSERT_TRUE(m_wnd->Create(m_frame));
-        m_wnd->NewGame();
-        m_frame->Show();
-        m_wnd->SetSize(m_frame->GetClientSize());
-        m_wnd->UpdateLayout();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(services));
     }
 
     void TearDown() override
     {
         TestGame(*m_wnd).m_bRunning = false;
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
+        CGameWndFixture::TearDown();
     }
 
     // Starts a game of player 1 (a person) and a computer, and turns player
@@ -55,21 +49,15 @@ protected:
     void PlayUntilOver()
     {
         TestGame(*m_wnd).Snake(1).playerInfo.name = "Eva";
-        wxKeyEvent f2(wxEVT_KEY_DOWN);
-        f2.m_keyCode = WXK_F2;
-        m_wnd->ProcessWindowEvent(f2);
+        KeyDown(WXK_F2);
         ASSERT_TRUE(m_wnd->IsRunning());
-        wxKeyEvent up(wxEVT_KEY_DOWN);
-        up.m_keyCode = WXK_UP;
-        m_wnd->ProcessWindowEvent(up);
+        KeyDown(WXK_UP);
         for (int tick = 0; tick < 1000 && m_wnd->IsRunning(); ++tick)
             CGameWndTestAccess::Tick(*m_wnd);
         ASSERT_FALSE(m_wnd->IsRunning());
     }
 
     CFakeBests m_bests;
-    wxFrame* m_frame = nullptr;
-    CGameWnd* m_wnd = nullptr;
 };
 
 TEST_F(PersonalBestWindowTest, ABeatenBestIsToldAfterTheGameOverText)
@@ -94,12 +82,10 @@ TEST_F(PersonalBestWindowTest, NoRecordOrANewStartTellsNothing)
 
     m_bests.beats = true;
     PlayUntilOver();
-    wxKeyEvent f2(wxEVT_KEY_DOWN);
-    f2.m_keyCode = WXK_F2;
-    m_wnd->ProcessWindowEvent(f2);  // the next game starts before the record is told
+    KeyDown(WXK_F2);  // the next game starts before the record is told
     CGameWndTestAccess::RecordTimerFires(*m_wnd);
     EXPECT_NE(m_wnd->Game().m_strStatus, "Nový osobní rekord!");
-    m_wnd->ProcessWindowEvent(f2);  // stopped: no game over, no offer
+    KeyDown(WXK_F2);  // stopped: no game over, no offer
     EXPECT_EQ(m_bests.offers.size(), 2u);
 }
 

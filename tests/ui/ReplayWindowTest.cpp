@@ -3,6 +3,7 @@
 // without a display, and played back in the window to the same end and to
 // the same sound.
 #include "GameWnd.h"
+#include "GameWndFixture.h"
 #include "GameWndTestAccess.h"
 #include "RenderCanvas.h"
 #include "StatusStrip.h"
@@ -51,7 +52,7 @@ private:
     };
 };
 
-class ReplayWindowTest : public testing::Test {
+class ReplayWindowTest : public CGameWndFixture {
 protected:
     void SetUp() override
     {
@@ -63,38 +64,14 @@ protected:
             m_kept.push_back(replay);
             m_names = names;
         };
-        m_frame = new wxFrame(nullptr, wxID_ANY, "replay", wxDefaultPosition, wxSize(800, 600));
-        m_wnd = new CGameWnd(services);
-        ASSERT_TRUE(m_wnd->Create(m_frame));
-        m_wnd->NewGame();
-        m_frame->Show();
-        m_wnd->SetSize(m_frame->GetClientSize());
-        m_wnd->UpdateLayout();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(services));
         PumpUntil([] { return false; }, 100);
     }
 
     void TearDown() override
     {
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
+        CGameWndFixture::TearDown();
         fs::remove_all(m_dir);
-    }
-
-    void KeyDown(int wxKey)
-    {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
-        event.m_keyCode = wxKey;
-        event.SetEventObject(m_wnd);
-        m_wnd->ProcessWindowEvent(event);
-    }
-
-    void Char(int code)
-    {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.m_keyCode = code;
-        event.m_uniChar = code;
-        event.SetEventObject(m_wnd);
-        m_wnd->ProcessWindowEvent(event);
     }
 
     // Waits for `ticks` more ticks of the running game.
@@ -134,8 +111,6 @@ protected:
     CCueOutput m_cues{&m_midi};
     std::vector<Replay> m_kept;
     std::vector<std::string> m_names;
-    wxFrame* m_frame = nullptr;
-    CGameWnd* m_wnd = nullptr;
 };
 
 TEST_F(ReplayWindowTest, ARecordedGameChecksToItsScoresAndPlaysBackToTheSamePicture)
