@@ -15,8 +15,11 @@ struct Table {
 
     Table()
     {
-        const std::string tableSite = TableSite(kDefaultTableAddress);
-        const std::string homePage = PageOf(kDefaultHomePage);
+        const std::string defaultTable = protocol::DefaultTableAddress();
+        const std::string tableSite = TableSite(defaultTable);
+        const std::string homePage = PageOf(defaultTable);
+        const std::string tablePage =
+            tableSite + std::string(protocol::kTablePages.front().strTablePath);
         texts = {
             {IDS_MAINFRAME, N_("Glidex")},
             {IDS_SCHEME_ARROWS, N_("Použití šipek na klávesnici (nohoru, dolu, vlevo, vpravo)")},
@@ -35,14 +38,15 @@ struct Table {
             {IDS_NEXT_LEVEL, N_("POZOR, DALŠÍ ÚROVEŇ!")},
             {IDS_TOPSCORE_LINK, N_("Zápis do TOP SCORE zde!")},
             {IDS_HOMEPAGE, homePage},
-            {IDS_SUBMIT_PAGE, tableSite + kSubmitPath},
+            {IDS_SUBMIT_PAGE, tableSite + std::string(protocol::kSubmitPath)},
             {IDS_CONTACT_MAIL, kDefaultContactMail},
             {IDS_HOMEPAGE_ABOUT, homePage},
-            {IDS_TOPSCORE_ALL, tableSite + kTableAllPath},
+            {IDS_TOPSCORE_ALL, tablePage + protocol::TablePageQuery("%d", false)},
             {IDS_SUBMIT_FAILED,
              N_("Program nemuže provést zápis do tabulky výsledku na Internetu!")},
-            {IDS_TOPSCORE_TODAY, tableSite + kTableTodayPath},
-            {IDS_TOPSCORE_TODAY_ENTRY, tableSite + kTableTodayEntryPath},
+            {IDS_TOPSCORE_TODAY, tablePage + protocol::TablePageQuery("%d", true)},
+            {IDS_TOPSCORE_TODAY_ENTRY,
+             tablePage + protocol::TableEntryQuery("%d", "%s", "%d", "%s")},
             // The replays: the link field while one plays, the message of a
             // file that is none, the file chooser, the players' names.
             {IDS_REPLAY_RUNNING, N_("Záznam ×%d ( F2 konec )")},
@@ -111,6 +115,11 @@ std::string FillPlaceholders(const std::string& pattern, const std::vector<std::
 std::string FormatString(int id, int number)
 {
     return FillPlaceholders(LoadString(id), {std::to_string(number)});
+}
+
+const protocol::CTablePages& TablePagesInPlayersLanguage()
+{
+    return protocol::TablePagesFor(CatalogLanguage());
 }
 
 std::string TableSite(std::string address)

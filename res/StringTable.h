@@ -1,6 +1,7 @@
 // The program's string table: every user-facing text by its number.
 #pragma once
 
+#include "TopScoreProtocol.h"
 #include "Translate.h"
 
 #include <string>
@@ -57,25 +58,17 @@ std::string FillPlaceholders(const std::string& pattern, const std::vector<std::
 // String `id` with its "%d" replaced by `number`.
 std::string FormatString(int id, int number);
 
-// The addresses the game uses until its settings say otherwise: the local
-// table that ./run starts, its home page, and the players' contact address.
-// Strings 144 to 151 are these; the game makes its own from its settings.
-inline constexpr char kDefaultTableAddress[] = "http://127.0.0.1:8735/";
-inline constexpr char kDefaultHomePage[] = "http://127.0.0.1:8735/";
+// The players' contact address until the settings say otherwise. The
+// table's and the home page's default is the local table that ./run starts
+// (protocol::DefaultTableAddress); strings 144 to 151 are those of that
+// table, and the game makes its own from its settings.
 inline constexpr char kDefaultContactMail[] = "hraci@glidex.example";
 
-// The table's fixed pages below its site (strings 145, 148, 150 and 151).
-// The tables are in the player's language where the table has them: the
-// game opens Translate(path); the submission is the same in every language.
-inline constexpr char kSubmitPath[] = "/glidex/cz/glidex.asp";
-inline constexpr char kTableAllPath[] =
-    N_("/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=0");
-inline constexpr char kTableTodayPath[] =
-    N_("/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1");
-inline constexpr char kTableTodayEntryPath[] =
-    N_("/glidex/cz/topscore_cz.asp?section=1&playground=%d&today=1&name=%s&score=%d&email=%s");
-// The table's home page, in the player's language as the tables are.
-inline constexpr char kHomePagePath[] = N_("/");
+// The table's pages in the player's language, as the catalog in use names
+// it: the table's home page and table pages are in that language where the
+// table has them, in Czech otherwise. The submission is the same in every
+// language.
+const protocol::CTablePages& TablePagesInPlayersLanguage();
 
 // The site the fixed pages go below: "http://host:8735/" and
 // "http://host:8735" both give "http://host:8735".

@@ -20,4 +20,8 @@ inline constexpr char kTextDomain[] = "glidex";
 const char* Translate(const char* czech);
 inline std::string Translate(const std::string& czech) { return Translate(czech.c_str()); }
 
+// The language of the catalog the texts come from, as its header names it
+// ("en", "cs"); empty when they are the source texts.
+std::string CatalogLanguage();
+
 }  // namespace res

@@ -1,13 +1,15 @@
 #include "PageTexts.h"
 
+#include "TopScoreProtocol.h"
+
 namespace {
 
 constexpr CPageTexts kCzech = {
     .eLanguage = ELanguage::Czech,
-    .strLangCode = "cs",
+    .strLangCode = protocol::kTablePages[0].strLangCode,
     .strLanguageName = "Česky",
-    .strTablePath = "/glidex/cz/topscore_cz.asp",
-    .strHomePath = "/",
+    .strTablePath = protocol::kTablePages[0].strTablePath,
+    .strHomePath = protocol::kTablePages[0].strHomePath,
     .strSiteTitle = "Glidex – tabulka nejlepších výsledků",
     .strSiteIntro = "Nejlepší výsledky hry Glidex, zvlášť pro každou velikost hřiště.",
     .strHomeSize = "Hřiště {}: ",
@@ -43,10 +45,10 @@ constexpr CPageTexts kCzech = {
 // Dates as ISO 8601: read alike wherever the reader is.
 constexpr CPageTexts kEnglish = {
     .eLanguage = ELanguage::English,
-    .strLangCode = "en",
+    .strLangCode = protocol::kTablePages[1].strLangCode,
     .strLanguageName = "English",
-    .strTablePath = "/glidex/en/topscore_en.asp",
-    .strHomePath = "/en/",
+    .strTablePath = protocol::kTablePages[1].strTablePath,
+    .strHomePath = protocol::kTablePages[1].strHomePath,
     .strSiteTitle = "Glidex – TOP SCORE table",
     .strSiteIntro = "The best scores of the game Glidex, for each playground size apart.",
     .strHomeSize = "{} playground: ",

@@ -95,6 +95,7 @@ bool ParseServerOptions(const std::vector<std::string>& args, CServerOptions& op
 
 std::string ServerUsage()
 {
+    const std::string port = std::to_string(protocol::kDefaultPort);
     return "Usage: glidex-topscore [--listen ADDRESS:PORT] [--db PATH|URI] [--threads N]\n"
            "                       [--per-address N] [--header-timeout SECONDS]\n"
            "                       [--checks-per-address N] [--kept-replays N]\n"
@@ -103,9 +104,13 @@ std::string ServerUsage()
            "sends finished scores to, the overall and today's tables of each playground\n"
            "size in Czech and in English, and a home page linking them.\n"
            "\n"
-           "  --listen ADDRESS:PORT  where to accept connections (default 127.0.0.1:8735).\n"
+           "  --listen ADDRESS:PORT  where to accept connections (default " +
+           protocol::DefaultListenAddress() +
+           ").\n"
            "                         ADDRESS is a numeric IPv4 address, or an IPv6 address\n"
-           "                         in brackets ([::1]:8735). Use 0.0.0.0:8735 to serve a\n"
+           "                         in brackets ([::1]:" +
+           port + "). Use 0.0.0.0:" + port +
+           " to serve a\n"
            "                         LAN. Port 0 picks a free port.\n"
            "  --db PATH              the SQLite database (default\n"
            "                         $XDG_DATA_HOME/glidex/topscore.db, normally\n"

@@ -1,11 +1,13 @@
 // The command line of glidex-topscore.
 #pragma once
 
+#include "TopScoreProtocol.h"
+
 #include <string>
 #include <vector>
 
 struct CServerOptions {
-    std::string strListen = "127.0.0.1:8735";
+    std::string strListen = protocol::DefaultListenAddress();
     std::string strDbPath;  // empty: the default under the user's data directory
     unsigned nThreads = 0;  // 0: one per processor, at least two
     unsigned nConnectionsPerAddress = 64;

@@ -14,11 +14,8 @@
 
 namespace {
 
-// The submission has one path, whatever the language of the game.
-constexpr std::string_view kSubmitPath = "/glidex/cz/glidex.asp";
-// A table's best entries as JSON, for programs; its errors are one line of
-// plain English.
-constexpr std::string_view kScoresPath = "/glidex/api/scores";
+using protocol::kScoresPath;  // its errors are one line of plain English
+using protocol::kSubmitPath;
 
 const CPageTexts& Czech() { return PageTexts(ELanguage::Czech); }
 

@@ -7,6 +7,7 @@
 #include "PageTexts.h"
 #include "ScoreStorage.h"
 #include "TablePageCache.h"
+#include "TopScoreProtocol.h"
 
 #include <ctime>
 #include <functional>
@@ -16,14 +17,12 @@
 #include <utility>
 #include <vector>
 
-// Where the game uploads the replay that proves an entry (POST only).
-inline constexpr std::string_view kVerifyPath = "/glidex/verify";
-// Where a verified entry's replay is served.
-inline constexpr std::string_view kReplayPath = "/glidex/replay";
-// The headers of a stored submission's reply: the entry's id and the token
-// that an upload must show.
-inline constexpr const char* kEntryIdHeader = "X-Glidex-Entry-Id";
-inline constexpr const char* kEntryTokenHeader = "X-Glidex-Entry-Token";
+// The upload's and the replay's paths and the headers of a stored entry, as
+// the game knows them.
+using protocol::kEntryIdHeader;
+using protocol::kEntryTokenHeader;
+using protocol::kReplayPath;
+using protocol::kVerifyPath;
 
 inline constexpr const char* kHtmlContentType = "text/html; charset=utf-8";
 inline constexpr const char* kPlainTextContentType = "text/plain; charset=utf-8";

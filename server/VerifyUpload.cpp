@@ -3,6 +3,7 @@
 #include "EntryToken.h"
 #include "Replay.h"
 #include "TextDecoding.h"
+#include "TopScoreProtocol.h"
 
 static_assert(kMaxUploadBytes <= kMaxReplayBytes, "an upload the replay reader refuses unread");
 
@@ -26,8 +27,9 @@ bool ParseId(const std::string* text, std::int64_t& nId)
 
 bool ParseVerifyQuery(const CQueryString& query, std::int64_t& nId, std::string& strToken)
 {
-    const std::string* token = query.Find("token");
-    if (!ParseId(query.Find("id"), nId) || token == nullptr || !IsEntryToken(*token))
+    const std::string* token = query.Find(protocol::field::kToken);
+    if (!ParseId(query.Find(protocol::field::kId), nId) || token == nullptr ||
+        !IsEntryToken(*token))
         return false;
     strToken = *token;
     return true;
@@ -35,7 +37,7 @@ bool ParseVerifyQuery(const CQueryString& query, std::int64_t& nId, std::string&
 
 bool ParseEntryId(const CQueryString& query, std::int64_t& nId)
 {
-    return ParseId(query.Find("id"), nId);
+    return ParseId(query.Find(protocol::field::kId), nId);
 }
 
 std::string StoredName(std::string_view name)

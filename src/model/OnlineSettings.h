@@ -5,13 +5,13 @@
 #pragma once
 
 #include "StringTable.h"
-#include "Translate.h"
+#include "TopScoreProtocol.h"
 
 #include <string>
 
 struct OnlineSettings {
-    std::string strTopScoreAddress = res::kDefaultTableAddress;
-    std::string strHomePageAddress = res::kDefaultHomePage;
+    std::string strTopScoreAddress = protocol::DefaultTableAddress();
+    std::string strHomePageAddress = protocol::DefaultTableAddress();
     std::string strContactEMail = res::kDefaultContactMail;
     // How long the score's request may wait for the table: to connect, and
     // in all, reply included.
@@ -24,6 +24,7 @@ struct OnlineSettings {
 inline std::string HomePageAddress(const OnlineSettings& online)
 {
     if (res::TableSite(online.strHomePageAddress) == res::TableSite(online.strTopScoreAddress))
-        return res::TableSite(online.strHomePageAddress) + res::Translate(res::kHomePagePath);
+        return res::TableSite(online.strHomePageAddress) +
+               std::string(res::TablePagesInPlayersLanguage().strHomePath);
     return res::PageOf(online.strHomePageAddress);
 }

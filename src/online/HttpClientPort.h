@@ -5,8 +5,11 @@
 // timeouts.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,11 +23,15 @@ struct HttpReply {
     // The final response's headers, names in small letters, values trimmed.
     std::vector<std::pair<std::string, std::string>> headers;
 
-    // The value of the header `name` (small letters); empty without it.
-    std::string Header(const std::string& name) const
+    // The value of the header `name`, in any case; empty without it.
+    std::string Header(std::string_view name) const
     {
+        const auto sameLetter = [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) ==
+                   std::tolower(static_cast<unsigned char>(b));
+        };
         for (const auto& [key, value] : headers)
-            if (key == name)
+            if (std::ranges::equal(key, name, sameLetter))
                 return value;
         return {};
     }

@@ -3,6 +3,7 @@
 #include "GamePlay.h"
 #include "QueryText.h"
 #include "StringTable.h"
+#include "TopScoreProtocol.h"
 #include "TopScoreAddresses.h"
 #include "TopScoreReply.h"
 #include "UrlOpener.h"
@@ -14,8 +15,9 @@ namespace {
 // either way.
 void UploadReplay(const HttpReply& stored, IHttpClient& client, IOnlineHost& host)
 {
-    const std::string address = VerifyAddress(stored.Header("x-glidex-entry-id"),
-                                              stored.Header("x-glidex-entry-token"), host.Online());
+    const std::string address =
+        VerifyAddress(stored.Header(protocol::kEntryIdHeader),
+                      stored.Header(protocol::kEntryTokenHeader), host.Online());
     if (address.empty())
         return;
     const std::string replay = host.FinishedGameReplay();
