@@ -1,5 +1,7 @@
 #include "StringTable.h"
 
+#include "TopScoreProtocol.h"
+
 #include "Translate.h"
 
 #include <map>
@@ -120,6 +122,13 @@ std::string FormatString(int id, int number)
 const protocol::CTablePages& TablePagesInPlayersLanguage()
 {
     return protocol::TablePagesFor(CatalogLanguage());
+}
+
+std::string DefaultTableAddress() { return protocol::DefaultTableAddress(); }
+
+std::string HomePathInPlayersLanguage()
+{
+    return std::string(TablePagesInPlayersLanguage().strHomePath);
 }
 
 std::string TableSite(std::string address)

@@ -1,11 +1,14 @@
 // The program's string table: every user-facing text by its number.
 #pragma once
 
-#include "TopScoreProtocol.h"
 #include "Translate.h"
 
 #include <string>
 #include <vector>
+
+namespace protocol {
+struct CTablePages;
+}
 
 namespace res {
 
@@ -69,6 +72,10 @@ inline constexpr char kDefaultContactMail[] = "hraci@glidex.example";
 // table has them, in Czech otherwise. The submission is the same in every
 // language.
 const protocol::CTablePages& TablePagesInPlayersLanguage();
+// The local table's address, and the home page's path below the table's
+// site in the player's language, for the settings' defaults.
+std::string DefaultTableAddress();
+std::string HomePathInPlayersLanguage();
 
 // The site the fixed pages go below: "http://host:8735/" and
 // "http://host:8735" both give "http://host:8735".

@@ -5,13 +5,12 @@
 #pragma once
 
 #include "StringTable.h"
-#include "TopScoreProtocol.h"
 
 #include <string>
 
 struct OnlineSettings {
-    std::string strTopScoreAddress = protocol::DefaultTableAddress();
-    std::string strHomePageAddress = protocol::DefaultTableAddress();
+    std::string strTopScoreAddress = res::DefaultTableAddress();
+    std::string strHomePageAddress = res::DefaultTableAddress();
     std::string strContactEMail = res::kDefaultContactMail;
     // How long the score's request may wait for the table: to connect, and
     // in all, reply included.
@@ -24,7 +23,6 @@ struct OnlineSettings {
 inline std::string HomePageAddress(const OnlineSettings& online)
 {
     if (res::TableSite(online.strHomePageAddress) == res::TableSite(online.strTopScoreAddress))
-        return res::TableSite(online.strHomePageAddress) +
-               std::string(res::TablePagesInPlayersLanguage().strHomePath);
+        return res::TableSite(online.strHomePageAddress) + res::HomePathInPlayersLanguage();
     return res::PageOf(online.strHomePageAddress);
 }
