@@ -11,7 +11,7 @@
 
 class CNetClientGame : public CNetPeerGame {
 public:
-    CNetClientGame(NetJoinOptions options, IGameHost& display);
+    CNetClientGame(NetJoinOptions options, IGameView& display);
     ~CNetClientGame() override;
     CNetClientGame(const CNetClientGame&) = delete;
     CNetClientGame& operator=(const CNetClientGame&) = delete;

@@ -59,7 +59,7 @@ std::string CleanName(std::string_view name) { return ShownText(name, kMaxNetNam
 
 }  // namespace
 
-CNetHostGame::CNetHostGame(NetHostOptions options, IGameHost& display)
+CNetHostGame::CNetHostGame(NetHostOptions options, IGameView& display)
     : CNetPeerGame(display, options.services),
       m_options(std::move(options)),
       m_answers(kAnswersPerAddress, kAnswersInAll)
@@ -689,7 +689,7 @@ bool CNetHostGame::Start()
         start.nRandomState = session->Random().State();
     else
         start.nRandomState = FreshRandomState();
-    start.nStartTime = static_cast<std::int64_t>(m_display.Now());
+    start.nStartTime = static_cast<std::int64_t>(ReadClock());
     m_nDelay = WantedDelay();
     start.nDelay = static_cast<std::uint8_t>(m_nDelay);
     for (Machine& machine : m_machines) {
@@ -754,7 +754,7 @@ void CNetHostGame::Merge()
         m_bHolding = false;
         m_bAtReach = false;
         NetFrame frame;
-        frame.nClock = static_cast<std::int64_t>(m_display.Now());
+        frame.nClock = static_cast<std::int64_t>(ReadClock());
         frame.nDelay = static_cast<std::uint8_t>(m_nDelay);
         frame.nHandovers = std::exchange(m_nHandovers, std::uint8_t{0});
         frame.turns = std::move(m_ownFrames.front());
@@ -950,7 +950,7 @@ void CNetHostGame::Leave()
         // A last frame that stops the game before its tick: every machine
         // stops at the same tick.
         NetFrame frame;
-        frame.nClock = static_cast<std::int64_t>(m_display.Now());
+        frame.nClock = static_cast<std::int64_t>(ReadClock());
         frame.nDelay = static_cast<std::uint8_t>(m_nDelay);
         frame.bStop = true;
         NetMessage message;

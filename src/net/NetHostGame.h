@@ -26,7 +26,7 @@
 
 class CNetHostGame : public CNetPeerGame {
 public:
-    CNetHostGame(NetHostOptions options, IGameHost& display);
+    CNetHostGame(NetHostOptions options, IGameView& display);
     ~CNetHostGame() override;
     CNetHostGame(const CNetHostGame&) = delete;
     CNetHostGame& operator=(const CNetHostGame&) = delete;
@@ -51,6 +51,12 @@ public:
     int OnDatagram();
 
 private:
+    // The time of day the game reads: the options' clock or the system's.
+    std::time_t ReadClock() const
+    {
+        return m_options.clock ? m_options.clock() : std::time(nullptr);
+    }
+
     // A joined (or joining) machine as the host keeps it.
     struct Machine {
         ENetPeer* pPeer = nullptr;  // null once gone

@@ -1,6 +1,7 @@
 // What the game shows, sounds and times, in order, for a table of games:
 // every drawing, text, timer change, level pause, cue and message box of a
-// game through the session, written as one line each and held against the
+// game through the session, written as one line each (its texts as the
+// strip shows them) and held against the
 // recorded table in data/event-order.txt (lines and a hash per game).
 // GLIDEX_EVENT_ORDER_DUMP=DIR writes each game's lines to DIR/NAME.txt, and
 // GLIDEX_EVENT_ORDER_RECORD=1 writes the table anew: only when a change of
@@ -8,6 +9,7 @@
 #include "GameSession.h"
 #include "MidiOutput.h"
 #include "SoundCue.h"
+#include "StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -57,29 +59,15 @@ std::string Cell(const CBoardCell& cell)
            Hex(cell.colour);
 }
 
-// One log for the host's calls, the MIDI traffic and the message boxes.
-class CTranscript : public IGameHost, public IMidiDriver {
+// One log for the game's events, the MIDI traffic its cues make and the
+// message boxes, each event in the words the strip shows.
+class CTranscript : public IMidiDriver {
 public:
-    void DrawHead(int x, int y, const CBoardCell& cell) override
+    void Show(CGameSession& session)
     {
-        Add("head " + Point(x, y) + " " + Cell(cell));
+        for (const GameEvent& event : session.TakeEvents())
+            Show(session.Game(), event);
     }
-    void EraseCell(int x, int y) override { Add("erase " + Point(x, y)); }
-    void DrawFood(int x, int y) override { Add("food " + Point(x, y)); }
-    void DrawScorePanel(int player, const CBoardCell& cell, int score) override
-    {
-        Add("score " + std::to_string(player) + " " + Cell(cell) + " " + std::to_string(score));
-    }
-    void ShowStatus(const std::string& text) override { Add("status " + text); }
-    void ShowLink(const std::string& text, bool highlighted) override
-    {
-        Add("link " + text + (highlighted ? " (lit)" : ""));
-    }
-    void SetTickTimer(int ms) override { Add("timer " + std::to_string(ms)); }
-    void KillTickTimer() override { Add("killtimer"); }
-    void Wait(int ms) override { Add("pause " + std::to_string(ms)); }
-    std::time_t Now() override { return 0; }
-    int Rand() override { return 0; }
 
     std::unique_ptr<IMidiOutput> Open(int device) override
     {
@@ -93,6 +81,38 @@ public:
 
 private:
     static std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+    void Show(CGamePlay& game, const GameEvent& event)
+    {
+        using Kind = GameEvent::Kind;
+        switch (event.eKind) {
+        case Kind::Head: Add("head " + Point(event.x, event.y) + " " + Cell(event.cell)); break;
+        case Kind::Erase: Add("erase " + Point(event.x, event.y)); break;
+        case Kind::Food: Add("food " + Point(event.x, event.y)); break;
+        case Kind::ScorePanel:
+            Add("score " + std::to_string(event.nPlayer) + " " + Cell(event.cell) + " " +
+                std::to_string(event.nValue));
+            break;
+        case Kind::State:
+            Add("status " + (event.eState == GameState::GameOver
+                                 ? res::FormatString(res::IDS_GAME_OVER, event.nPlayer)
+                             : event.eState == GameState::NextLevel
+                                 ? res::LoadString(res::IDS_NEXT_LEVEL)
+                                 : std::string()));
+            break;
+        case Kind::Link:
+            Add("link " +
+                (event.eLink == LinkAction::SendScore  ? res::LoadString(res::IDS_TOPSCORE_LINK)
+                 : event.eLink == LinkAction::HomePage ? res::LoadString(res::IDS_HOMEPAGE)
+                                                       : std::string()));
+            break;
+        case Kind::Cue: game.Snake(event.nPlayer).PlayCue(event.nValue, 1); break;
+        case Kind::Timer: Add("timer " + std::to_string(event.nValue)); break;
+        case Kind::KillTimer: Add("killtimer"); break;
+        case Kind::LevelPause: Add("pause " + std::to_string(event.nValue)); break;
+        case Kind::Message: Add("message out of direction!!!"); break;
+        }
+    }
 
     class COutput : public IMidiOutput {
     public:
@@ -155,11 +175,9 @@ std::vector<std::string> Play(const OrderCase& c)
 {
     CTranscript log;
     CCueOutput cues(&log);
-    SnakeServices services{&cues, [&log](const std::string& text) { log.Add("message " + text); }};
     std::time_t now = 1000;
     int clockReads = 0;
-    CGameSession session(
-        log, [&] { return now + clockReads++ / 9; }, services);
+    CGameSession session([&] { return now + clockReads++ / 9; }, SnakeServices{&cues});
     CGamePlay& game = session.Game();
     game.m_settings.nNumberOfUsers = c.nPlayers;
     game.m_settings.nPlaygroundSize = c.nSize;
@@ -174,21 +192,26 @@ std::vector<std::string> Play(const OrderCase& c)
     for (int round = 0; round < 2; ++round) {
         log.Add("start");
         session.Apply({GameInput::Kind::Start});
+        log.Show(session);
         for (int tick = 0; tick < kMaxTicks && game.m_bRunning; ++tick) {
             for (auto [player, direction] : TurnsBefore(c, game, random)) {
                 log.Add("turn " + std::to_string(player) + " " + std::to_string(direction));
                 session.Apply({GameInput::Kind::Turn, 0, player, direction});
+                log.Show(session);
             }
             if (tick == c.nStrayTurnsAt && c.nStrayTurnsAt)
                 for (int player = c.nPlayers + 1; player <= kMaxPlayers; ++player)
                     session.Apply({GameInput::Kind::Turn, 0, player, DirUp});
+            log.Show(session);
             if (tick == c.nHandoverAt && c.nHandoverAt)
                 session.Apply({GameInput::Kind::Handover, 0, 1});
+            log.Show(session);
             if (tick == c.nClockJumpAt && c.nClockJumpAt)
                 now += 25;
             if (tick == c.nStopAt && c.nStopAt) {
                 log.Add("stop");
                 session.Apply({GameInput::Kind::Stop});
+                log.Show(session);
                 break;
             }
             if (tick == c.nPauseAt && c.nPauseAt) {
@@ -197,12 +220,15 @@ std::vector<std::string> Play(const OrderCase& c)
                 for (int i = 0; i < 3; ++i)
                     session.Tick();  // the timer is off: nothing happens
                 session.Apply({GameInput::Kind::Pause});
+                log.Show(session);
                 log.Add("resume");
                 session.Apply({GameInput::Kind::Resume});
                 session.Apply({GameInput::Kind::Resume});
+                log.Show(session);
             }
             log.Add("tick " + std::to_string(session.TickCount()));
             session.Tick();
+            log.Show(session);
         }
     }
     return log.lines;
