@@ -88,8 +88,8 @@ TEST(QueryTextTest, EscapesAllButUnreservedBytes)
 TEST_F(TopScoreEntryTest, ARecordedEntryOpensTodaysTableWithItThenTheLinkIsTheHomePage)
 {
     const auto calls = Send(Answer("<html>@!@ready@!@</html>"));
-    const std::vector<std::string> expected = {
-        "busy", "get " + kSubmission, "open " + kResult, "arrow", "link"};
+    const std::vector<std::string> expected = {"busy", "get " + kSubmission, "open " + kResult,
+                                               "arrow", "link"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(m_game.m_eLink, LinkAction::HomePage);
 }
