@@ -1,9 +1,9 @@
 #include "SqliteReaders.h"
 
+#include "ScoreRows.h"
 #include "ScoreSql.h"
 #include "SqliteConnection.h"
 
-#include <ctime>
 #include <utility>
 
 struct CSqliteReaders::CReader {
@@ -29,24 +29,6 @@ struct CSqliteReaders::CReader {
         return false;
     }
 };
-
-namespace {
-
-CTableRow ReadRow(const CSqliteStatement& stmt)
-{
-    CTableRow row;
-    row.nId = stmt.Int(0);
-    row.strName = stmt.Text(1);
-    row.nScore = stmt.Int(2);
-    row.nUsers = static_cast<int>(stmt.Int(3));
-    row.strCity = stmt.Text(4);
-    row.strCountry = stmt.Text(5);
-    row.tCreated = static_cast<std::time_t>(stmt.Int(6));
-    row.bVerified = stmt.Int(7) != 0;
-    return row;
-}
-
-}  // namespace
 
 // Hands a reader back to the pool when the scope ends.
 class CSqliteReaders::CLease {
@@ -103,7 +85,7 @@ bool CSqliteReaders::Top(int nPlayground, int nDay, int nLimit, std::vector<CTab
         stmt.Bind(3, static_cast<std::int64_t>(nDay));
     int rc;
     while ((rc = stmt.Step()) == SQLITE_ROW) {
-        rows.push_back(ReadRow(stmt));
+        rows.push_back(ReadTableRow(stmt));
         rows.back().nRank = static_cast<std::int64_t>(rows.size());
     }
     return rc == SQLITE_DONE;
@@ -127,7 +109,7 @@ bool CSqliteReaders::Find(int nPlayground, int nDay, const std::string& strName,
         find.Bind(5, static_cast<std::int64_t>(nDay));
     const int rc = find.Step();
     if (rc == SQLITE_ROW) {
-        row = ReadRow(find);
+        row = ReadTableRow(find);
         bFound = true;
     }
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
@@ -162,14 +144,7 @@ bool CSqliteReaders::FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFou
     find.Bind(1, nId);
     const int rc = find.Step();
     if (rc == SQLITE_ROW) {
-        entry.nId = find.Int(0);
-        entry.nPlayground = static_cast<int>(find.Int(1));
-        entry.nUsers = static_cast<int>(find.Int(2));
-        entry.nScore = find.Int(3);
-        entry.strToken = find.Text(4);
-        entry.bVerified = find.Int(5) != 0;
-        entry.strName = find.Text(6);
-        entry.tCreated = static_cast<std::time_t>(find.Int(7));
+        ReadStoredEntry(find, entry);
         bFound = true;
     }
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
