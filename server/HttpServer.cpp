@@ -1,42 +1,25 @@
 #include "HttpServer.h"
 
-#include "ReplyHeaders.h"
-
+#include "HttpResponse.h"
+#include "RequestLog.h"
 #include "VerifyUpload.h"
 
-#include <arpa/inet.h>
 #include <microhttpd.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 
-using Clock = std::chrono::steady_clock;
-
 // One client connection, from accept to close.
 struct CConnectionState {
-    int fd = -1;
     // The request under way, from its request line until it completes; a
     // request libmicrohttpd gives up on (its memory pool is exhausted) never
     // completes and is ended when the connection closes.
     struct CRequestContext* pRequest = nullptr;
     std::string strAddress;
-    // When the next request's headers, or the body under way, must be in;
-    // max() while a request is handled.
-    Clock::time_point tDeadline = Clock::time_point::max();
-    // When the request under way began: its headers were due from then.
-    Clock::time_point tRequestStart = Clock::now();
-    // A body being read: how many bytes so far, and how many had come when
-    // the current window of its rate began; and whether it holds one of the
-    // upload slots.
-    bool bBody = false;
-    std::size_t nBodyBytes = 0;
-    Clock::time_point tWindowStart;
-    std::size_t nWindowStartBytes = 0;
+    CRequestTimes times;
+    // Whether it holds one of the slots for reading upload bodies.
     bool bUploadSlot = false;
 };
 
@@ -60,28 +43,6 @@ struct CRequestContext {
 
 namespace {
 
-// The path of a raw URI, without the query, with control and non-ASCII
-// bytes written as %XX and cut to a sane length, fit for the log.
-std::string LoggablePath(std::string_view uri)
-{
-    constexpr std::size_t kMaxLogged = 200;
-    const std::string_view path = uri.substr(0, uri.find('?'));
-    std::string out;
-    for (char c : path.substr(0, kMaxLogged)) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b <= 0x20 || b >= 0x7F) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", b);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    if (path.size() > kMaxLogged)
-        out += "...";
-    return out;
-}
-
 const char* TerminationText(MHD_RequestTerminationCode code)
 {
     switch (code) {
@@ -93,19 +54,9 @@ const char* TerminationText(MHD_RequestTerminationCode code)
     }
 }
 
-// Writes the request's line to the log: its status when it was answered and
-// completed, else how it ended.
 void LogRequest(const CRequestContext& context, const char* ending)
 {
-    const double ms =
-        std::chrono::duration<double, std::milli>(Clock::now() - context.tStart).count();
-    const std::string path = LoggablePath(context.strUri);
-    if (ending == nullptr)
-        std::fprintf(stderr, "%s %s %d %.3f ms\n", context.strMethod.c_str(), path.c_str(),
-                     context.nStatus, ms);
-    else
-        std::fprintf(stderr, "%s %s %s %.3f ms\n", context.strMethod.c_str(), path.c_str(), ending,
-                     ms);
+    ::LogRequest(context.strMethod, context.strUri, context.nStatus, ending, context.tStart);
 }
 
 CConnectionState* StateOf(MHD_Connection* connection)
@@ -113,37 +64,6 @@ CConnectionState* StateOf(MHD_Connection* connection)
     const MHD_ConnectionInfo* info =
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     return info != nullptr ? static_cast<CConnectionState*>(info->socket_context) : nullptr;
-}
-
-using BodyPtr = std::shared_ptr<const std::string>;
-
-void ReleaseBody(void* holder) { delete static_cast<BodyPtr*>(holder); }
-
-// The response sends the reply's body in place; it holds a reference until
-// libmicrohttpd is done with it.
-MHD_Response* MakeResponse(const CHttpReply& reply)
-{
-    auto* holder = new BodyPtr(reply.pBody);
-    MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
-        (*holder)->size(), const_cast<char*>((*holder)->data()), &ReleaseBody, holder);
-    if (response == nullptr) {
-        delete holder;
-        return nullptr;
-    }
-    bool bHeaders = MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
-                                            reply.pszContentType) == MHD_YES;
-    for (const auto& [name, value] : reply.headers)
-        bHeaders =
-            bHeaders && MHD_add_response_header(response, name.c_str(), value.c_str()) == MHD_YES;
-    bHeaders =
-        bHeaders && AddCommonHeaders(response) &&
-        (!reply.bListAllowedMethods || MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW,
-                                                               reply.szAllowedMethods) == MHD_YES);
-    if (!bHeaders) {
-        MHD_destroy_response(response);
-        return nullptr;
-    }
-    return response;
 }
 
 std::string_view PathOf(std::string_view uri) { return uri.substr(0, uri.find('?')); }
@@ -160,21 +80,6 @@ bool TooLongForAnUpload(const char* contentLength)
     char* end = nullptr;
     const unsigned long long length = std::strtoull(contentLength, &end, 10);
     return end == contentLength || length > kMaxUploadBytes;
-}
-
-// An IP address as text, the key of its share of connections and checks.
-std::string AddressText(const sockaddr* address)
-{
-    char text[INET6_ADDRSTRLEN] = "?";
-    if (address == nullptr)
-        return text;
-    if (address->sa_family == AF_INET)
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
-                  sizeof text);
-    else if (address->sa_family == AF_INET6)
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
-                  sizeof text);
-    return text;
 }
 
 // The client's IP address as text.
@@ -207,13 +112,9 @@ struct CHttpCallbacks {
             auto* state = new CConnectionState;
             const MHD_ConnectionInfo* info =
                 MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-            state->fd = info != nullptr ? info->connect_fd : -1;
             state->strAddress = ClientAddress(connection);
-            std::lock_guard lock(server->m_connectionsLock);
-            state->tRequestStart = Clock::now();
-            state->tDeadline = state->tRequestStart + server->m_headerTimeout;
-            server->m_connections.insert(state);
-            ++server->m_perAddress[state->strAddress];
+            server->m_policy.Opened(state->strAddress);
+            server->m_deadlines.Opened(state->times, info != nullptr ? info->connect_fd : -1);
             *socketContext = state;
             return;
         }
@@ -222,13 +123,8 @@ struct CHttpCallbacks {
             return;
         *socketContext = nullptr;
         server->EndUploadBody(*state);
-        {
-            std::lock_guard lock(server->m_connectionsLock);
-            server->m_connections.erase(state);
-            const auto held = server->m_perAddress.find(state->strAddress);
-            if (held != server->m_perAddress.end() && --held->second == 0)
-                server->m_perAddress.erase(held);
-        }
+        server->m_deadlines.Closed(state->times);
+        server->m_policy.Closed(state->strAddress);
         if (state->pRequest != nullptr) {
             LogRequest(*state->pRequest, "dropped");
             delete state->pRequest;
@@ -330,19 +226,8 @@ struct CHttpCallbacks {
         if (!context->bHeadersSeen) {
             context->bHeadersSeen = true;
             const bool bBody = HasBody(connection);
-            if (state != nullptr) {
-                std::lock_guard lock(server->m_connectionsLock);
-                // A body must follow at the least rate, and the whole
-                // request come within the request's time.
-                state->bBody = bBody;
-                state->nBodyBytes = 0;
-                state->tWindowStart = Clock::now();
-                state->nWindowStartBytes = 0;
-                state->tDeadline = bBody
-                                       ? state->tRequestStart +
-                                             std::chrono::seconds(server->m_limits.nRequestTimeout)
-                                       : Clock::time_point::max();
-            }
+            if (state != nullptr)
+                server->m_deadlines.HeadersIn(state->times, bBody);
             if (std::string_view(method) == "POST" && PathOf(context->strUri) == kVerifyPath) {
                 context->bUpload = true;
                 // Too large a body is refused before a byte of it is read.
@@ -358,10 +243,8 @@ struct CHttpCallbacks {
             return MHD_YES;
         }
         if (*uploadSize != 0) {
-            if (state != nullptr) {
-                std::lock_guard lock(server->m_connectionsLock);
-                state->nBodyBytes += *uploadSize;
-            }
+            if (state != nullptr)
+                server->m_deadlines.BodyCame(state->times, *uploadSize);
             if (context->bUpload && !context->bAnswered) {
                 // A body sent without a length (in chunks) that grows too
                 // large: libmicrohttpd takes no reply in the middle of a
@@ -375,12 +258,8 @@ struct CHttpCallbacks {
         }
         // The body is in (or there was none): the server's own work has no
         // deadline.
-        if (state != nullptr && state->bBody) {
+        if (state != nullptr && server->m_deadlines.BodyIn(state->times))
             server->EndUploadBody(*state);
-            std::lock_guard lock(server->m_connectionsLock);
-            state->bBody = false;
-            state->tDeadline = Clock::time_point::max();
-        }
         if (context->bAnswered)
             return MHD_YES;
         if (context->laterReply)
@@ -400,7 +279,8 @@ struct CHttpCallbacks {
 
     static MHD_Result OnAccept(void* cls, const sockaddr* address, socklen_t)
     {
-        return static_cast<CHttpServer*>(cls)->Admits(AddressText(address)) ? MHD_YES : MHD_NO;
+        auto* server = static_cast<CHttpServer*>(cls);
+        return server->m_policy.Admits(AddressText(address)) ? MHD_YES : MHD_NO;
     }
 
     static void OnCompleted(void* cls, MHD_Connection* connection, void** requestCls,
@@ -418,10 +298,7 @@ struct CHttpCallbacks {
             if (state->pRequest == context)
                 state->pRequest = nullptr;
             server->EndUploadBody(*state);
-            std::lock_guard lock(server->m_connectionsLock);
-            state->bBody = false;
-            state->tRequestStart = Clock::now();
-            state->tDeadline = state->tRequestStart + server->m_headerTimeout;
+            server->m_deadlines.RequestEnded(state->times);
         }
         delete context;
     }
@@ -431,8 +308,8 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
                         std::string& strError)
 {
     Stop();
-    m_limits = limits;
-    m_headerTimeout = std::chrono::seconds(limits.nHeaderTimeout);
+    m_policy.SetLimits(limits);
+    m_deadlines.Start(limits);
     m_checks.Start(limits.checks);
     // poll, not epoll: libmicrohttpd 0.9.75 with epoll leaves a connection
     // it gave up on (a query of a thousand fields exhausts its memory pool
@@ -445,8 +322,8 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
         std::lock_guard lock(m_submissionsLock);
         m_bSubmissionsStopped = false;
     }
-    // The limit per address is the server's own (Admits): it counts every
-    // connection from its accept to its close.
+    // The limit per address is the server's own (CAcceptPolicy): it counts
+    // every connection from its accept to its close.
     m_pDaemon = MHD_start_daemon(
         flags, 0, &CHttpCallbacks::OnAccept, this, &CHttpCallbacks::OnRequest, this,
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&address.addr),
@@ -460,88 +337,27 @@ bool CHttpServer::Start(const CListenAddress& address, const CHttpLimits& limits
         &CHttpCallbacks::OnConnection, this, MHD_OPTION_END);
     if (m_pDaemon == nullptr) {
         m_checks.Stop();
+        m_deadlines.Stop();
         strError = "cannot listen on " + FormatListenAddress(address, address.nPort);
         return false;
     }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(m_pDaemon, MHD_DAEMON_INFO_BIND_PORT);
     m_nPort = info != nullptr ? info->port : address.nPort;
-    m_bStopDeadlines = false;
-    m_deadlineThread = std::thread(&CHttpServer::EnforceDeadlines, this);
     return true;
-}
-
-void CHttpServer::EnforceDeadlines()
-{
-    const auto grace = std::chrono::milliseconds(m_limits.nBodyGraceMs);
-    const double rate = static_cast<double>(m_limits.nMinBodyRate);
-    std::unique_lock lock(m_connectionsLock);
-    while (!m_bStopDeadlines) {
-        m_deadlineWake.wait_for(lock, std::chrono::milliseconds(100));
-        const Clock::time_point now = Clock::now();
-        for (CConnectionState* state : m_connections) {
-            bool bOverdue = now >= state->tDeadline;
-            // A body comes at the least rate in every window of the grace's
-            // length: one that stalls is cut off within two windows.
-            if (state->bBody && now >= state->tWindowStart + grace) {
-                const double seconds =
-                    std::chrono::duration<double>(now - state->tWindowStart).count();
-                const auto nCame =
-                    static_cast<double>(state->nBodyBytes - state->nWindowStartBytes);
-                bOverdue = bOverdue || nCame < rate * seconds;
-                state->tWindowStart = now;
-                state->nWindowStartBytes = state->nBodyBytes;
-            }
-            // A connection leaves the set before libmicrohttpd closes its
-            // socket, so the descriptor is still this connection's. Shutting
-            // it down lets libmicrohttpd close the connection as a client's
-            // hang-up.
-            if (bOverdue && state->fd >= 0) {
-                shutdown(state->fd, SHUT_RDWR);
-                state->tDeadline = Clock::time_point::max();
-                state->bBody = false;
-            }
-        }
-    }
-}
-
-bool CHttpServer::Admits(const std::string& address)
-{
-    std::lock_guard lock(m_connectionsLock);
-    const auto held = m_perAddress.find(address);
-    const unsigned nHeld = held != m_perAddress.end() ? held->second : 0;
-    if (nHeld >= m_limits.nConnectionsPerAddress)
-        return false;
-    const std::size_t nOpen = m_connections.size();
-    return nHeld < m_limits.nFewConnections ||
-           nOpen < m_limits.nConnectionLimit - m_limits.nConnectionLimit / 4;
 }
 
 bool CHttpServer::BeginUploadBody(CConnectionState& state)
 {
-    std::lock_guard lock(m_connectionsLock);
-    unsigned& nFromAddress = m_uploadsPerAddress[state.strAddress];
-    if (m_nUploadsReading >= m_limits.nUploadsReading ||
-        nFromAddress >= m_limits.nUploadsReadingPerAddress) {
-        if (nFromAddress == 0)
-            m_uploadsPerAddress.erase(state.strAddress);
-        return false;
-    }
-    ++nFromAddress;
-    ++m_nUploadsReading;
-    state.bUploadSlot = true;
-    return true;
+    state.bUploadSlot = m_policy.TakeUploadSlot(state.strAddress);
+    return state.bUploadSlot;
 }
 
 void CHttpServer::EndUploadBody(CConnectionState& state)
 {
-    std::lock_guard lock(m_connectionsLock);
     if (!state.bUploadSlot)
         return;
     state.bUploadSlot = false;
-    --m_nUploadsReading;
-    const auto held = m_uploadsPerAddress.find(state.strAddress);
-    if (held != m_uploadsPerAddress.end() && --held->second == 0)
-        m_uploadsPerAddress.erase(held);
+    m_policy.ReturnUploadSlot(state.strAddress);
 }
 
 bool CHttpServer::BeginSubmission()
@@ -574,12 +390,5 @@ void CHttpServer::Stop()
     if (m_pDaemon != nullptr)
         MHD_stop_daemon(m_pDaemon);
     m_pDaemon = nullptr;
-    if (m_deadlineThread.joinable()) {
-        {
-            std::lock_guard lock(m_connectionsLock);
-            m_bStopDeadlines = true;
-        }
-        m_deadlineWake.notify_all();
-        m_deadlineThread.join();
-    }
+    m_deadlines.Stop();
 }

@@ -44,6 +44,19 @@ private:
     PGresult* m_pResult;
 };
 
+// One row of a result, read by column as an SQLite statement's current row
+// is (ScoreRows.h).
+class CPgRow {
+public:
+    CPgRow(const CPgResult& result, int nRow) : m_result(result), m_nRow(nRow) {}
+    std::int64_t Int(int column) const { return m_result.Int(m_nRow, column); }
+    std::string Text(int column) const { return m_result.Text(m_nRow, column); }
+
+private:
+    const CPgResult& m_result;
+    int m_nRow;
+};
+
 // One connection, used by one thread at a time (the caller's lock or pool).
 class CPgConnection {
 public:

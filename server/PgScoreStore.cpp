@@ -4,6 +4,7 @@
 #include "EntryToken.h"
 #include "PgArray.h"
 #include "PgScoreSql.h"
+#include "ScoreRows.h"
 
 #include <cstdio>
 #include <utility>
@@ -29,20 +30,6 @@ constexpr CStatement kStatements[] = {
     {"drop_replays", PgScoreSql::kDropReplays},
     {"load_replay", PgScoreSql::kLoadReplay},
 };
-
-CTableRow ReadRow(const CPgResult& result, int row)
-{
-    CTableRow out;
-    out.nId = result.Int(row, 0);
-    out.strName = result.Text(row, 1);
-    out.nScore = result.Int(row, 2);
-    out.nUsers = static_cast<int>(result.Int(row, 3));
-    out.strCity = result.Text(row, 4);
-    out.strCountry = result.Text(row, 5);
-    out.tCreated = static_cast<std::time_t>(result.Int(row, 6));
-    out.bVerified = result.Int(row, 7) != 0;
-    return out;
-}
 
 std::string Num(std::int64_t n) { return std::to_string(n); }
 
@@ -326,7 +313,7 @@ bool CPgScoreStore::Top(int nPlayground, int nDay, int nLimit, std::vector<CTabl
         if (!result.Ok())
             return false;
         for (int i = 0; i < result.Rows(); ++i) {
-            rows.push_back(ReadRow(result, i));
+            rows.push_back(ReadTableRow(CPgRow(result, i)));
             rows.back().nRank = i + 1;
         }
         return true;
@@ -345,7 +332,7 @@ bool CPgScoreStore::Find(int nPlayground, int nDay, const std::string& strName, 
         if (!result.Ok())
             return false;
         if (result.Rows() > 0) {
-            row = ReadRow(result, 0);
+            row = ReadTableRow(CPgRow(result, 0));
             bFound = true;
         }
         return true;
@@ -374,14 +361,7 @@ bool CPgScoreStore::FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFoun
         if (!result.Ok())
             return false;
         if (result.Rows() > 0) {
-            entry.nId = result.Int(0, 0);
-            entry.nPlayground = static_cast<int>(result.Int(0, 1));
-            entry.nUsers = static_cast<int>(result.Int(0, 2));
-            entry.nScore = result.Int(0, 3);
-            entry.strToken = result.Text(0, 4);
-            entry.bVerified = result.Int(0, 5) != 0;
-            entry.strName = result.Text(0, 6);
-            entry.tCreated = static_cast<std::time_t>(result.Int(0, 7));
+            ReadStoredEntry(CPgRow(result, 0), entry);
             bFound = true;
         }
         return true;

@@ -2,55 +2,13 @@
 
 #include "BatchCounts.h"
 #include "ScoreSql.h"
+#include "SqliteSchema.h"
 
 #include <algorithm>
 #include <chrono>
 #include <future>
 #include <optional>
 #include <utility>
-
-struct CScoreStore::CReader {
-    CSqliteConnection db;
-    CSqliteStatement topOverall, topToday, findOverall, findToday, rankOverall, rankToday,
-        findEntry, loadReplay;
-
-    bool Open(const std::string& path, std::string& strError)
-    {
-        if (!db.Open(path, false, strError))
-            return false;
-        sqlite3* h = db.Get();
-        if (topOverall.Prepare(h, ScoreSql::kTopOverall) &&
-            topToday.Prepare(h, ScoreSql::kTopToday) &&
-            findOverall.Prepare(h, ScoreSql::kFindOverall) &&
-            findToday.Prepare(h, ScoreSql::kFindToday) &&
-            rankOverall.Prepare(h, ScoreSql::kRankOverall) &&
-            rankToday.Prepare(h, ScoreSql::kRankToday) &&
-            findEntry.Prepare(h, ScoreSql::kFindEntry) &&
-            loadReplay.Prepare(h, ScoreSql::kLoadReplay))
-            return true;
-        strError = db.LastError();
-        return false;
-    }
-};
-
-// Hands a reader back to the pool when the scope ends.
-class CScoreStore::CReaderLease {
-public:
-    explicit CReaderLease(CScoreStore& store) : m_store(store), m_reader(store.AcquireReader()) {}
-    ~CReaderLease()
-    {
-        if (m_reader)
-            m_store.ReleaseReader(std::move(m_reader));
-    }
-    CReaderLease(const CReaderLease&) = delete;
-    CReaderLease& operator=(const CReaderLease&) = delete;
-    CReader* operator->() const { return m_reader.get(); }
-    explicit operator bool() const { return m_reader != nullptr; }
-
-private:
-    CScoreStore& m_store;
-    std::unique_ptr<CReader> m_reader;
-};
 
 namespace {
 
@@ -65,23 +23,9 @@ constexpr CBatchWriter::COptions kBatches{.nThreads = 1,
                                           .gatherTime = std::chrono::milliseconds(1),
                                           .quietTime = std::chrono::microseconds(100)};
 
-CTableRow ReadRow(const CSqliteStatement& stmt)
-{
-    CTableRow row;
-    row.nId = stmt.Int(0);
-    row.strName = stmt.Text(1);
-    row.nScore = stmt.Int(2);
-    row.nUsers = static_cast<int>(stmt.Int(3));
-    row.strCity = stmt.Text(4);
-    row.strCountry = stmt.Text(5);
-    row.tCreated = static_cast<std::time_t>(stmt.Int(6));
-    row.bVerified = stmt.Int(7) != 0;
-    return row;
-}
-
 }  // namespace
 
-int CScoreStore::SchemaVersion() { return static_cast<int>(ScoreSql::kSchemaSteps.size()); }
+int CScoreStore::SchemaVersion() { return SqliteSchemaVersion(); }
 
 CScoreStore::CScoreStore(std::uint64_t nLogLimit)
     : m_batches(*this, kBatches), m_log(nLogLimit, m_nGeneration)
@@ -92,7 +36,7 @@ CScoreStore::~CScoreStore() { Close(); }
 bool CScoreStore::Open(const std::string& path, std::string& strError)
 {
     Close();
-    m_strPath = path;
+    m_readers.SetPath(path);
     if (!m_writer.Open(path, true, strError))
         return false;
     // The first statement reads the file: a file that is not a database
@@ -109,7 +53,7 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     if (!m_writer.Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
                        " PRAGMA cache_size=-32768",
                        strError) ||
-        !MigrateSchema(strError))
+        !MigrateSqliteSchema(m_writer, strError))
         return false;
     // From here on the writer keeps the rank counts itself, a batch at a
     // time (CommitBatch), instead of the triggers doing it row by row; the
@@ -119,7 +63,7 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
         strError = m_writer.LastError();
         return false;
     }
-    if (!ReadRankLevels(strError))
+    if (!ReadRankLevels(m_writer, m_nLevelShifts, strError))
         return false;
     if (!m_log.Attach(m_writer, m_writeLock, strError))
         return false;
@@ -134,63 +78,12 @@ bool CScoreStore::Open(const std::string& path, std::string& strError)
     }
     // Opening one reader now reports a broken database at start, not at the
     // first page.
-    {
-        CReaderLease reader(*this);
-        if (!reader) {
-            strError = "cannot open a reading connection";
-            return false;
-        }
+    if (!m_readers.CanRead()) {
+        strError = "cannot open a reading connection";
+        return false;
     }
     m_log.Start(path);
     m_batches.Start();
-    return true;
-}
-
-bool CScoreStore::MigrateSchema(std::string& strError)
-{
-    if (!m_writer.Exec("BEGIN IMMEDIATE", strError))
-        return false;
-    const int version = std::stoi("0" + m_writer.QueryText("PRAGMA user_version"));
-    if (version > SchemaVersion()) {
-        strError = "the database has schema version " + std::to_string(version) +
-                   ", newer than this program's " + std::to_string(SchemaVersion());
-        m_writer.Exec("ROLLBACK", strError);
-        return false;
-    }
-    for (int step = version; step < SchemaVersion(); ++step) {
-        const std::string setVersion = "PRAGMA user_version=" + std::to_string(step + 1);
-        if (!m_writer.Exec(ScoreSql::kSchemaSteps[step], strError) ||
-            !m_writer.Exec(setVersion.c_str(), strError)) {
-            std::string ignored;
-            m_writer.Exec("ROLLBACK", ignored);
-            return false;
-        }
-    }
-    return m_writer.Exec("COMMIT", strError);
-}
-
-bool CScoreStore::ReadRankLevels(std::string& strError)
-{
-    m_nLevelShifts.clear();
-    CSqliteStatement levels;
-    if (!levels.Prepare(m_writer.Get(), ScoreSql::kRankLevels)) {
-        strError = m_writer.LastError();
-        return false;
-    }
-    int rc;
-    while ((rc = levels.Step()) == SQLITE_ROW) {
-        // Levels are numbered from 0 up, level 0 counting exact scores.
-        if (levels.Int(0) != static_cast<std::int64_t>(m_nLevelShifts.size()) ||
-            (m_nLevelShifts.empty() && levels.Int(1) != 0)) {
-            strError = "the database's rank levels are not numbered 0, 1, 2 ...";
-            return false;
-        }
-        m_nLevelShifts.push_back(static_cast<int>(levels.Int(1)));
-    }
-    if (rc != SQLITE_DONE || m_nLevelShifts.empty()) {
-        strError = rc != SQLITE_DONE ? m_writer.LastError() : "the database has no rank levels";
-        return false;
-    }
     return true;
 }
 
@@ -201,10 +94,7 @@ void CScoreStore::Close()
     // The queued entries are committed and answered first.
     m_batches.Stop();
     m_log.Stop();
-    {
-        std::lock_guard lock(m_readersLock);
-        m_idleReaders.clear();
-    }
+    m_readers.Clear();
     std::lock_guard lock(m_writeLock);
     m_insert.Finalize();
     m_addToCount.Finalize();
@@ -334,87 +224,23 @@ bool CScoreStore::Insert(const CPendingEntry& pending, const CBatchCounts::CTies
 
 bool CScoreStore::Top(int nPlayground, int nDay, int nLimit, std::vector<CTableRow>& rows)
 {
-    rows.clear();
-    CReaderLease reader(*this);
-    if (!reader)
-        return false;
-    CSqliteStatement& stmt = nDay == 0 ? reader->topOverall : reader->topToday;
-    CStatementScope scope(stmt);
-    stmt.Bind(1, static_cast<std::int64_t>(nPlayground));
-    stmt.Bind(2, static_cast<std::int64_t>(nLimit));
-    if (nDay != 0)
-        stmt.Bind(3, static_cast<std::int64_t>(nDay));
-    int rc;
-    while ((rc = stmt.Step()) == SQLITE_ROW) {
-        rows.push_back(ReadRow(stmt));
-        rows.back().nRank = static_cast<std::int64_t>(rows.size());
-    }
-    return rc == SQLITE_DONE;
+    return m_readers.Top(nPlayground, nDay, nLimit, rows);
 }
 
 bool CScoreStore::Find(int nPlayground, int nDay, const std::string& strName, std::int64_t nScore,
                        const std::string& strEmail, CTableRow& row, bool& bFound)
 {
-    bFound = false;
-    CReaderLease reader(*this);
-    if (!reader)
-        return false;
-    CSqliteStatement& find = nDay == 0 ? reader->findOverall : reader->findToday;
-    CStatementScope scope(find);
-    find.Bind(1, static_cast<std::int64_t>(nPlayground));
-    find.Bind(2, nScore);
-    find.Bind(3, strName);
-    find.Bind(4, strEmail);
-    if (nDay != 0)
-        find.Bind(5, static_cast<std::int64_t>(nDay));
-    const int rc = find.Step();
-    if (rc == SQLITE_ROW) {
-        row = ReadRow(find);
-        bFound = true;
-    }
-    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    return m_readers.Find(nPlayground, nDay, strName, nScore, strEmail, row, bFound);
 }
 
 bool CScoreStore::Rank(int nPlayground, int nDay, CTableRow& row)
 {
-    CReaderLease reader(*this);
-    if (!reader)
-        return false;
-    CSqliteStatement& rank = nDay == 0 ? reader->rankOverall : reader->rankToday;
-    CStatementScope scope(rank);
-    rank.Bind(1, static_cast<std::int64_t>(nPlayground));
-    rank.Bind(2, row.nScore);
-    rank.Bind(3, row.nId);
-    if (nDay != 0)
-        rank.Bind(4, static_cast<std::int64_t>(nDay));
-    if (rank.Step() != SQLITE_ROW)
-        return false;
-    row.nRank = rank.Int(0);
-    return true;
+    return m_readers.Rank(nPlayground, nDay, row);
 }
 
 bool CScoreStore::FindEntry(std::int64_t nId, CStoredEntry& entry, bool& bFound)
 {
-    bFound = false;
-    CReaderLease reader(*this);
-    if (!reader)
-        return false;
-    CSqliteStatement& find = reader->findEntry;
-    CStatementScope scope(find);
-    find.Bind(1, nId);
-    const int rc = find.Step();
-    if (rc == SQLITE_ROW) {
-        entry.nId = find.Int(0);
-        entry.nPlayground = static_cast<int>(find.Int(1));
-        entry.nUsers = static_cast<int>(find.Int(2));
-        entry.nScore = find.Int(3);
-        entry.strToken = find.Text(4);
-        entry.bVerified = find.Int(5) != 0;
-        entry.strName = find.Text(6);
-        entry.tCreated = static_cast<std::time_t>(find.Int(7));
-        bFound = true;
-    }
-    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    return m_readers.FindEntry(nId, entry, bFound);
 }
 
 bool CScoreStore::MarkVerified(std::int64_t nId, const CVerifiedReplay& replay,
@@ -473,44 +299,5 @@ bool CScoreStore::MarkVerified(std::int64_t nId, const CVerifiedReplay& replay,
 
 bool CScoreStore::LoadReplay(std::int64_t nId, std::string& replay, EReplayState& state)
 {
-    state = EReplayState::Missing;
-    CReaderLease reader(*this);
-    if (!reader)
-        return false;
-    CSqliteStatement& load = reader->loadReplay;
-    CStatementScope scope(load);
-    load.Bind(1, nId);
-    const int rc = load.Step();
-    if (rc == SQLITE_ROW && load.Int(0) != 0) {
-        if (load.IsNull(1)) {
-            state = EReplayState::Dropped;
-        } else {
-            replay = load.Blob(1);
-            state = EReplayState::Kept;
-        }
-    }
-    return rc == SQLITE_ROW || rc == SQLITE_DONE;
-}
-
-std::unique_ptr<CScoreStore::CReader> CScoreStore::AcquireReader()
-{
-    {
-        std::lock_guard lock(m_readersLock);
-        if (!m_idleReaders.empty()) {
-            std::unique_ptr<CReader> reader = std::move(m_idleReaders.back());
-            m_idleReaders.pop_back();
-            return reader;
-        }
-    }
-    auto reader = std::make_unique<CReader>();
-    std::string strError;
-    if (!reader->Open(m_strPath, strError))
-        return nullptr;
-    return reader;
-}
-
-void CScoreStore::ReleaseReader(std::unique_ptr<CReader> reader)
-{
-    std::lock_guard lock(m_readersLock);
-    m_idleReaders.push_back(std::move(reader));
+    return m_readers.LoadReplay(nId, replay, state);
 }

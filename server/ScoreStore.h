@@ -1,14 +1,14 @@
 // The score database: SQLite in WAL mode, one writer connection behind a
-// mutex, a pool of reader connections (one per concurrently reading thread)
-// and a background thread that checkpoints the log, so that no request waits
-// for the disk to flush. New entries go to a writer thread that commits
-// whatever came in within a moment in one transaction (group commit): a
-// commit writes each changed page once, and the pages an entry changes (the
-// table's last page, the rank counts of its playground) are mostly those of
-// the other entries of its batch. The writer's connection runs without
-// triggers: it keeps the rank counts itself, each count row the batch
-// changes added to once (BatchCounts.h), so anything else it ever writes to
-// scores must keep them too. Safe to call from any thread.
+// mutex, a pool of reader connections (one per concurrently reading thread,
+// SqliteReaders.h) and a background thread that checkpoints the log, so that
+// no request waits for the disk to flush. New entries go to a writer thread
+// that commits whatever came in within a moment in one transaction (group
+// commit): a commit writes each changed page once, and the pages an entry
+// changes (the table's last page, the rank counts of its playground) are
+// mostly those of the other entries of its batch. The writer's connection
+// runs without triggers: it keeps the rank counts itself, each count row the
+// batch changes added to once (BatchCounts.h), so anything else it ever
+// writes to scores must keep them too. Safe to call from any thread.
 //
 // The log is kept near a size limit (SqliteLog.h): the writer thread
 // restarts it between two batches once the checkpoint thread caught up.
@@ -21,10 +21,10 @@
 #include "ScoreStorage.h"
 #include "SqliteConnection.h"
 #include "SqliteLog.h"
+#include "SqliteReaders.h"
 
 #include <atomic>
 #include <ctime>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -92,21 +92,14 @@ public:
     bool LoadReplay(std::int64_t nId, std::string& replay, EReplayState& state) override;
 
 private:
-    struct CReader;
-    class CReaderLease;
-
     enum class EBatchOutcome {
         Stored,   // every entry not refused
         Refused,  // none: one more entry is marked refused, to store the rest again
         Failed,   // none, the transaction rolled back
     };
 
-    std::unique_ptr<CReader> AcquireReader();
-    void ReleaseReader(std::unique_ptr<CReader> reader);
-    bool MigrateSchema(std::string& strError);
     // Between batches: restarts the log once it has passed the limit.
     void BetweenBatches() override;
-    bool ReadRankLevels(std::string& strError);
     // Stores the batch in one transaction.
     void CommitBatch(const std::vector<CPendingEntry>& batch,
                      std::vector<std::optional<std::int64_t>>& ids) override;
@@ -118,15 +111,14 @@ private:
     // Stores one entry inside the open transaction.
     bool Insert(const CPendingEntry& pending, const CBatchCounts::CTies& ties, std::int64_t& nId);
 
-    std::string m_strPath;
     std::mutex m_writeLock;
     CSqliteConnection m_writer;
     CSqliteStatement m_insert, m_addToCount, m_gameUsed, m_markVerified, m_keepReplay,
         m_dropReplays;
     // The low bits each rank level leaves out, by level.
     std::vector<int> m_nLevelShifts;
-    std::mutex m_readersLock;
-    std::vector<std::unique_ptr<CReader>> m_idleReaders;
+    // The connections the table pages read through.
+    CSqliteReaders m_readers;
     std::atomic<std::uint64_t> m_nGeneration{0};
 
     // Entries waiting for the writer thread, which commits them in batches
