@@ -42,7 +42,7 @@ CPoint StartCell(const CBoard& board, int player)
 
 CGamePlay::CGamePlay(CBoard& board, CRandom& random, std::function<std::time_t()> clock,
                      SnakeServices services)
-    : m_board(board), m_random(random), m_clock(std::move(clock)), m_services(std::move(services))
+    : m_board(board), m_random(random), m_clock(std::move(clock)), m_services(services)
 {
     const int strategies[kMaxPlayers] = {ColumnsFirst, RowsFirst, ColumnsFirst, RowsFirst};
     for (int i = 0; i < kMaxPlayers; ++i) {

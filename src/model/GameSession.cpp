@@ -28,7 +28,7 @@ private:
 CGameSession::CGameSession(std::function<std::time_t()> clock, SnakeServices services)
     : m_clock(std::move(clock)),
       m_game(
-          m_board, m_random, [this] { return ReadClock(); }, std::move(services))
+          m_board, m_random, [this] { return ReadClock(); }, services)
 {}
 
 void CGameSession::Apply(GameInput input)

@@ -7,7 +7,7 @@
 CReplayPlayer::CReplayPlayer(Replay replay, SnakeServices services)
     : m_replay(std::move(replay)),
       m_nNow(m_replay.nStartTime),
-      m_session([this] { return static_cast<std::time_t>(m_nNow); }, std::move(services)),
+      m_session([this] { return static_cast<std::time_t>(m_nNow); }, services),
       m_idle(m_replay.inputs.size(), false)
 {
     CGamePlay& game = m_session.Game();

@@ -4,7 +4,7 @@
 #include <utility>
 
 CNetPeerGame::CNetPeerGame(IGameView& display, SnakeServices services)
-    : m_display(display), m_prediction(display, std::move(services))
+    : m_display(display), m_prediction(display, services)
 {}
 
 std::vector<NetEvent> CNetPeerGame::TakeEvents() { return std::exchange(m_events, {}); }

@@ -4,7 +4,7 @@
 #include <utility>
 
 CPrediction::CPrediction(IGameView& display, SnakeServices services)
-    : m_display(display), m_services(std::move(services))
+    : m_display(display), m_services(services)
 {}
 
 CPrediction::~CPrediction() = default;
