@@ -693,10 +693,13 @@ bool CNetHostGame::Start()
     m_nDelay = WantedDelay();
     start.nDelay = static_cast<std::uint8_t>(m_nDelay);
     for (Machine& machine : m_machines) {
+        // A machine still to say hello has no id yet (0, the host's): it
+        // plays no part in the game.
         machine.bPlaying = false;
         for (const NetSlot& slot : m_lobby.slots)
             machine.bPlaying =
-                machine.bPlaying || (slot.nKind == NET_SLOT_PERSON && slot.nMachine == machine.nId);
+                machine.bPlaying || (machine.bWelcomed && slot.nKind == NET_SLOT_PERSON &&
+                                     slot.nMachine == machine.nId);
         machine.bDropped = false;
         machine.nNextInput = 0;
         machine.bLate = false;
