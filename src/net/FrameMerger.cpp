@@ -14,7 +14,7 @@ constexpr int kUnmeasuredRoundTripMs = 200;
 
 }  // namespace
 
-void CFrameMerger::Begin(std::vector<Player> players, int delay)
+void CFrameMerger::Begin(const std::vector<Player>& players, int delay)
 {
     m_machines.clear();
     for (const Player& player : players) {

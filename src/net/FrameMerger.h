@@ -28,7 +28,7 @@ public:
     enum class InputFault { None, OutOfWindow, NotItsSlot };
 
     // A new game merged from tick 0 on, with `delay`; merging until Stop().
-    void Begin(std::vector<Player> players, int delay);
+    void Begin(const std::vector<Player>& players, int delay);
     void Stop() { m_bMerging = false; }
     bool IsMerging() const { return m_bMerging; }
 

@@ -198,7 +198,7 @@ bool CNetHostGame::Start()
         if (machine.bPlaying)
             playing.push_back({machine.nId, slots});
     }
-    m_merger.Begin(std::move(playing), delay);
+    m_merger.Begin(playing, delay);
     m_drops.clear();
     m_start = start;
     Broadcast(start);
