@@ -11,13 +11,13 @@ constexpr CRateLimit::Rate kAnswersInAll{20, 40};
 CLanAnswer::CLanAnswer() : m_answers(kAnswersPerAddress, kAnswersInAll) {}
 
 std::string CLanAnswer::Reply(std::string_view query, std::uint32_t source, std::uint32_t nowMs,
-                              const NetMessage& answer)
+                              const std::function<NetMessage()>& answer)
 {
     NetMessage parsed;
     if (ParseNetMessage(query, parsed) != NetParse::Ok || parsed.eType != NetMsg::Query ||
         query.size() < kNetQueryBytes || !m_answers.Allow(source, nowMs))
         return {};
-    std::string reply = EncodeNetMessage(answer);
+    std::string reply = EncodeNetMessage(answer());
     if (reply.size() > query.size())
         return {};
     return reply;

@@ -8,6 +8,7 @@
 #include "RateLimit.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,10 @@ public:
     CLanAnswer();
 
     // The bytes to send back for the datagram `query` from `source` at
-    // nowMs, `answer` being the host's as it stands; empty when none goes.
+    // nowMs, `answer` making the host's answer as it stands; empty when
+    // none goes.
     std::string Reply(std::string_view query, std::uint32_t source, std::uint32_t nowMs,
-                      const NetMessage& answer);
+                      const std::function<NetMessage()>& answer);
 
 private:
     CRateLimit m_answers;

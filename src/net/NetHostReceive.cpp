@@ -15,7 +15,8 @@ int CNetHostGame::OnDatagram()
     // Ours, not ENet's: an ENet datagram starting so names a peer id far
     // beyond any host's.
     if (bytes.starts_with("GX")) {
-        const std::string reply = m_lan.Reply(bytes, from.host, NetNowMs(), DiscoveryAnswer());
+        const std::string reply =
+            m_lan.Reply(bytes, from.host, NetNowMs(), [this] { return DiscoveryAnswer(); });
         if (!reply.empty())
             m_transport.SendDatagram(from, reply);
         return 1;
