@@ -2,7 +2,6 @@
 // computer players, and one opponent decision in open space.
 #include "GamePlay.h"
 #include "GameSession.h"
-#include "NullGameHost.h"
 #include "Replay.h"
 
 #include <benchmark/benchmark.h>
@@ -24,8 +23,8 @@ struct SnakeState {
 void BM_TickCrowded(benchmark::State& state)
 {
     CBoard board;
-    CNullGameHost host;
-    CGamePlay game(host, board);
+    CRandom host;
+    CGamePlay game(board, host, [] { return std::time_t{0}; });
     game.m_settings.nPlaygroundSize = 2;
     game.m_settings.nNumberOfUsers = 4;
     game.m_settings.nSnakeSound = 0;
@@ -73,6 +72,7 @@ void BM_TickCrowded(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         game.Tick();
         const auto end = std::chrono::steady_clock::now();
+        game.Events().clear();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
@@ -99,14 +99,15 @@ bool AnyAlive(CGamePlay& game)
 void BM_TickPlaying(benchmark::State& state)
 {
     CBoard board;
-    CNullGameHost host;
-    CGamePlay game(host, board);
+    CRandom host;
+    CGamePlay game(board, host, [] { return std::time_t{0}; });
     SetUpFourComputers(game);
     game.m_nCurInterval = 60;
     game.NewGame();
     game.m_bRunning = true;
     for (auto _ : state) {
         game.Tick();
+        game.Events().clear();  // as a view takes them
         if (!AnyAlive(game)) {
             state.PauseTiming();
             game.NewGame();
@@ -134,14 +135,14 @@ BENCHMARK(BM_ChooseDirectionOpen)->Unit(benchmark::kMicrosecond);
 // recording a replay costs a tick.
 void BM_SessionTickPlaying(benchmark::State& state)
 {
-    CNullGameHost host;
     std::time_t now = 1000;
     std::uint32_t ticks = 0;
-    CGameSession session(host, [&] { return now + ticks / 16; });
+    CGameSession session([&] { return now + ticks / 16; });
     SetUpFourComputers(session.Game());
     session.Apply({GameInput::Kind::Start});
     for (auto _ : state) {
         session.Tick();
+        session.ClearEvents();  // as a view takes them
         ++ticks;
         if (!AnyAlive(session.Game())) {
             state.PauseTiming();
@@ -156,14 +157,14 @@ BENCHMARK(BM_SessionTickPlaying)->Unit(benchmark::kMicrosecond);
 // board played again without a display; reported per 1,000 ticks.
 void BM_CheckReplay(benchmark::State& state)
 {
-    CNullGameHost host;
     std::time_t now = 1000;
-    CGameSession session(host, [&] { return now; });
+    CGameSession session([&] { return now; });
     SetUpFourComputers(session.Game());
     session.Apply({GameInput::Kind::Start});
     while (AnyAlive(session.Game()) && session.TickCount() < 20000) {
         now = 1000 + session.TickCount() / 16;
         session.Tick();
+        session.ClearEvents();
     }
     const Replay replay = RecordReplay(session, {});
     const std::string bytes = WriteReplay(replay);

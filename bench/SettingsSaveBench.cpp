@@ -2,6 +2,7 @@
 // temporary file, fsync, rename, fsync the directory), and a load beside it.
 // The file lives in a fresh directory under TMPDIR; point TMPDIR at the file
 // system of the home directory to measure there.
+#include "OnlineSettings.h"
 #include "SettingsFile.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,6 @@
 #include "BoardPainter.h"
 #include "FontFitWnd.h"
 #include "GamePlay.h"
-#include "NullGameHost.h"
 #include "StatusStrip.h"
 #include "Texture.h"
 
@@ -53,9 +52,9 @@ struct Scene {
     }
 
     const wxSize client{1920, 1080};
-    CNullGameHost host;
+    CRandom host;
     CBoard board;
-    CGamePlay game{host, board};
+    CGamePlay game{board, host, [] { return std::time_t{0}; }};
     wxFont font;
     StripLayout layout;
     wxBitmap buffer{client, 24};

@@ -63,7 +63,7 @@ bool CMainFrame::OpenNetGame(const NetChoice& choice)
         options.nLocalPersons = m_pView->NetPersonsHere();
         options.settings = m_pView->Game().m_settings;
         options.services = m_pView->PlayServices();
-        net = CNetGame::Host(options, static_cast<IGameHost&>(*m_pView), error);
+        net = CNetGame::Host(options, static_cast<IGameView&>(*m_pView), error);
     } else {
         NetJoinOptions options;
         options.strHost = address.strHost;
@@ -73,7 +73,7 @@ bool CMainFrame::OpenNetGame(const NetChoice& choice)
         options.bSpectate = choice.bSpectate;
         options.nLocalPersons = choice.bSpectate ? 0 : m_pView->NetPersonsHere();
         options.services = m_pView->PlayServices();
-        net = CNetGame::Join(options, static_cast<IGameHost&>(*m_pView), error);
+        net = CNetGame::Join(options, static_cast<IGameView&>(*m_pView), error);
     }
     if (!net) {
         std::fprintf(stderr, "glidex: network: %s\n", error.c_str());

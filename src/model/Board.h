@@ -25,6 +25,8 @@ public:
     int exitDir = DirNone;
     COLORREF colour = RGB(100, 200, 100);
     int occupied = 0;
+
+    bool operator==(const CBoardCell&) const = default;
 };
 
 // Which positions of the closed frame are blocked (a wall or an occupied

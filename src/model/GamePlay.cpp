@@ -2,9 +2,7 @@
 
 #include "SoundCue.h"
 #include "SpeedLevels.h"
-#include "StringTable.h"
 
-#include <string>
 #include <utility>
 
 namespace {
@@ -42,8 +40,9 @@ CPoint StartCell(const CBoard& board, int player)
 
 }  // namespace
 
-CGamePlay::CGamePlay(IGameHost& host, CBoard& board, SnakeServices services)
-    : m_host(host), m_board(board), m_services(std::move(services))
+CGamePlay::CGamePlay(CBoard& board, CRandom& random, std::function<std::time_t()> clock,
+                     SnakeServices services)
+    : m_board(board), m_random(random), m_clock(std::move(clock)), m_services(std::move(services))
 {
     const int strategies[kMaxPlayers] = {ColumnsFirst, RowsFirst, ColumnsFirst, RowsFirst};
     for (int i = 0; i < kMaxPlayers; ++i) {
@@ -85,8 +84,9 @@ void CGamePlay::NewGame()
 void CGamePlay::CopyPlayFrom(const CGamePlay& other)
 {
     m_nCurInterval = other.m_nCurInterval;
-    m_strLink = other.m_strLink;
-    m_strStatus = other.m_strStatus;
+    m_eState = other.m_eState;
+    m_nStatePlayer = other.m_nStatePlayer;
+    m_eLink = other.m_eLink;
     m_nFoodX = other.m_nFoodX;
     m_nFoodY = other.m_nFoodY;
     m_tFoodTime = other.m_tFoodTime;
@@ -125,14 +125,14 @@ void CGamePlay::PlaceFood()
     do {
         const int sx = 32767 / (right - left);
         const int sy = 32767 / (bottom - top);
-        m_nFoodX = m_host.Rand() / sx + left + 2;
-        m_nFoodY = m_host.Rand() / sy + top + 2;
+        m_nFoodX = m_random.Next() / sx + left + 2;
+        m_nFoodY = m_random.Next() / sy + top + 2;
         if (m_nFoodX + 1 >= right)
             m_nFoodX = right - 2;
         if (m_nFoodY + 1 >= bottom)
             m_nFoodY = bottom - 2;
     } while (m_board.GetCell(m_nFoodX, m_nFoodY));
-    m_host.DrawFood(m_nFoodX, m_nFoodY);
+    Emit(GameEvent::At(GameEvent::Kind::Food, m_nFoodX, m_nFoodY));
 }
 
 void CGamePlay::Tick()
@@ -157,27 +157,26 @@ void CGamePlay::Tick()
         int y;
         CBoardCell head;
         snake.GetHead(x, y, head);
-        m_host.DrawHead(x, y, head);
+        Emit(GameEvent::At(GameEvent::Kind::Head, x, y, head));
         if (x == m_nFoodX && y == m_nFoodY) {
             foodEaten = true;
-            snake.PlayCue(info.playerType == PersonPlayer ? CuePersonAte : CueComputerAte,
-                          m_settings.nSnakeSound);
+            Cue(i + 1, info.playerType == PersonPlayer ? CuePersonAte : CueComputerAte);
             AddFoodPoints(info.score);
-            m_host.DrawScorePanel(i + 1, head, info.score);
+            Emit(GameEvent::Panel(i + 1, head, info.score));
         } else {
             CBoardCell tail;
             snake.GetTail(x, y, tail);
-            m_host.EraseCell(x, y);
+            Emit(GameEvent::At(GameEvent::Kind::Erase, x, y));
             snake.MoveTail();
         }
     }
 
-    const std::time_t now = m_host.Now();
+    const std::time_t now = m_clock();
     if (foodEaten) {
         PlaceFood();
         m_tFoodTime = now;
     } else if (now - m_tFoodTime > kFoodTimeoutSeconds) {
-        m_host.EraseCell(m_nFoodX, m_nFoodY);
+        Emit(GameEvent::At(GameEvent::Kind::Erase, m_nFoodX, m_nFoodY));
         PlaceFood();
         m_tFoodTime = now;
     }
@@ -197,26 +196,38 @@ bool CGamePlay::SnakeOut(int player)
         CBoardCell head;
         if (other.GetHead(x, y, head)) {
             other.playerInfo.score += DeathPoints(m_nCurInterval);
-            m_host.DrawScorePanel(j + 1, head, other.playerInfo.score);
+            Emit(GameEvent::Panel(j + 1, head, other.playerInfo.score));
         }
     }
     if (out.playerInfo.playerType == ComputerPlayer) {
-        out.PlayCue(CueComputerDied, m_settings.nSnakeSound);
+        Cue(player, CueComputerDied);
         return false;
     }
 
-    m_strStatus = res::FormatString(res::IDS_GAME_OVER, player);
-    out.PlayCue(CueGameOver, m_settings.nSnakeSound);
-    m_host.KillTickTimer();
+    Cue(player, CueGameOver);
+    Emit(GameEvent::Of(GameEvent::Kind::KillTimer, 0));
     m_bRunning = false;
-    m_host.ShowStatus(m_strStatus);
-    m_strLink = res::LoadString(res::IDS_TOPSCORE_LINK);
+    ShowState(GameState::GameOver, player);
+    m_eLink = LinkAction::SendScore;
     for (int j = 1; j <= players && j <= kMaxPlayers; ++j) {
         if (j != player && Snake(j).playerInfo.playerType == PersonPlayer)
-            m_strLink = m_strHomePage;
+            m_eLink = LinkAction::HomePage;
     }
-    m_host.ShowLink(m_strLink, false);
+    Emit(GameEvent::LinkTo(m_eLink));
     return true;
+}
+
+void CGamePlay::Cue(int player, int cue)
+{
+    if (m_settings.nSnakeSound)
+        Emit(GameEvent::Of(GameEvent::Kind::Cue, player, cue));
+}
+
+void CGamePlay::ShowState(GameState state, int player)
+{
+    m_eState = state;
+    m_nStatePlayer = player;
+    Emit(GameEvent::StateOf(state, player));
 }
 
 void CGamePlay::AddFoodPoints(int& score)
@@ -236,11 +247,9 @@ void CGamePlay::AddFoodPoints(int& score)
 void CGamePlay::ChangeLevel(int interval)
 {
     m_nCurInterval = interval;
-    Snake(1).PlayCue(CueNextLevel, m_settings.nSnakeSound);
-    m_strStatus = res::LoadString(res::IDS_NEXT_LEVEL);
-    m_host.ShowStatus(m_strStatus);
-    m_host.Wait(kLevelPauseMs);
-    m_strStatus.clear();
-    m_host.ShowStatus(m_strStatus);
-    m_host.SetTickTimer(m_nCurInterval);
+    Cue(1, CueNextLevel);
+    ShowState(GameState::NextLevel);
+    Emit(GameEvent::Of(GameEvent::Kind::LevelPause, 0, kLevelPauseMs));
+    ShowState(GameState::None);
+    Emit(GameEvent::Of(GameEvent::Kind::Timer, 0, m_nCurInterval));
 }

@@ -25,9 +25,10 @@ private:
 
 }  // namespace
 
-CGameSession::CGameSession(IGameHost& host, std::function<std::time_t()> clock,
-                           SnakeServices services)
-    : m_host(host), m_clock(std::move(clock)), m_game(*this, m_board, std::move(services))
+CGameSession::CGameSession(std::function<std::time_t()> clock, SnakeServices services)
+    : m_clock(std::move(clock)),
+      m_game(
+          m_board, m_random, [this] { return ReadClock(); }, std::move(services))
 {}
 
 void CGameSession::Apply(GameInput input)
@@ -48,7 +49,7 @@ void CGameSession::Apply(GameInput input)
         m_inputs.push_back(input);
         m_game.m_nCurInterval = m_game.m_settings.nSnakeSpeed;
         m_game.NewGame();
-        m_host.SetTickTimer(m_game.m_nCurInterval);
+        m_game.Emit(GameEvent::Of(GameEvent::Kind::Timer, 0, m_game.m_nCurInterval));
         m_game.m_bRunning = true;
         m_game.m_tFoodTime = m_tNow;
         m_bPaused = false;
@@ -58,7 +59,7 @@ void CGameSession::Apply(GameInput input)
             m_inputs.push_back(input);
         // A game stopped while paused stays marked paused until the next
         // start, as the pause command's check mark shows.
-        m_host.KillTickTimer();
+        m_game.Emit(GameEvent::Of(GameEvent::Kind::KillTimer, 0));
         m_game.m_bRunning = false;
         return;
     case GameInput::Kind::Pause:
@@ -66,14 +67,14 @@ void CGameSession::Apply(GameInput input)
             return;
         m_inputs.push_back(input);
         m_bPaused = true;
-        m_host.KillTickTimer();
+        m_game.Emit(GameEvent::Of(GameEvent::Kind::KillTimer, 0));
         return;
     case GameInput::Kind::Resume:
         if (!m_game.m_bRunning || !m_bPaused)
             return;
         m_inputs.push_back(input);
         m_bPaused = false;
-        m_host.SetTickTimer(m_game.m_nCurInterval);
+        m_game.Emit(GameEvent::Of(GameEvent::Kind::Timer, 0, m_game.m_nCurInterval));
         return;
     case GameInput::Kind::Handover: {
         if (!m_game.m_bRunning || input.nPlayer < 1 ||
@@ -95,6 +96,8 @@ void CGameSession::Apply(GameInput input)
         // that the game or the next start keeps.
         if (m_game.m_bRunning && input.nPlayer <= m_game.m_settings.nNumberOfUsers)
             m_inputs.push_back(input);
+        if (!m_game.Snake(input.nPlayer).HasDirection())
+            m_game.Emit(GameEvent::Of(GameEvent::Kind::Message, input.nPlayer));
         m_game.Snake(input.nPlayer).Turn(input.nDirection);
         return;
     }
@@ -180,21 +183,3 @@ std::uint64_t CGameSession::StateHash()
     hash.Add(m_random.State());
     return hash.Value();
 }
-
-void CGameSession::DrawHead(int x, int y, const CBoardCell& cell) { m_host.DrawHead(x, y, cell); }
-void CGameSession::EraseCell(int x, int y) { m_host.EraseCell(x, y); }
-void CGameSession::DrawFood(int x, int y) { m_host.DrawFood(x, y); }
-void CGameSession::DrawScorePanel(int player, const CBoardCell& cell, int score)
-{
-    m_host.DrawScorePanel(player, cell, score);
-}
-void CGameSession::ShowStatus(const std::string& text) { m_host.ShowStatus(text); }
-void CGameSession::ShowLink(const std::string& text, bool highlighted)
-{
-    m_host.ShowLink(text, highlighted);
-}
-void CGameSession::SetTickTimer(int intervalMs) { m_host.SetTickTimer(intervalMs); }
-void CGameSession::KillTickTimer() { m_host.KillTickTimer(); }
-void CGameSession::Wait(int ms) { m_host.Wait(ms); }
-std::time_t CGameSession::Now() { return ReadClock(); }
-int CGameSession::Rand() { return m_random.Next(); }

@@ -1,11 +1,12 @@
 // One game core driven by inputs. The session holds the game play, its own
 // board, the random source and the clock reading; every input reaches the
 // game through Apply, stamped with the tick it comes before, and every tick
-// through Tick. What it draws, shows and times goes to the host. It records
-// what a replay needs (Replay.h) and reports a hash of the game's state.
+// through Tick. What the game does collects in Events(), in order, until
+// its driver takes or clears them. It records what a replay needs
+// (Replay.h) and reports a hash of the game's state.
 #pragma once
 
-#include "GameHost.h"
+#include "GameEvent.h"
 #include "GameInput.h"
 #include "GamePlay.h"
 #include "Random.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // A change of the clock's reading, seen by the tick it happened before.
@@ -23,12 +25,11 @@ struct ClockChange {
     bool operator==(const ClockChange&) const = default;
 };
 
-class CGameSession : private IGameHost {
+class CGameSession {
 public:
-    // host: drawing, texts, the timer and the waits; clock: the time of day,
-    // read once per tick and at a start (a replay gives the recorded one);
-    // services: the snakes' cue output and message box.
-    CGameSession(IGameHost& host, std::function<std::time_t()> clock, SnakeServices services = {});
+    // clock: the time of day, read once per tick and at a start (a replay
+    // gives the recorded one); services: the snakes' cue output.
+    explicit CGameSession(std::function<std::time_t()> clock, SnakeServices services = {});
     CGameSession(const CGameSession&) = delete;
     CGameSession& operator=(const CGameSession&) = delete;
 
@@ -39,7 +40,8 @@ public:
     // The one door for inputs; stamped with the tick about to run. A start
     // sets up a new game from the game's settings and starts the timer; a
     // stop ends it; pause and resume stop and restart the timer. A turn
-    // turns that player's snake, as a key does. A handover has a person's
+    // turns that player's snake, as a key does (a snake that has no
+    // direction yet says so in a message). A handover has a person's
     // snake played by the computer rule from the next tick on: its crash
     // no longer ends the game.
     void Apply(GameInput input);
@@ -47,13 +49,18 @@ public:
     void Tick();
     // Ticks run since the last start.
     std::uint32_t TickCount() const { return m_nTick; }
+
+    // What the game did since the events were last taken or cleared.
+    const GameEvents& Events() const { return m_game.Events(); }
+    GameEvents TakeEvents() { return std::exchange(m_game.Events(), {}); }
+    void ClearEvents() { m_game.Events().clear(); }
     bool IsPaused() const { return m_bPaused; }
 
     CRandom& Random() { return m_random; }
 
     // Becomes the game `other` plays, tick for tick: its board, random
-    // state, clock reading, tick count, play and record. Nothing is drawn
-    // or timed: the host shows the game anew. Names and services stay.
+    // state, clock reading, tick count, play and record. No event comes of
+    // it: the view shows the game anew. Names and services stay.
     void CopyPlayFrom(const CGameSession& other);
 
     // What this game's replay needs: the random state and the clock at its
@@ -72,24 +79,9 @@ public:
     std::uint64_t StateHash();
 
 private:
-    // IGameHost, for the game play: the host's, except the clock and the
-    // random numbers, which are the session's.
-    void DrawHead(int x, int y, const CBoardCell& cell) override;
-    void EraseCell(int x, int y) override;
-    void DrawFood(int x, int y) override;
-    void DrawScorePanel(int player, const CBoardCell& cell, int score) override;
-    void ShowStatus(const std::string& text) override;
-    void ShowLink(const std::string& text, bool highlighted) override;
-    void SetTickTimer(int intervalMs) override;
-    void KillTickTimer() override;
-    void Wait(int ms) override;
-    std::time_t Now() override;
-    int Rand() override;
-
     // Reads the clock for the tick about to run, recording a change.
     std::time_t ReadClock();
 
-    IGameHost& m_host;
     std::function<std::time_t()> m_clock;
     CBoard m_board;
     CRandom m_random;

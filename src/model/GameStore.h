@@ -6,12 +6,14 @@
 #include "GameOptions.h"
 #include "KeyLayout.h"
 #include "GameSettings.h"
-#include "OnlineSettings.h"
 #include "PlayerInfo.h"
 #include "WindowPlacement.h"
 
 #include <string>
 #include <vector>
+
+// The online addresses (the online side's own type).
+struct OnlineSettings;
 
 class IGameStore {
 public:

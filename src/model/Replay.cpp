@@ -1,6 +1,5 @@
 #include "Replay.h"
 
-#include "NullGameHost.h"
 #include "ReplayPlayer.h"
 
 #include <algorithm>
@@ -272,16 +271,23 @@ bool ReadReplay(std::string_view bytes, Replay& replay, std::string& error)
     return true;
 }
 
-bool RunReplay(const Replay& replay, ReplayResult& result, std::string& error, IGameHost* host)
+bool RunReplay(const Replay& replay, ReplayResult& result, std::string& error, GameEvents* shown)
 {
-    CNullGameHost quiet;
-    CReplayPlayer player(replay, host ? *host : quiet);
+    CReplayPlayer player(replay);
+    CGameSession& session = player.Session();
+    auto keep = [&] {
+        if (shown)
+            shown->insert(shown->end(), session.Events().begin(), session.Events().end());
+        session.ClearEvents();
+    };
     player.Start();
-    while (!player.IsDone())
+    keep();
+    while (!player.IsDone()) {
         if (!player.Step(error))
             return false;
+        keep();
+    }
 
-    CGameSession& session = player.Session();
     result = ReplayResult();
     result.nTicks = session.TickCount();
     for (int p = 1; p <= replay.settings.nNumberOfUsers; ++p)

@@ -83,11 +83,11 @@ struct ReplayResult {
     std::size_t nIdleClockChanges = 0;
 };
 
-// Plays the replay through a session on `host` (a host that draws nothing
-// when null); false, with a reason, when its inputs do not make the game it
+// Plays the replay through a session, adding what it does to `shown` when
+// given; false, with a reason, when its inputs do not make the game it
 // claims (a tick after the game ended, say).
 bool RunReplay(const Replay& replay, ReplayResult& result, std::string& error,
-               IGameHost* host = nullptr);
+               GameEvents* shown = nullptr);
 
 // The replay without the inputs the result found idle.
 Replay WithoutIdleInputs(const Replay& replay, const ReplayResult& result);

@@ -4,11 +4,10 @@
 #include <limits>
 #include <utility>
 
-CReplayPlayer::CReplayPlayer(Replay replay, IGameHost& host, SnakeServices services)
+CReplayPlayer::CReplayPlayer(Replay replay, SnakeServices services)
     : m_replay(std::move(replay)),
       m_nNow(m_replay.nStartTime),
-      m_session(
-          host, [this] { return static_cast<std::time_t>(m_nNow); }, std::move(services)),
+      m_session([this] { return static_cast<std::time_t>(m_nNow); }, std::move(services)),
       m_idle(m_replay.inputs.size(), false)
 {
     CGamePlay& game = m_session.Game();

@@ -14,14 +14,14 @@
 
 class CReplayPlayer {
 public:
-    // Draws, shows and times through `host` and plays the snakes' cues
-    // through `services`; the replay is copied.
-    CReplayPlayer(Replay replay, IGameHost& host, SnakeServices services = {});
+    // Plays the snakes' cues through `services`; the replay is copied. What
+    // the game does collects in the session's events.
+    explicit CReplayPlayer(Replay replay, SnakeServices services = {});
     CReplayPlayer(const CReplayPlayer&) = delete;
     CReplayPlayer& operator=(const CReplayPlayer&) = delete;
 
     // Applies the inputs before the first tick: the start, which sets up
-    // the game and starts the host's timer.
+    // the game and starts its timer.
     void Start();
     // One tick, then the inputs stamped for the next. False, with a reason,
     // when the replay ticks where its game does not run.

@@ -7,18 +7,18 @@ bool CSnake::TryOccupy(int x, int y, const CBoardCell& cell)
     return board.OccupyIfFree(x, y, cell);
 }
 
+bool CSnake::HasDirection() const
+{
+    CBoardCell head;
+    board.GetCell(headX, headY, &head);
+    return head.entryDir >= DirLeft && head.entryDir <= DirDown;
+}
+
 bool CSnake::Turn(int direction)
 {
     CBoardCell head;
     board.GetCell(headX, headY, &head);
-    int forbidden;
-    if (head.entryDir >= DirLeft && head.entryDir <= DirDown) {
-        forbidden = Opposite(head.entryDir);
-    } else {
-        if (pServices && pServices->showMessageBox)
-            pServices->showMessageBox("out of direction!!!");
-        forbidden = direction;
-    }
+    const int forbidden = HasDirection() ? Opposite(head.entryDir) : direction;
     if (direction == forbidden)
         return false;
     playerInfo.SetDirection(direction);

@@ -27,16 +27,10 @@ struct CFloodScratch {
 
 class CCueOutput;
 
-// The modal "out of direction!!!" message of Turn; the window shows a real
-// message box, tests record the text.
-using MessageBoxHandler = std::function<void(const std::string& text)>;
-
 // What a snake reaches beyond its board: the program's MIDI output for its
-// cues and the message box of Turn. Either may be missing: then the cue is
-// not heard, the message not shown.
+// cues. It may be missing: then the cue is not heard.
 struct SnakeServices {
     CCueOutput* pCueOutput = nullptr;
-    MessageBoxHandler showMessageBox;
 };
 
 class CSnake {
@@ -58,12 +52,15 @@ public:
     bool IsFreeInside(int x, int y) const { return board.IsFreeInside(x, y); }
     // A direction change asked by a player's input; refuses a turn straight back.
     bool Turn(int direction);
+    // Whether the head knows the way it came: a snake never placed does not,
+    // and then a turn goes whichever way it asks.
+    bool HasDirection() const;
     // Plays sound cue `kind` (SoundCue) when soundOn is nonzero.
     void PlayCue(int kind, int soundOn);
 
     CPlayerInfo playerInfo;
     CBoard& board;
-    const SnakeServices* pServices;  // or null: no sound, no message
+    const SnakeServices* pServices;  // or null: no sound
     CFloodScratch visited;
     // A snake never placed sits on the frame's corner, a wall position that
     // always reads as free, so a turn asked for it takes the message path.

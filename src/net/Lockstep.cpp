@@ -20,8 +20,8 @@ void CLockstep::Begin(const NetMessage& start)
     // One session for the lobby's games, as a window keeps one: the host's
     // start gives everything a game takes from before it.
     if (!m_pSession)
-        m_pSession = std::make_unique<CGameSession>(
-            m_quiet, [this] { return static_cast<std::time_t>(m_nClock); });
+        m_pSession =
+            std::make_unique<CGameSession>([this] { return static_cast<std::time_t>(m_nClock); });
     SetUp(*m_pSession, start, m_nClock);
     m_bStopped = false;
     m_frames.clear();
@@ -32,6 +32,7 @@ void CLockstep::Begin(const NetMessage& start)
     m_awaited.clear();
     m_bLateMismatch = false;
     m_pSession->Apply({GameInput::Kind::Start});
+    m_pSession->ClearEvents();  // the agreed game shows nothing
 }
 
 void CLockstep::ApplyFrame(CGameSession& session, const NetFrame& frame)
@@ -63,12 +64,14 @@ int CLockstep::Run(int maxTicks)
         const NetFrame& frame = m_frames[m_nNext];
         if (frame.bStop) {
             m_pSession->Apply({GameInput::Kind::Stop});
+            m_pSession->ClearEvents();
             break;
         }
         ApplyFrame(*m_pSession, frame);
         m_nClock = frame.nClock;
         m_nDelay = frame.nDelay;
         m_pSession->Tick();
+        m_pSession->ClearEvents();
         ++m_nNext;
         ++run;
         m_tickHashes.push_back(m_pSession->StateHash());
@@ -88,8 +91,10 @@ int CLockstep::Run(int maxTicks)
 
 void CLockstep::Stop()
 {
-    if (IsRunning())
+    if (IsRunning()) {
         m_pSession->Apply({GameInput::Kind::Stop});
+        m_pSession->ClearEvents();
+    }
     m_bStopped = true;
 }
 

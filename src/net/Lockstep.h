@@ -8,7 +8,6 @@
 
 #include "GameSession.h"
 #include "NetMessages.h"
-#include "NullGameHost.h"
 #include "Replay.h"
 
 #include <cstdint>
@@ -67,7 +66,6 @@ public:
     Replay Recording() const;
 
 private:
-    CNullGameHost m_quiet;
     std::unique_ptr<CGameSession> m_pSession;
     std::int64_t m_nClock = 0;
     bool m_bStopped = false;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-CNetClientGame::CNetClientGame(NetJoinOptions options, IGameHost& display)
+CNetClientGame::CNetClientGame(NetJoinOptions options, IGameView& display)
     : CNetPeerGame(display, options.services), m_options(std::move(options)), m_transport(*this)
 {
     m_nMachine = -1;

@@ -12,7 +12,7 @@
 
 class CNetClientGame : public CNetPeerGame, private IEnetEvents {
 public:
-    CNetClientGame(NetJoinOptions options, IGameHost& display);
+    CNetClientGame(NetJoinOptions options, IGameView& display);
     ~CNetClientGame() override;
     CNetClientGame(const CNetClientGame&) = delete;
     CNetClientGame& operator=(const CNetClientGame&) = delete;

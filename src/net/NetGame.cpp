@@ -3,7 +3,7 @@
 #include "NetClientGame.h"
 #include "NetHostGame.h"
 
-std::unique_ptr<CNetGame> CNetGame::Host(const NetHostOptions& options, IGameHost& display,
+std::unique_ptr<CNetGame> CNetGame::Host(const NetHostOptions& options, IGameView& display,
                                          std::string& error)
 {
     auto game = std::make_unique<CNetHostGame>(options, display);
@@ -12,7 +12,7 @@ std::unique_ptr<CNetGame> CNetGame::Host(const NetHostOptions& options, IGameHos
     return game;
 }
 
-std::unique_ptr<CNetGame> CNetGame::Join(const NetJoinOptions& options, IGameHost& display,
+std::unique_ptr<CNetGame> CNetGame::Join(const NetJoinOptions& options, IGameView& display,
                                          std::string& error)
 {
     auto game = std::make_unique<CNetClientGame>(options, display);

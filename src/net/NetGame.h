@@ -21,13 +21,15 @@
 // timeout it is given.
 #pragma once
 
-#include "GameHost.h"
+#include "GameEvent.h"
 #include "GameSession.h"
 #include "GameSettings.h"
 #include "Replay.h"
 
 #include <array>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +48,9 @@ struct NetHostOptions {
     // A playing machine whose turns are this far behind the game is
     // dropped; one less far behind has its turns merged late.
     int nDropBehindMs = 3000;
-    SnakeServices services;  // the snakes' cues and message box (none: silent)
+    SnakeServices services;  // the snakes' cues (none: silent)
+    // The time of day every machine's game reads (null: the system's).
+    std::function<std::time_t()> clock;
 };
 
 struct NetJoinOptions {
@@ -57,7 +61,7 @@ struct NetJoinOptions {
     int nLocalPersons = 1;    // 0 with bSpectate
     bool bSpectate = false;   // watch: no slot, the game's inputs only
     int nDropAfterMs = 5000;  // a host silent this long is gone
-    SnakeServices services;   // the snakes' cues and message box (none: silent)
+    SnakeServices services;   // the snakes' cues (none: silent)
 };
 
 // One machine taking part, as the lobby shows it. Machine 0 is the host.
@@ -109,10 +113,10 @@ enum class NetLink { Local, Good, Waiting, Dropped, Computer };
 
 class CNetGame {
 public:
-    // `display` draws, shows and times the game's session (the window).
-    static std::unique_ptr<CNetGame> Host(const NetHostOptions& options, IGameHost& display,
+    // `display` shows what the game on this machine does (the window).
+    static std::unique_ptr<CNetGame> Host(const NetHostOptions& options, IGameView& display,
                                           std::string& error);
-    static std::unique_ptr<CNetGame> Join(const NetJoinOptions& options, IGameHost& display,
+    static std::unique_ptr<CNetGame> Join(const NetJoinOptions& options, IGameView& display,
                                           std::string& error);
     virtual ~CNetGame() = default;
 

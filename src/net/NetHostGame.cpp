@@ -15,7 +15,7 @@ constexpr std::uint32_t kLobbyEveryMs = 1000;
 
 }  // namespace
 
-CNetHostGame::CNetHostGame(NetHostOptions options, IGameHost& display)
+CNetHostGame::CNetHostGame(NetHostOptions options, IGameView& display)
     : CNetPeerGame(display, options.services),
       m_options(std::move(options)),
       m_transport(*this),
@@ -185,7 +185,7 @@ bool CNetHostGame::Start()
         start.nRandomState = session->Random().State();
     else
         start.nRandomState = FreshRandomState();
-    start.nStartTime = static_cast<std::int64_t>(m_display.Now());
+    start.nStartTime = static_cast<std::int64_t>(ReadClock());
     const int delay = WantedDelay();
     start.nDelay = static_cast<std::uint8_t>(delay);
     std::vector<CFrameMerger::Player> playing;
@@ -219,7 +219,7 @@ void CNetHostGame::Merge()
         const std::uint32_t first = m_merger.Merged();
         NetMessage message = GameMessage(NetMsg::Frames, m_nGame, first);
         message.frames =
-            m_merger.Merge(NetNowMs(), static_cast<std::int64_t>(m_display.Now()), Interval());
+            m_merger.Merge(NetNowMs(), static_cast<std::int64_t>(ReadClock()), Interval());
         if (message.frames.empty())
             return;
         Broadcast(message);
@@ -332,7 +332,7 @@ void CNetHostGame::Leave()
         // A last frame that stops the game before its tick: every machine
         // stops at the same tick.
         NetMessage message = GameMessage(NetMsg::Frames, m_nGame, m_merger.Merged());
-        message.frames.push_back(m_merger.StopFrame(static_cast<std::int64_t>(m_display.Now())));
+        message.frames.push_back(m_merger.StopFrame(static_cast<std::int64_t>(ReadClock())));
         Broadcast(message);
         m_lockstep.AddFrames(message.nTick, message.frames);
         // The ticks merged before it run here too: the host's replay is

@@ -21,12 +21,13 @@
 #include "NetPeerGame.h"
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
 class CNetHostGame : public CNetPeerGame, private IEnetEvents {
 public:
-    CNetHostGame(NetHostOptions options, IGameHost& display);
+    CNetHostGame(NetHostOptions options, IGameView& display);
     ~CNetHostGame() override;
     CNetHostGame(const CNetHostGame&) = delete;
     CNetHostGame& operator=(const CNetHostGame&) = delete;
@@ -51,6 +52,12 @@ public:
     int OnDatagram() override;
 
 private:
+    // The time of day the game reads: the options' clock or the system's.
+    std::time_t ReadClock() const
+    {
+        return m_options.clock ? m_options.clock() : std::time(nullptr);
+    }
+
     void OnPeerConnected(ENetPeer* peer) override;
     void OnPeerMessage(ENetPeer* peer, std::string_view bytes) override;
     void OnPeerGone(ENetPeer* peer) override;

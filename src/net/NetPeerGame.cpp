@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-CNetPeerGame::CNetPeerGame(IGameHost& display, SnakeServices services)
+CNetPeerGame::CNetPeerGame(IGameView& display, SnakeServices services)
     : m_display(display), m_prediction(display, std::move(services))
 {}
 

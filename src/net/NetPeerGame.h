@@ -15,7 +15,7 @@
 
 class CNetPeerGame : public CNetGame {
 public:
-    CNetPeerGame(IGameHost& display, SnakeServices services);
+    CNetPeerGame(IGameView& display, SnakeServices services);
 
     std::vector<NetEvent> TakeEvents() override;
     bool IsSpectator() const override { return m_bSpectator; }
@@ -56,7 +56,7 @@ protected:
     // A desync seen here: tell the others.
     virtual void ReportDesync(std::uint32_t tick) = 0;
 
-    IGameHost& m_display;
+    IGameView& m_display;
     CLockstep m_lockstep;
     CPrediction m_prediction;
     NetLobby m_lobby;

@@ -3,78 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-// The display, or nothing while predicted ticks are run again: they were
-// drawn, timed and heard once already.
-class CPrediction::CQuietHost : public IGameHost {
-public:
-    CQuietHost(IGameHost& display, const bool& quiet) : m_display(display), m_bQuiet(quiet) {}
-
-    IGameHost& Display() { return m_display; }
-
-    void DrawHead(int x, int y, const CBoardCell& cell) override
-    {
-        if (!m_bQuiet)
-            m_display.DrawHead(x, y, cell);
-    }
-    void EraseCell(int x, int y) override
-    {
-        if (!m_bQuiet)
-            m_display.EraseCell(x, y);
-    }
-    void DrawFood(int x, int y) override
-    {
-        if (!m_bQuiet)
-            m_display.DrawFood(x, y);
-    }
-    void DrawScorePanel(int player, const CBoardCell& cell, int score) override
-    {
-        if (!m_bQuiet)
-            m_display.DrawScorePanel(player, cell, score);
-    }
-    void ShowStatus(const std::string& text) override
-    {
-        if (!m_bQuiet)
-            m_display.ShowStatus(text);
-    }
-    void ShowLink(const std::string& text, bool highlighted) override
-    {
-        if (!m_bQuiet)
-            m_display.ShowLink(text, highlighted);
-    }
-    void SetTickTimer(int intervalMs) override
-    {
-        if (!m_bQuiet)
-            m_display.SetTickTimer(intervalMs);
-    }
-    void KillTickTimer() override
-    {
-        if (!m_bQuiet)
-            m_display.KillTickTimer();
-    }
-    void Wait(int ms) override
-    {
-        if (!m_bQuiet)
-            m_display.Wait(ms);
-    }
-    // The session keeps its own clock and random numbers.
-    std::time_t Now() override { return m_display.Now(); }
-    int Rand() override { return m_display.Rand(); }
-
-private:
-    IGameHost& m_display;
-    const bool& m_bQuiet;
-};
-
-CPrediction::CPrediction(IGameHost& display, SnakeServices services)
-    : m_pHost(std::make_unique<CQuietHost>(display, m_bQuiet)), m_services(std::move(services))
-{
-    if (m_services.showMessageBox)
-        m_services.showMessageBox =
-            [this, show = std::move(m_services.showMessageBox)](const std::string& text) {
-                if (!m_bQuiet)
-                    show(text);
-            };
-}
+CPrediction::CPrediction(IGameView& display, SnakeServices services)
+    : m_display(display), m_services(std::move(services))
+{}
 
 CPrediction::~CPrediction() = default;
 
@@ -86,23 +17,33 @@ void CPrediction::Begin(const NetMessage& start, const std::vector<int>& localSl
             std::find(localSlots.begin(), localSlots.end(), slot) == localSlots.end();
     if (!m_pSession)
         m_pSession = std::make_unique<CGameSession>(
-            *m_pHost, [this] { return static_cast<std::time_t>(m_nClock); }, m_services);
+            [this] { return static_cast<std::time_t>(m_nClock); }, m_services);
     CLockstep::SetUp(*m_pSession, start, m_nClock);
     if (!m_pTrial)
         m_pTrial = std::make_unique<CGameSession>(
-            m_nowhere, [this] { return static_cast<std::time_t>(m_nTrialClock); });
+            [this] { return static_cast<std::time_t>(m_nTrialClock); });
     CLockstep::SetUp(*m_pTrial, start, m_nTrialClock);
     m_nNext = 0;
     m_bStopped = false;
     m_predicted.clear();
     m_pSession->Apply({GameInput::Kind::Start});
+    Show();
 }
 
 void CPrediction::Stop()
 {
-    if (IsRunning())
+    if (IsRunning()) {
         m_pSession->Apply({GameInput::Kind::Stop});
+        Show();
+    }
     m_bStopped = true;
+}
+
+void CPrediction::Show()
+{
+    if (!m_bQuiet && !m_pSession->Events().empty())
+        m_display.Show(m_pSession->Events());
+    m_pSession->ClearEvents();
 }
 
 bool CPrediction::IsRunning() const
@@ -140,6 +81,7 @@ bool CPrediction::WouldEnd(const std::vector<NetTurn>& turns, std::int64_t clock
         m_pTrial->Apply({GameInput::Kind::Turn, 0, turn.nSlot, turn.nDirection});
     m_nTrialClock = clock;
     m_pTrial->Tick();
+    m_pTrial->ClearEvents();
     return !m_pTrial->Game().m_bRunning;
 }
 
@@ -149,6 +91,7 @@ void CPrediction::Tick(const std::vector<NetTurn>& turns, std::int64_t clock,
     CLockstep::ApplyFrame(*m_pSession, {0, 1, false, handovers, turns});
     m_nClock = clock;
     m_pSession->Tick();
+    Show();
     m_predicted.push_back({own, clock, m_pSession->StateHash()});
     ++m_nNext;
 }
@@ -252,6 +195,7 @@ void CPrediction::TakeOver(const CLockstep& agreed)
             again.push_back(predicted);
     }
     m_predicted.clear();
+    m_pSession->ClearEvents();
     m_pSession->CopyPlayFrom(*agreed.Session());
     m_nNext = agreedNext;
     m_bQuiet = true;
@@ -267,7 +211,7 @@ void CPrediction::TakeOver(const CLockstep& agreed)
     m_bQuiet = false;
     // The display's timer follows the game shown.
     if (IsRunning() && (!bWasRunning || game.m_nCurInterval != wasInterval))
-        m_pHost->Display().SetTickTimer(game.m_nCurInterval);
+        m_display.Show({GameEvent::Of(GameEvent::Kind::Timer, 0, game.m_nCurInterval)});
     else if (!IsRunning() && bWasRunning)
-        m_pHost->Display().KillTickTimer();
+        m_display.Show({GameEvent::Of(GameEvent::Kind::KillTimer, 0)});
 }

@@ -13,7 +13,6 @@
 #include "GameSession.h"
 #include "Lockstep.h"
 #include "NetMessages.h"
-#include "NullGameHost.h"
 
 #include <array>
 #include <cstdint>
@@ -29,9 +28,9 @@ constexpr int kGuessLook = 40;
 
 class CPrediction {
 public:
-    // The session draws and times on `display` and plays the snakes' cues
-    // and messages through `services`.
-    CPrediction(IGameHost& display, SnakeServices services);
+    // The game shown goes to `display`, its cues through `services`;
+    // ticks run again after a rollback show nothing.
+    CPrediction(IGameView& display, SnakeServices services);
     ~CPrediction();
     CPrediction(const CPrediction&) = delete;
     CPrediction& operator=(const CPrediction&) = delete;
@@ -68,7 +67,6 @@ private:
         std::int64_t nClock = 0;
         std::uint64_t nHash = 0;  // after the tick
     };
-    class CQuietHost;
 
     // Runs a tick with `turns`, `own` of them this machine's, after the
     // `handovers` of the agreed frame (NetFrame).
@@ -82,13 +80,15 @@ private:
     // game's end; false when the game shown then differs from it.
     bool RunAgreedEnd(const CLockstep& agreed);
     void TakeOver(const CLockstep& agreed);
+    // Hands the game shown's events to the display, or drops them while
+    // predicted ticks run again: they were shown once already.
+    void Show();
 
-    std::unique_ptr<CQuietHost> m_pHost;
+    IGameView& m_display;
     SnakeServices m_services;
     bool m_bQuiet = false;
     std::unique_ptr<CGameSession> m_pSession;
     std::int64_t m_nClock = 0;
-    CNullGameHost m_nowhere;
     std::unique_ptr<CGameSession> m_pTrial;
     std::int64_t m_nTrialClock = 0;
     std::uint32_t m_nNext = 0;

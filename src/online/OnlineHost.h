@@ -28,8 +28,8 @@ public:
     }
     // The replay of the game whose score is on offer; empty without one.
     virtual std::string FinishedGameReplay() { return {}; }
-    // Draws the link field of the status strip.
-    virtual void ShowLink(const std::string& text, bool highlighted) = 0;
+    // Draws the game's link (what it offers now) in the status strip.
+    virtual void ShowGameLink() = 0;
     // The request's client and the browser's opener; null when there is none.
     virtual IHttpClient* HttpClient() = 0;
     virtual IUrlOpener* UrlOpener() = 0;

@@ -67,7 +67,6 @@ void SendTopScore(CGamePlay& game, IOnlineHost& host)
     }
     host.ShowArrowCursor();
     if (!bKeepOffer)
-        game.m_strLink = HomePageAddress(online);
-    host.ShowLink(std::string(), false);
-    host.ShowLink(game.m_strLink, false);
+        game.m_eLink = LinkAction::HomePage;
+    host.ShowGameLink();
 }

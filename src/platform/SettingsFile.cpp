@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "OnlineSettings.h"
 #include "SettingsNotices.h"
 #include "StringTable.h"
 #include "Translate.h"

@@ -112,7 +112,8 @@ void CBoardPainter::LineTo(int x, int y)
     }
 }
 
-void CBoardPainter::PaintAll(const CGamePlay& game, const wxFont& font, const wxSize& client)
+void CBoardPainter::PaintAll(const CGamePlay& game, const wxFont& font, const wxSize& client,
+                             const std::string& status, const std::string& link)
 {
     const CBoard& board = game.Board();
     PaintBoard(board, client);
@@ -136,8 +137,8 @@ void CBoardPainter::PaintAll(const CGamePlay& game, const wxFont& font, const wx
 
     FlushFills();
     CStatusStrip strip(m_dc, font);
-    strip.ShowStatus(game.m_strStatus);
-    strip.ShowLink(game.m_strLink, false);
+    strip.ShowStatus(status);
+    strip.ShowLink(link, false);
 }
 
 void CBoardPainter::PaintBoard(const CBoard& board, const wxSize& client)

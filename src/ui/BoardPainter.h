@@ -11,6 +11,8 @@
 #include "Board.h"
 #include "CairoCanvas.h"
 
+#include <string>
+
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
@@ -41,7 +43,9 @@ public:
     // The whole client area: background, texture, outlines, every occupied
     // cell, the food, the living snakes' heads, the players' fields, the
     // state text and the link.
-    void PaintAll(const CGamePlay& game, const wxFont& font, const wxSize& client);
+    // `status` and `link` are the strip's state and link texts.
+    void PaintAll(const CGamePlay& game, const wxFont& font, const wxSize& client,
+                  const std::string& status = {}, const std::string& link = {});
     // Background, texture, the two outlines and every occupied inside cell.
     void PaintBoard(const CBoard& board, const wxSize& client);
 

@@ -34,6 +34,7 @@ constexpr int ID_TICK_TIMER = 275;
 constexpr int ID_COUNTDOWN_TIMER = 276;
 constexpr int ID_RECORD_TIMER = 277;
 constexpr int ID_NET_TIMER = 278;
+constexpr int ID_HOLD_TIMER = 279;
 
 enum CursorMode : int {
     CURSOR_HAND = 0,   // over the status link while no game runs

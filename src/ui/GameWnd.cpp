@@ -64,22 +64,23 @@ wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
     EVT_TIMER(ID_COUNTDOWN_TIMER, CGameWnd::OnCountdownTimer)
     EVT_TIMER(ID_RECORD_TIMER, CGameWnd::OnRecordTimer)
     EVT_TIMER(ID_NET_TIMER, CGameWnd::OnNetTimer)
+    EVT_TIMER(ID_HOLD_TIMER, CGameWnd::OnHoldTimer)
     EVT_UPDATE_UI(ID_GAME_REPLAY, CGameWnd::OnUpdatePlayReplay)
 wxEND_EVENT_TABLE()
 
 CGameWnd::CGameWnd(const GameServices& services)
     : m_services(services),
-      m_session(
-          *this, [] { return std::time(nullptr); }, PlayServices()),
+      m_session([] { return std::time(nullptr); }, PlayServices()),
       m_game(m_session.Game()),
       m_countdownTimer(this, ID_COUNTDOWN_TIMER),
       m_recordTimer(this, ID_RECORD_TIMER),
       m_netTimer(this, ID_NET_TIMER),
-      m_timer(this, ID_TICK_TIMER)
+      m_timer(this, ID_TICK_TIMER),
+      m_holdTimer(this, ID_HOLD_TIMER),
+      m_strStatus(Text(res::IDS_START_HINT))
 {
     // The settings start at their defaults (GameSettings), the cursor mode
     // as the arrow (CURSOR_ARROW).
-    m_game.m_strStatus = Text(res::IDS_START_HINT);
     // The game play made the four snakes: player 1 a person, 2 to 4 computers.
     LoadProfile(1);
     LoadSettings();
@@ -95,12 +96,7 @@ CGameWnd::CGameWnd(const GameServices& services)
     m_turns.SetEnabled(m_options.bTurnQueue);
 }
 
-SnakeServices CGameWnd::PlayServices() const
-{
-    return {m_services.pCueOutput, [](const std::string& text) {
-                wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppName(), wxOK);
-            }};
-}
+SnakeServices CGameWnd::PlayServices() const { return {m_services.pCueOutput}; }
 
 CGameWnd::~CGameWnd()
 {
@@ -108,6 +104,7 @@ CGameWnd::~CGameWnd()
     m_countdownTimer.Stop();
     m_recordTimer.Stop();
     m_netTimer.Stop();
+    m_holdTimer.Stop();
     if (m_pNet)
         m_pNet->Leave();
     if (HasCapture())
@@ -144,7 +141,6 @@ void CGameWnd::LoadOnlineSettings()
     // The note goes to standard error: at start no window should stop the game.
     for (const std::string& note : ValidateOnlineSettings(m_online))
         std::fprintf(stderr, "glidex: %s\n", note.c_str());
-    m_game.m_strHomePage = HomePageAddress(m_online);
 }
 
 void CGameWnd::UseTableForThisRun(const std::string& address)
@@ -152,7 +148,6 @@ void CGameWnd::UseTableForThisRun(const std::string& address)
     if (m_online.strHomePageAddress == m_online.strTopScoreAddress)
         m_online.strHomePageAddress = address;
     m_online.strTopScoreAddress = address;
-    m_game.m_strHomePage = HomePageAddress(m_online);
 }
 
 void CGameWnd::ShowStoreNotices()
@@ -179,8 +174,24 @@ void CGameWnd::SaveProfile(int player)
 
 void CGameWnd::ClearLink()
 {
-    m_game.m_strLink.clear();
-    ShowLink(m_game.m_strLink, false);
+    m_game.m_eLink = LinkAction::None;
+    ShowLink(std::string(), false);
+}
+
+std::string CGameWnd::LinkText() const
+{
+    switch (m_game.m_eLink) {
+    case LinkAction::SendScore: return Text(res::IDS_TOPSCORE_LINK);
+    case LinkAction::HomePage: return HomePageAddress(m_online);
+    case LinkAction::None: break;
+    }
+    return {};
+}
+
+void CGameWnd::ShowOwnEvents()
+{
+    if (!m_session.Events().empty())
+        Show(m_session.TakeEvents());
 }
 
 void CGameWnd::NewGame()
@@ -202,12 +213,12 @@ void CGameWnd::OnGameStart()
     ClearLink();
     if (m_game.m_bRunning) {
         m_session.Apply({GameInput::Kind::Stop});
+        ShowOwnEvents();
         m_countdownTimer.Stop();
         m_nCountdown = 0;
         m_turns.Clear();
         KeepFinishedGame();
-        m_game.m_strStatus = Text(res::IDS_START_HINT);
-        ShowStatus(m_game.m_strStatus);
+        ShowStatus(Text(res::IDS_START_HINT));
         return;
     }
     // Player 1 without a nickname is asked for one first; the game starts
@@ -219,7 +230,11 @@ void CGameWnd::OnGameStart()
         }
     }
     m_turns.SetEnabled(m_options.bTurnQueue);
+    // A level's pause of the last game is over with it.
+    m_holdTimer.Stop();
+    m_held.clear();
     m_session.Apply({GameInput::Kind::Start});
+    ShowOwnEvents();
     // Each game's drags start from the corner until the button goes down.
     m_ptLastMouse = {0, 0};
     if (m_options.bCountdown)
@@ -235,8 +250,8 @@ void CGameWnd::OnGameStart()
 void CGameWnd::SetPaused(bool paused)
 {
     m_session.Apply({paused ? GameInput::Kind::Pause : GameInput::Kind::Resume});
-    m_game.m_strStatus = paused ? Text(res::IDS_PAUSED) : std::string();
-    ShowStatus(m_game.m_strStatus);
+    ShowOwnEvents();
+    ShowStatus(paused ? Text(res::IDS_PAUSED) : std::string());
 }
 
 void CGameWnd::OnGamePause()
@@ -273,32 +288,66 @@ void CGameWnd::SetTickTimer(int intervalMs)
 
 void CGameWnd::KillTickTimer() { m_timer.Stop(); }
 
-void CGameWnd::Wait(int ms)
+void CGameWnd::Show(const GameEvents& events)
 {
-    // The screen catches up with everything drawn so far before the wait.
-    RefreshChanges();
-    Update();
-    if (m_pNet) {
-        // The other machines' messages are taken meanwhile: they wait for
-        // none of this machine's, and the link stays up.
-        using std::chrono::steady_clock;
-        const steady_clock::time_point end = steady_clock::now() + std::chrono::milliseconds(ms);
-        for (auto now = steady_clock::now(); now < end; now = steady_clock::now()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-            m_pNet->Service(static_cast<int>(std::clamp<std::int64_t>(left.count(), 1, 10)));
+    using Kind = GameEvent::Kind;
+    for (auto it = events.begin(); it != events.end(); ++it) {
+        // While a level's pause holds, what follows waits behind it.
+        if (IsHolding()) {
+            m_held.insert(m_held.end(), it, events.end());
+            return;
         }
-        return;
+        const GameEvent& event = *it;
+        switch (event.eKind) {
+        case Kind::Head: DrawHead(event.x, event.y, event.cell); break;
+        case Kind::Erase: EraseCell(event.x, event.y); break;
+        case Kind::Food: DrawFood(event.x, event.y); break;
+        case Kind::ScorePanel: DrawScorePanel(event.nPlayer, event.cell, event.nValue); break;
+        case Kind::State: ShowStatus(StateText(event.eState, event.nPlayer)); break;
+        case Kind::Link: ShowLink(LinkText(), false); break;
+        case Kind::Cue:
+            if (event.nPlayer >= 1 && event.nPlayer <= kMaxPlayers)
+                ShownGame().Snake(event.nPlayer).PlayCue(event.nValue, 1);
+            break;
+        case Kind::Timer: SetTickTimer(event.nValue); break;
+        case Kind::KillTimer: KillTickTimer(); break;
+        case Kind::LevelPause:
+            // The screen shows everything so far while the game holds.
+            RefreshChanges();
+            Update();
+            m_holdTimer.StartOnce(std::max(1, event.nValue));
+            break;
+        case Kind::Message:
+            wxMessageBox("out of direction!!!", wxTheApp->GetAppName(), wxOK);
+            break;
+        }
     }
-    wxMilliSleep(ms);
 }
 
-// The session keeps the clock and the random numbers of its game.
-std::time_t CGameWnd::Now() { return std::time(nullptr); }
+void CGameWnd::OnHoldTimer(wxTimerEvent&)
+{
+    GameEvents held = std::exchange(m_held, {});
+    const bool wasInTick = std::exchange(m_bInTick, true);
+    Show(held);
+    m_bInTick = wasInTick;
+    RefreshChanges();
+}
 
-int CGameWnd::Rand() { return 0; }
+std::string CGameWnd::StateText(GameState state, int player)
+{
+    switch (state) {
+    case GameState::GameOver: return res::FormatString(res::IDS_GAME_OVER, player);
+    case GameState::NextLevel: return Text(res::IDS_NEXT_LEVEL);
+    case GameState::None: break;
+    }
+    return {};
+}
 
 void CGameWnd::OnTimer(wxTimerEvent&)
 {
+    // No tick runs while a level's pause holds.
+    if (IsHolding())
+        return;
     if (m_pReplay) {
         ReplayTick();
         return;
@@ -312,6 +361,7 @@ void CGameWnd::OnTimer(wxTimerEvent&)
     m_bInTick = true;
     m_session.Tick();
     m_turns.AfterTick(m_session);
+    ShowOwnEvents();
     m_bInTick = false;
     RefreshChanges();
     if (wasRunning && !m_game.m_bRunning) {
@@ -356,8 +406,10 @@ void CGameWnd::SteerBy(int kind, int code)
     int direction = 0;
     if (!m_keyMap.Lookup(kind, code, player, direction) || player < 1 || player > kMaxPlayers)
         return;
-    if (!SteerNet(player, direction))
+    if (!SteerNet(player, direction)) {
         m_turns.Press(m_session, player, direction);
+        ShowOwnEvents();
+    }
 }
 
 bool CGameWnd::HandleKeyDown(int nVirtKey)
@@ -439,9 +491,9 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
             SteerBy(INPUT_MOUSE, code);
         }
         SetCursorMode(CURSOR_ARROW);
-    } else if (!m_game.m_strLink.empty() && !m_pNet) {
+    } else if (m_game.m_eLink != LinkAction::None && !m_pNet) {
         const bool hit = HitTestLink(pt.x, pt.y);
-        ShowLink(m_game.m_strLink, hit);
+        ShowLink(LinkText(), hit);
         SetCursorMode(hit ? CURSOR_HAND : CURSOR_ARROW);
     }
     event.Skip();
@@ -460,9 +512,9 @@ void CGameWnd::OnLButtonDown(wxMouseEvent& event)
             CaptureMouse();
         m_ptLastMouse = {pt.x, pt.y};
     } else if (!m_pNet && HitTestLink(pt.x, pt.y)) {
-        if (m_game.m_strLink == m_game.m_strHomePage)
+        if (m_game.m_eLink == LinkAction::HomePage)
             RunCommand(ID_HOMEPAGE);
-        if (m_game.m_strLink == Text(res::IDS_TOPSCORE_LINK))
+        if (m_game.m_eLink == LinkAction::SendScore)
             RunCommand(ID_TOPSCORE_ENTRY);
     }
     event.Skip();
@@ -536,5 +588,5 @@ void CGameWnd::OnUpdateGamePause(wxUpdateUIEvent& event)
 
 void CGameWnd::OnUpdateTopScoreEntry(wxUpdateUIEvent& event)
 {
-    event.Enable(!m_pReplay && !m_pNet && m_game.m_strLink == Text(res::IDS_TOPSCORE_LINK));
+    event.Enable(!m_pReplay && !m_pNet && m_game.m_eLink == LinkAction::SendScore);
 }

@@ -1,6 +1,7 @@
 // The game window: fills the frame's client area and shows the game its
 // session runs; the tick timer, the keys, the mouse and the menu commands
-// drive the session, whose game draws, times and waits through this window.
+// drive the session; what its game does comes back as events (GameEvent.h),
+// which this window draws, shows, sounds and times.
 //
 // States: Idle (no game, "Start ( F2 )"), Running, Paused (timer off) and
 // Over (no game, result text and link). Idle and Over differ only in their
@@ -12,7 +13,7 @@
 #include "FontFitWnd.h"
 #include "GameDialogs.h"
 #include "GameOptions.h"
-#include "GameHost.h"
+#include "GameEvent.h"
 #include "GameServices.h"
 #include "GameSession.h"
 #include "KeyMap.h"
@@ -33,7 +34,7 @@
 
 class wxDC;
 
-class CGameWnd : public CFontFitWnd, public IGameHost, public IOnlineHost {
+class CGameWnd : public CFontFitWnd, public IGameView, public IOnlineHost {
 public:
     // Builds the game (snakes, key map, settings, player 1's profile) on the
     // given services; the window itself comes with Create.
@@ -75,8 +76,8 @@ public:
     void BeginNetGame(std::unique_ptr<CNetGame> net);
     void LeaveNetGame();
     CNetGame* NetGame() { return m_pNet.get(); }
-    // The snakes' cue output and message box, as the window's own game has
-    // them: a network game and a replay sound as a game here does.
+    // The snakes' cue output, as the window's own game has it: a network
+    // game and a replay sound as a game here does.
     SnakeServices PlayServices() const;
     // The persons of the window's own game: those who play at this machine.
     int NetPersonsHere() const;
@@ -85,6 +86,10 @@ public:
     bool IsReplayOver() const { return m_pReplay && m_pReplay->IsDone(); }
     // The game the window shows: the replay's while one plays.
     const CGamePlay& ShownGame() const;
+    CGamePlay& ShownGame();
+    // The texts of the strip's state and link fields as they stand.
+    const std::string& StatusText() const { return m_strStatus; }
+    std::string LinkText() const;
 
     // The game as it stands, for the painter, the dialogs and the tests.
     const CGamePlay& Game() const { return m_session.Game(); }
@@ -130,18 +135,21 @@ public:
     // The settings dialogs the commands open.
     void SetDialogs(GameDialogs dialogs) { m_dialogs = std::move(dialogs); }
 
-    // IGameHost: the game play draws, times and waits through these.
-    void DrawHead(int x, int y, const CBoardCell& cell) override;
-    void EraseCell(int x, int y) override;
-    void DrawFood(int x, int y) override;
-    void DrawScorePanel(int player, const CBoardCell& cell, int score) override;
-    void ShowStatus(const std::string& text) override;
-    void ShowLink(const std::string& text, bool highlighted) override;
-    void SetTickTimer(int intervalMs) override;
-    void KillTickTimer() override;
-    void Wait(int ms) override;
-    std::time_t Now() override;
-    int Rand() override;
+    // IGameView: what the game shown did, in order. A level's pause holds
+    // the events after it until the pause is over; meanwhile no tick runs.
+    void Show(const GameEvents& events) override;
+    // The level's pause is on.
+    bool IsHolding() const { return m_holdTimer.IsRunning(); }
+
+    // Drawing on the picture, and the tick timer.
+    void DrawHead(int x, int y, const CBoardCell& cell);
+    void EraseCell(int x, int y);
+    void DrawFood(int x, int y);
+    void DrawScorePanel(int player, const CBoardCell& cell, int score);
+    // Shows `text` in the state field, which keeps it.
+    void ShowStatus(const std::string& text);
+    void SetTickTimer(int intervalMs);
+    void KillTickTimer();
 
     // IOnlineHost: the web commands show their cursor, messages and waiting here.
     void ShowBusyCursor() override;
@@ -156,6 +164,10 @@ public:
     IHttpClient* HttpClient() override { return m_services.pHttp; }
     IUrlOpener* UrlOpener() override { return m_services.pOpener; }
     const OnlineSettings& Online() const override { return m_online; }
+    // Draws the link field: `text` (a label) lit or not.
+    void ShowLink(const std::string& text, bool highlighted);
+    // Draws the game's link (LinkText) in the link field.
+    void ShowGameLink() override;
     // A request of Fetch is under way (the window must not go meanwhile).
     bool IsFetching() const { return m_bFetching; }
 
@@ -169,6 +181,11 @@ private:
     // Input: the key map's answer turns that player's snake.
     void SteerBy(int kind, int code);
     void ClearLink();
+    // Shows what the window's own game did since last shown.
+    void ShowOwnEvents();
+    void OnHoldTimer(wxTimerEvent& event);
+    // The state field's words for the game's state.
+    static std::string StateText(GameState state, int player);
     void RunCommand(int id);
     // Every computer taking part bears the name "Počítač" from the first
     // full picture on, whatever its profile held.
@@ -283,7 +300,9 @@ private:
     bool m_bNetWasRunning = false;
     std::vector<int> m_netPersons;
     std::string m_strNetLabel;
-    std::string m_strOwnStatus;  // the window's own game's state text while a network game is on
+    // The window's own game's state text while a network game or a replay
+    // shows instead.
+    std::string m_strOwnStatus;
     std::string m_strGameOverStatus;
     int m_nCountdown = 0;
     OnlineSettings m_online;
@@ -293,6 +312,12 @@ private:
     int m_nCursorMode = CURSOR_ARROW;
     CPoint m_ptLastMouse;  // where the left button went down: drags steer from there
     wxTimer m_timer;
+    // The level's pause: the events held until it is over.
+    wxTimer m_holdTimer;
+    GameEvents m_held;
+    // The state field's text: the game's state in words, or what the
+    // window tells there.
+    std::string m_strStatus;
     CBackBuffer m_buffer;
     std::unique_ptr<CTextureSource> m_pTexture;  // made on the first textured drawing
     bool m_bInTick = false;

@@ -97,7 +97,8 @@ void CGameWnd::PaintPicture()
                                                      : m_game;
     NameComputerPlayers(shown);
     CBoardPainter painter(dc, m_nCellSize, m_nBoardTop, Texture(), &m_buffer.Fills());
-    painter.PaintAll(shown, Font(), m_buffer.Size());
+    painter.PaintAll(shown, Font(), m_buffer.Size(), m_strStatus,
+                     m_pReplay || m_pNet ? std::string() : LinkText());
     // A replay's link field tells that it plays.
     // A network game's tells how its machines are doing. The field is
     // cleared first: the game's own link is drawn there.
@@ -253,6 +254,7 @@ void CGameWnd::DrawScorePanel(int player, const CBoardCell& cell, int score)
 
 void CGameWnd::ShowStatus(const std::string& text)
 {
+    m_strStatus = text;
     DrawOnBuffer(
         [&](wxDC& dc) { return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowStatus(text); });
 }
@@ -275,4 +277,11 @@ void CGameWnd::ShowLink(const std::string& text, bool highlighted)
     DrawOnBuffer([&](wxDC& dc) {
         return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(shown, highlighted);
     });
+}
+
+void CGameWnd::ShowGameLink()
+{
+    // Wiped first: a link is drawn transparently.
+    ShowLink(std::string(), false);
+    ShowLink(LinkText(), false);
 }

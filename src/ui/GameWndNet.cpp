@@ -50,10 +50,8 @@ void CGameWnd::BeginNetGame(std::unique_ptr<CNetGame> net)
     ShowLink(NetLabel(), false);
     // Until the first game the strip tells what F2 does here: the host
     // starts, a guest leaves.
-    m_strOwnStatus = m_game.m_strStatus;
-    m_game.m_strStatus =
-        m_pNet->IsHost() ? res::LoadString(res::IDS_START_HINT) : T(N_("Odejít ( F2 )"));
-    ShowStatus(m_game.m_strStatus);
+    m_strOwnStatus = m_strStatus;
+    ShowStatus(m_pNet->IsHost() ? res::LoadString(res::IDS_START_HINT) : T(N_("Odejít ( F2 )")));
 }
 
 void CGameWnd::LeaveNetGame()
@@ -62,15 +60,17 @@ void CGameWnd::LeaveNetGame()
         return;
     m_netTimer.Stop();
     KillTickTimer();
+    m_holdTimer.Stop();
+    m_held.clear();
     EndNetGame();  // a game on is kept as far as it went
     m_pNet->Leave();
     m_pNet.reset();
     m_nNetDue = 0;
     // The window's own game comes back as it was.
-    m_game.m_strStatus = m_strOwnStatus;
+    m_strStatus = m_strOwnStatus;
     UpdateLayout();
     InvalidatePicture();
-    ShowLink(m_game.m_strLink, false);
+    ShowLink(LinkText(), false);
 }
 
 int CGameWnd::NetPersonsHere() const
@@ -121,7 +121,8 @@ void CGameWnd::NetTick()
 
 void CGameWnd::RunDueNetTicks()
 {
-    if (!m_pNet || !m_pNet->IsRunning())
+    // A level's pause holds the game shown; the network is served meanwhile.
+    if (!m_pNet || !m_pNet->IsRunning() || IsHolding())
         return;
     // With no tick due, the agreed game still runs on by what came in,
     // and the game shown follows it.
@@ -129,8 +130,12 @@ void CGameWnd::RunDueNetTicks()
     const int run = m_pNet->Advance(m_nNetDue);
     m_bInTick = false;
     m_nNetDue = std::max(0, m_nNetDue - run);
-    // A game set back to what every machine agreed on is drawn anew.
+    // A game set back to what every machine agreed on is drawn anew; a
+    // game over it came to is told.
     if (m_pNet->TakeRedraw()) {
+        if (const CGameSession* shown = m_pNet->Session();
+            shown != nullptr && shown->Game().m_eState == GameState::GameOver)
+            m_strStatus = StateText(GameState::GameOver, shown->Game().m_nStatePlayer);
         InvalidatePicture();
     } else if (run > 0) {
         RefreshChanges();
@@ -168,13 +173,7 @@ void CGameWnd::HandleNetEvents()
                     name = machine.strName;
             // Told in the game shown and in the agreed one, which the game
             // shown is set back to now and then.
-            const std::string status = res::FillPlaceholders(T(N_("%s odpojen")), {name});
-            for (CGameSession* session : {m_pNet->Session(), m_pNet->AgreedSession()})
-                if (session != nullptr)
-                    session->Game().m_strStatus = status;
-            if (m_pNet->Session() == nullptr)
-                m_game.m_strStatus = status;
-            ShowStatus(status);
+            ShowStatus(res::FillPlaceholders(T(N_("%s odpojen")), {name}));
             break;
         }
         case NetEventKind::HostGone:
@@ -209,11 +208,7 @@ void CGameWnd::NetGameStarted()
     CGamePlay& game = session->Game();
     for (int player = 1; player <= kMaxPlayers; ++player)
         game.Snake(player).playerInfo.name = NetPlayerName(player);
-    // The state text of the last game goes, as a Start here clears it; the
-    // agreed game too, which the game shown is set back to now and then.
-    for (CGameSession* shown : {session, m_pNet->AgreedSession()})
-        if (shown != nullptr)
-            shown->Game().m_strStatus.clear();
+    // The state text of the last game goes, as a Start here clears it.
     ShowStatus(std::string());
     UpdateLayout();
     InvalidatePicture();

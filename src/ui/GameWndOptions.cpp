@@ -81,6 +81,5 @@ void CGameWnd::PadUnplugged(int slot)
     const std::vector<CKeyBinding>& pads = m_keyMap.Pads();
     if (pads[static_cast<std::size_t>(slot - 1)].m_nPlayer <= 0)
         return;
-    m_game.m_strStatus = res::FormatString(res::IDS_PAD_GONE, slot);
-    ShowStatus(m_game.m_strStatus);
+    ShowStatus(res::FormatString(res::IDS_PAD_GONE, slot));
 }

@@ -31,6 +31,11 @@ const CGamePlay& CGameWnd::ShownGame() const
     return m_session.Game();
 }
 
+CGamePlay& CGameWnd::ShownGame()
+{
+    return const_cast<CGamePlay&>(std::as_const(*this).ShownGame());
+}
+
 Replay CGameWnd::FinishedGame()
 {
     // Each person's scheme, as 1 + its place in the key map; 0 for none.
@@ -106,8 +111,11 @@ bool CGameWnd::PlayReplay(const std::string& path)
         return false;
     }
     LeaveReplay();
+    // The window's own game's state text comes back when the replay ends.
+    m_strOwnStatus = m_strStatus;
+    m_strStatus.clear();
     // Its cues sound as the game's did.
-    m_pReplay = std::make_unique<CReplayPlayer>(std::move(replay), *this, PlayServices());
+    m_pReplay = std::make_unique<CReplayPlayer>(std::move(replay), PlayServices());
     m_nReplaySpeed = 1;
     m_bReplayPaused = false;
     // The recording holds no names: the persons are numbered.
@@ -115,6 +123,7 @@ bool CGameWnd::PlayReplay(const std::string& path)
     for (int player = 1; player <= kMaxPlayers; ++player)
         game.Snake(player).playerInfo.name = res::FormatString(res::IDS_PLAYER_N, player);
     m_pReplay->Start();
+    Show(m_pReplay->Session().TakeEvents());
     UpdateLayout();
     InvalidatePicture();
     SetFocus();
@@ -127,6 +136,7 @@ void CGameWnd::ReplayTick()
     std::string error;
     m_bInTick = true;
     const bool ok = m_pReplay->Step(error);
+    Show(m_pReplay->Session().TakeEvents());
     m_bInTick = false;
     RefreshChanges();
     if (!ok)
@@ -142,7 +152,10 @@ void CGameWnd::LeaveReplay()
     if (!m_pReplay)
         return;
     KillTickTimer();
+    m_holdTimer.Stop();
+    m_held.clear();
     m_pReplay.reset();
+    m_strStatus = m_strOwnStatus;
     // The window's own game comes back as it was.
     UpdateLayout();
     InvalidatePicture();

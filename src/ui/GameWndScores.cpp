@@ -30,17 +30,16 @@ void CGameWnd::OfferPersonalBests()
     }
     if (!beaten)
         return;
-    m_strGameOverStatus = m_game.m_strStatus;
+    m_strGameOverStatus = m_strStatus;
     m_recordTimer.StartOnce(kRecordDelayMs);
 }
 
 void CGameWnd::OnRecordTimer(wxTimerEvent&)
 {
     // Told only while the game-over text still stands.
-    if (m_game.m_bRunning || m_pReplay || m_game.m_strStatus != m_strGameOverStatus)
+    if (m_game.m_bRunning || m_pReplay || m_strStatus != m_strGameOverStatus)
         return;
-    m_game.m_strStatus = res::LoadString(res::IDS_NEW_RECORD);
-    ShowStatus(m_game.m_strStatus);
+    ShowStatus(res::LoadString(res::IDS_NEW_RECORD));
 }
 
 void CGameWnd::OnBestScores(wxCommandEvent&)

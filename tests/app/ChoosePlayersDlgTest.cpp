@@ -5,7 +5,6 @@
 #include "ChoosePlayersDlg.h"
 #include "DialogTestSupport.h"
 #include "KeyMap.h"
-#include "NullGameHost.h"
 #include "PlayerSettingsDlg.h"
 #include "Snake.h"
 
@@ -68,9 +67,9 @@ protected:
     }
 
     RecordingStore m_store;
-    CNullGameHost m_host;
+    CRandom m_random;
     CBoard m_board;
-    CGamePlay m_game{m_host, m_board};
+    CGamePlay m_game{m_board, m_random, [] { return std::time_t{0}; }};
     CKeyMap m_keyMap;
     CChoosePlayersDlg* m_dlg = nullptr;
 };

@@ -158,12 +158,12 @@ TEST_F(NetPlayFramesTest, BothCopiesHearTheGameNameThePlayersAndEachHostingDraws
     ASSERT_TRUE(PlayToTheEnd());
     EXPECT_GT(m_host->driver.words, 0) << "the host's game is heard";
     EXPECT_GT(m_guest->driver.words, 0) << "the guest's game is heard";
-    EXPECT_NE(m_guest->View().ShownGame().m_strStatus, "") << "the game over is told";
+    EXPECT_NE(m_guest->View().StatusText(), "") << "the game over is told";
 
     // The next game runs without the last one's game over.
     ASSERT_TRUE(StartBoth());
-    EXPECT_EQ(m_host->View().ShownGame().m_strStatus, "");
-    EXPECT_EQ(m_guest->View().ShownGame().m_strStatus, "");
+    EXPECT_EQ(m_host->View().StatusText(), "");
+    EXPECT_EQ(m_guest->View().StatusText(), "");
 
     // A new hosting starts from a state of its own.
     m_guest->View().LeaveNetGame();

@@ -52,10 +52,10 @@ protected:
 TEST_F(SettingsCommandsTest, GameSettingsEmptyTheLinkAndApplyAtTheNextStart)
 {
     View().PlayerInfo(1).name = "Tester";
-    TestGame(View()).m_strLink = res::LoadString(res::IDS_TOPSCORE_LINK);
+    TestGame(View()).m_eLink = LinkAction::SendScore;
     wxTEST_DIALOG(Command(ID_GAME_SETTINGS),
                   ExpectDialog<CGameSettingsDlg>([this](CGameSettingsDlg& dlg) {
-                      EXPECT_EQ(View().Game().m_strLink, "") << "emptied before the dialog opens";
+                      EXPECT_EQ(View().LinkText(), "") << "emptied before the dialog opens";
                       EXPECT_EQ(Shown(dlg, IDC_SPEED_LEVEL), "pomalý");
                       Choose(dlg, IDC_PLAYGROUND_SIZE, 2);
                       Choose(dlg, IDC_SPEED_LEVEL, 5);
@@ -113,10 +113,10 @@ TEST_F(SettingsCommandsTest, TurningTheSoundOnStartsTheSynthesizerLoading)
 
 TEST_F(SettingsCommandsTest, PlayersSettingsEmptyTheLinkAndSetTheCount)
 {
-    TestGame(View()).m_strLink = res::LoadString(res::IDS_HOMEPAGE);
+    TestGame(View()).m_eLink = LinkAction::HomePage;
     wxTEST_DIALOG(Command(ID_PLAYERS_SETTINGS),
                   ExpectDialog<CChoosePlayersDlg>([this](CChoosePlayersDlg& dlg) {
-                      EXPECT_EQ(View().Game().m_strLink, "");
+                      EXPECT_EQ(View().LinkText(), "");
                       EXPECT_EQ(Shown(dlg, IDC_PLAYER_COUNT), "2");
                       Choose(dlg, IDC_PLAYER_COUNT, 3);
                       Choose(dlg, IDC_TYPE_1 + 1, PersonPlayer);

@@ -60,28 +60,46 @@ protected:
         game.NewGame();
         game.m_bRunning = true;
         game.m_tFoodTime = host.now;
-        host.calls.clear();
+        Clear();
     }
     void PutFood(int x, int y)
     {
         game.m_nFoodX = x;
         game.m_nFoodY = y;
     }
-    bool Logged(const std::string& call) const
+    // What the game did so far, as texts.
+    const std::vector<std::string>& Calls()
     {
-        return std::find(host.calls.begin(), host.calls.end(), call) != host.calls.end();
+        host.Record(game.Events(), &game);
+        game.Events().clear();
+        return host.calls;
     }
-    int Index(const std::string& call) const
+    void Clear()
     {
-        return static_cast<int>(std::find(host.calls.begin(), host.calls.end(), call) -
-                                host.calls.begin());
+        game.Events().clear();
+        host.calls.clear();
+    }
+    int Count(const std::string& prefix)
+    {
+        Calls();
+        return host.Count(prefix);
+    }
+    bool Logged(const std::string& call)
+    {
+        const std::vector<std::string>& calls = Calls();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+    int Index(const std::string& call)
+    {
+        const std::vector<std::string>& calls = Calls();
+        return static_cast<int>(std::find(calls.begin(), calls.end(), call) - calls.begin());
     }
 
     CBoard board;
-    CRecordingHost host;
+    CEventLog host;
     CCueLog cues;
     CCueOutput output{&cues};
-    CGamePlay game{host, board, SnakeServices{&output, {}}};
+    CGamePlay game{board, host.random, [this] { return host.now; }, SnakeServices{&output}};
 };
 
 TEST_F(GamePlayTest, StartLayoutsOnEveryBoard)
@@ -132,27 +150,26 @@ TEST_F(GamePlayTest, PlayersBeyondTheNumberAreNotTouched)
 
 TEST_F(GamePlayTest, PersonRunningIntoTheWallEndsTheGameOnTheFifthTick)
 {
-    host.scriptedRand = {0, 21840};  // food at (3, 10), away from the snake
     Start(0, 1);
-    ASSERT_EQ(game.m_nFoodX, 3);
-    ASSERT_EQ(game.m_nFoodY, 10);
+    PutFood(3, 10);  // away from the snake
     for (int tick = 1; tick <= 4; ++tick) {
         game.Tick();
         EXPECT_EQ(game.Snake(1).headX, 14 + tick);
         EXPECT_TRUE(game.m_bRunning);
     }
-    host.calls.clear();
+    Clear();
     game.Tick();
     EXPECT_FALSE(game.m_bRunning);
     EXPECT_EQ(game.Snake(1).playerInfo.alive, 0);
-    EXPECT_EQ(game.m_strStatus, "KONEC HRY! Hráč č.: 1");
-    EXPECT_EQ(game.m_strLink, "Zápis do TOP SCORE zde!");
+    EXPECT_EQ(game.m_eState, GameState::GameOver);
+    EXPECT_EQ(game.m_nStatePlayer, 1);
+    EXPECT_EQ(game.m_eLink, LinkAction::SendScore);
     const std::vector<std::string> expected = {"cue 1" + kGameOver, "killtimer",
                                                "status KONEC HRY! Hráč č.: 1",
                                                "link Zápis do TOP SCORE zde!"};
-    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(Calls(), expected);
     game.Tick();
-    EXPECT_EQ(host.calls.size(), expected.size()) << "ticks do nothing once the game is over";
+    EXPECT_EQ(Calls().size(), expected.size()) << "ticks do nothing once the game is over";
 }
 
 TEST_F(GamePlayTest, AnotherPersonTakingPartLinksTheHomePage)
@@ -164,7 +181,7 @@ TEST_F(GamePlayTest, AnotherPersonTakingPartLinksTheHomePage)
     board.PutCell(15, 2, CBoardCell(DirNone, DirNone, 1));  // player 1 crashes at once
     game.Tick();
     EXPECT_FALSE(game.m_bRunning);
-    EXPECT_EQ(game.m_strLink, res::LoadString(res::IDS_HOMEPAGE));
+    EXPECT_EQ(game.m_eLink, LinkAction::HomePage);
 }
 
 TEST_F(GamePlayTest, ComputerGoingOutGivesTheOthersDeathPointsAndPlaysOn)
@@ -180,7 +197,7 @@ TEST_F(GamePlayTest, ComputerGoingOutGivesTheOthersDeathPointsAndPlaysOn)
     EXPECT_TRUE(Logged("score 1 20"));
     EXPECT_TRUE(Logged("cue 2" + kComputerDied));
     EXPECT_LT(Index("score 1 20"), Index("cue 2" + kComputerDied));
-    EXPECT_EQ(host.Count("killtimer"), 0);
+    EXPECT_EQ(Count("killtimer"), 0);
     EXPECT_TRUE(board.GetCell(6, 4)) << "the dead snake stays as an obstacle";
 }
 
@@ -228,8 +245,9 @@ TEST_F(HeadOnTest, TwoHeadsIntoOneCellTheLowerPlayerWins)
     game.Tick();
     EXPECT_EQ(game.Snake(1).headX, 6);
     EXPECT_EQ(game.Snake(2).playerInfo.alive, 0);
-    EXPECT_EQ(game.m_strStatus, "KONEC HRY! Hráč č.: 2");
-    EXPECT_EQ(game.m_strLink, res::LoadString(res::IDS_HOMEPAGE));
+    EXPECT_EQ(game.m_eState, GameState::GameOver);
+    EXPECT_EQ(game.m_nStatePlayer, 2);
+    EXPECT_EQ(game.m_eLink, LinkAction::HomePage);
 }
 
 TEST_F(HeadOnTest, CellFreedEarlierInTheTickIsFreeLaterNotEarlier)
@@ -249,7 +267,8 @@ TEST_F(HeadOnTest, CellFreedEarlierInTheTickIsFreeLaterNotEarlier)
     Begin();
     game.Tick();
     EXPECT_FALSE(game.m_bRunning);
-    EXPECT_EQ(game.m_strStatus, "KONEC HRY! Hráč č.: 1");
+    EXPECT_EQ(game.m_eState, GameState::GameOver);
+    EXPECT_EQ(game.m_nStatePlayer, 1);
     EXPECT_EQ(game.Snake(2).headX, 7) << "player 2 does not move once the game is over";
 }
 
@@ -276,10 +295,10 @@ TEST_F(HeadOnTest, EatingGrowsScoresAndPlacesNewFood)
     EXPECT_TRUE(Logged("cue 1" + kPersonAte));
     EXPECT_TRUE(Logged("score 1 2"));
     EXPECT_LT(Index("cue 1" + kPersonAte), Index("score 1 2"));
-    EXPECT_EQ(host.Count("food"), 1);
+    EXPECT_EQ(Count("food"), 1);
     EXPECT_EQ(game.m_tFoodTime, host.now);
-    EXPECT_EQ(host.Count("erase 3 5"), 0);
-    EXPECT_EQ(host.Count("erase 12 9"), 1);
+    EXPECT_EQ(Count("erase 3 5"), 0);
+    EXPECT_EQ(Count("erase 12 9"), 1);
 }
 
 TEST_F(GamePlayTest, FoodTimesOutAfterMoreThanTwentySeconds)
@@ -289,11 +308,11 @@ TEST_F(GamePlayTest, FoodTimesOutAfterMoreThanTwentySeconds)
     const int foodY = game.m_nFoodY;
     host.now += 20;
     game.Tick();
-    EXPECT_EQ(host.Count("food"), 0);
+    EXPECT_EQ(Count("food"), 0);
     host.now += 1;
     game.Tick();
     EXPECT_TRUE(Logged("erase " + std::to_string(foodX) + " " + std::to_string(foodY)));
-    EXPECT_EQ(host.Count("food"), 1);
+    EXPECT_EQ(Count("food"), 1);
     EXPECT_EQ(game.m_tFoodTime, host.now);
 }
 
@@ -312,11 +331,12 @@ TEST_F(GamePlayTest, ScoringAndLevelChanges)
         {120, 600, 611, {60}},
     };
     for (const Case& c : cases) {
-        host.calls.clear();
+        Clear();
         host.waitedMs = 0;
         game.m_nCurInterval = c.interval;
         int score = c.scoreBefore;
         game.AddFoodPoints(score);
+        Calls();
         EXPECT_EQ(score, c.scoreAfter) << c.interval << "/" << c.scoreBefore;
         EXPECT_EQ(host.waitedMs, 1600 * static_cast<int>(c.levels.size()));
         std::vector<std::string> expected;
@@ -325,7 +345,7 @@ TEST_F(GamePlayTest, ScoringAndLevelChanges)
                             {"cue 1" + kNextLevel, "status POZOR, DALŠÍ ÚROVEŇ!", "wait 1600 0",
                              "status ", "timer " + std::to_string(level) + " 0"});
         }
-        EXPECT_EQ(host.calls, expected) << c.interval << "/" << c.scoreBefore;
+        EXPECT_EQ(Calls(), expected) << c.interval << "/" << c.scoreBefore;
         EXPECT_EQ(game.m_nCurInterval, c.levels.empty() ? c.interval : c.levels.back());
     }
 }
@@ -354,10 +374,10 @@ TEST_F(GamePlayTest, FoodStaysPutWhenNoCandidateCellIsFree)
         for (int x = 3; x <= 17; ++x)
             board.PutCell(x, y, CBoardCell(DirNone, DirNone, 1));
     const int foodX = game.m_nFoodX;
-    host.calls.clear();
+    Clear();
     game.PlaceFood();
     EXPECT_EQ(game.m_nFoodX, foodX);
-    EXPECT_EQ(host.Count("food"), 0);
+    EXPECT_EQ(Count("food"), 0);
     board.FreeCell(17, 10);
     game.PlaceFood();
     EXPECT_EQ(game.m_nFoodX, 17);

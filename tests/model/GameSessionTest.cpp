@@ -1,10 +1,9 @@
-// The game core driven by inputs: a game through the session makes exactly
-// the host calls it made when the window drove the game play itself, for a
+// The game core driven by inputs: a game through the session does exactly
+// what the game play does when driven straight, for a
 // table of games; its replay, written and read back, plays the same game;
 // broken replays are refused with a reason.
 #include "GameSession.h"
 #include "ModelFixtures.h"
-#include "NullGameHost.h"
 #include "Replay.h"
 #include "ReplayFile.h"
 
@@ -96,39 +95,47 @@ void SetUpGame(CGamePlay& game, const GameCase& c)
         game.Snake(player).playerInfo.playerType = c.types[player - 1];
 }
 
-// The game as the window drove it before the session: the game play with
-// the window as its host, turns straight into the snakes, the start and the
+// The game play driven straight, as the window drove it before the session, with
+// its own events, turns straight into the snakes, the start and the
 // pause as its command handlers did them.
 std::vector<std::string> PlayTheOldWay(const GameCase& c)
 {
-    CRecordingHost host;
+    CEventLog host;
     CBoard board;
-    CGamePlay game(host, board);
+    CGamePlay game(board, host.random, [&host] { return host.now; });
     SetUpGame(game, c);
     Script script(c);
     host.now = script.ClockAt(0);
     game.m_nCurInterval = game.m_settings.nSnakeSpeed;
     game.NewGame();
-    host.SetTickTimer(game.m_nCurInterval);
+    game.Emit(GameEvent::Of(GameEvent::Kind::Timer, 0, game.m_nCurInterval));
     game.m_bRunning = true;
-    game.m_tFoodTime = host.Now();
+    game.m_tFoodTime = host.now;
     for (int tick = 0; tick < kMaxTicks && game.m_bRunning; ++tick) {
         for (auto [player, direction] : script.TurnsBefore(game))
             game.Snake(player).Turn(direction);
         if (c.nPauseAt && tick == c.nPauseAt) {
-            host.KillTickTimer();
-            host.SetTickTimer(game.m_nCurInterval);
+            game.Emit(GameEvent::Of(GameEvent::Kind::KillTimer, 0));
+            game.Emit(GameEvent::Of(GameEvent::Kind::Timer, 0, game.m_nCurInterval));
         }
         host.now = script.ClockAt(tick);
         game.Tick();
     }
+    host.Record(game.Events());
     return host.calls;
 }
 
 struct SessionGame {
-    CRecordingHost host;
     std::time_t now = 0;
-    CGameSession session{host, [this] { return now; }};
+    CGameSession session{[this] { return now; }};
+
+    // What the game did, as texts.
+    std::vector<std::string> Calls() const
+    {
+        CEventLog log;
+        log.Record(session.Events());
+        return log.calls;
+    }
 };
 
 // The same game through the session's one door.
@@ -152,13 +159,13 @@ void PlayTheNewWay(const GameCase& c, SessionGame& played)
 
 class SessionGameTest : public ::testing::TestWithParam<GameCase> {};
 
-TEST_P(SessionGameTest, MakesTheHostCallsOfTheOldWayByteForByte)
+TEST_P(SessionGameTest, DoesWhatTheGamePlayDrivenStraightDoesEventForEvent)
 {
     SessionGame played;
     PlayTheNewWay(GetParam(), played);
     const std::vector<std::string> old = PlayTheOldWay(GetParam());
     EXPECT_GT(old.size(), 40u) << "a game worth comparing";
-    EXPECT_EQ(played.host.calls, old);
+    EXPECT_EQ(played.Calls(), old);
 }
 
 TEST_P(SessionGameTest, ItsReplayPlaysTheSameGame)
@@ -173,10 +180,10 @@ TEST_P(SessionGameTest, ItsReplayPlaysTheSameGame)
     ASSERT_TRUE(ReadReplay(bytes, read, error)) << error;
     EXPECT_EQ(read.inputs, recorded.inputs);
     EXPECT_EQ(read.clockChanges, recorded.clockChanges);
-    CRecordingHost again;
+    GameEvents again;
     ReplayResult result;
     ASSERT_TRUE(RunReplay(read, result, error, &again)) << error;
-    EXPECT_EQ(again.calls, played.host.calls) << "the same picture, texts, timer and cues";
+    EXPECT_EQ(again, played.session.Events()) << "the same picture, texts, timer and cues";
     EXPECT_EQ(result.nTicks, played.session.TickCount());
     EXPECT_EQ(result.nHash, played.session.StateHash());
     for (int player = 1; player <= GetParam().nPlayers; ++player)
@@ -200,10 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GameSessionTest, TheHashFollowsTheStateAndOnlyTheState)
 {
-    CRecordingHost host;
     std::time_t now = 1000;
-    CGameSession a(host, [&] { return now; });
-    CGameSession b(host, [&] { return now; });
+    CGameSession a([&] { return now; });
+    CGameSession b([&] { return now; });
     for (CGameSession* s : {&a, &b}) {
         s->Game().m_settings.nNumberOfUsers = 2;
         s->Apply({GameInput::Kind::Start});
@@ -224,11 +230,9 @@ TEST(GameSessionTest, ACopiedGamePlaysOnAsTheOriginalDoesAndKeepsItsNames)
     // The copy has gone its own way before (other turns, another tick
     // count); from the copy on, the same inputs give the same game, to its
     // end, on both; what the copy draws from then on is its own business.
-    CRecordingHost host;
-    CNullGameHost quiet;
     std::time_t now = 1000;
-    CGameSession original(quiet, [&] { return now; });
-    CGameSession copy(host, [&] { return now; });
+    CGameSession original([&] { return now; });
+    CGameSession copy([&] { return now; });
     for (CGameSession* s : {&original, &copy}) {
         s->Game().m_settings.nNumberOfUsers = 3;
         s->Game().Snake(2).playerInfo.playerType = PersonPlayer;
@@ -256,7 +260,8 @@ TEST(GameSessionTest, ACopiedGamePlaysOnAsTheOriginalDoesAndKeepsItsNames)
         ASSERT_EQ(copy.StateHash(), original.StateHash()) << "after tick " << original.TickCount();
     }
     EXPECT_FALSE(copy.Game().m_bRunning);
-    EXPECT_EQ(copy.Game().m_strStatus, original.Game().m_strStatus);
+    EXPECT_EQ(copy.Game().m_eState, original.Game().m_eState);
+    EXPECT_EQ(copy.Game().m_nStatePlayer, original.Game().m_nStatePlayer);
     Replay copied = RecordReplay(copy, {});
     const Replay recorded = RecordReplay(original, {});
     EXPECT_EQ(copied.names[1], "Eva") << "the copy's own name";

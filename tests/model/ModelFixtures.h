@@ -1,9 +1,11 @@
-// Shared fixtures of the model suites: ASCII boards and a recording host.
+// Shared fixtures of the model suites: ASCII boards and an event log.
 #pragma once
 
 #include "Board.h"
-#include "GameHost.h"
+#include "GameEvent.h"
+#include "GamePlay.h"
 #include "Random.h"
+#include "StringTable.h"
 
 #include <ctime>
 #include <string>
@@ -24,43 +26,60 @@ inline void LoadAsciiBoard(CBoard& board, const std::vector<std::string>& rows, 
                 board.PutCell(left + c, top + r, CBoardCell(DirNone, DirNone, RGB(1, 2, 3)));
 }
 
-// Records every call in order as a short text; the clock and the random
-// source are in the test's hands.
-class CRecordingHost : public IGameHost {
+// The game's events as short texts, in order ("head x y", "score player
+// points", "status <text>", ...); the clock and the random source the tests
+// hand a game are here too.
+class CEventLog {
 public:
-    void DrawHead(int x, int y, const CBoardCell&) override { Log("head", x, y); }
-    void EraseCell(int x, int y) override { Log("erase", x, y); }
-    void DrawFood(int x, int y) override { Log("food", x, y); }
-    void DrawScorePanel(int player, const CBoardCell&, int score) override
+    // Adds `events`; a cue is played on `game`'s snake, whose cue output
+    // may log it.
+    void Record(const GameEvents& events, CGamePlay* game = nullptr)
     {
-        Log("score", player, score);
-    }
-    void ShowStatus(const std::string& text) override { calls.push_back("status " + text); }
-    void ShowLink(const std::string& text, bool) override { calls.push_back("link " + text); }
-    void SetTickTimer(int ms) override
-    {
-        timerMs = ms;
-        Log("timer", ms);
-    }
-    void KillTickTimer() override
-    {
-        timerMs = 0;
-        calls.push_back("killtimer");
-    }
-    void Wait(int ms) override
-    {
-        waitedMs += ms;
-        Log("wait", ms);
-    }
-    std::time_t Now() override { return now; }
-    int Rand() override
-    {
-        if (!scriptedRand.empty()) {
-            const int r = scriptedRand.front();
-            scriptedRand.erase(scriptedRand.begin());
-            return r;
+        for (const GameEvent& event : events) {
+            using Kind = GameEvent::Kind;
+            switch (event.eKind) {
+            case Kind::Head: Log("head", event.x, event.y); break;
+            case Kind::Erase: Log("erase", event.x, event.y); break;
+            case Kind::Food: Log("food", event.x, event.y); break;
+            case Kind::ScorePanel: Log("score", event.nPlayer, event.nValue); break;
+            case Kind::State: calls.push_back("status " + StateText(event)); break;
+            case Kind::Link: calls.push_back("link " + LinkText(event.eLink)); break;
+            case Kind::Cue:
+                if (game)
+                    game->Snake(event.nPlayer).PlayCue(event.nValue, 1);
+                break;
+            case Kind::Timer:
+                timerMs = event.nValue;
+                Log("timer", event.nValue);
+                break;
+            case Kind::KillTimer:
+                timerMs = 0;
+                calls.push_back("killtimer");
+                break;
+            case Kind::LevelPause:
+                waitedMs += event.nValue;
+                Log("wait", event.nValue);
+                break;
+            case Kind::Message: calls.push_back("message out of direction!!!"); break;
+            }
         }
-        return random.Next();
+    }
+
+    static std::string StateText(const GameEvent& event)
+    {
+        switch (event.eState) {
+        case GameState::GameOver: return res::FormatString(res::IDS_GAME_OVER, event.nPlayer);
+        case GameState::NextLevel: return res::LoadString(res::IDS_NEXT_LEVEL);
+        default: return {};
+        }
+    }
+    static std::string LinkText(LinkAction link)
+    {
+        switch (link) {
+        case LinkAction::SendScore: return res::LoadString(res::IDS_TOPSCORE_LINK);
+        case LinkAction::HomePage: return res::LoadString(res::IDS_HOMEPAGE);
+        default: return {};
+        }
     }
 
     int Count(const std::string& prefix) const
@@ -72,7 +91,6 @@ public:
     }
 
     std::vector<std::string> calls;
-    std::vector<int> scriptedRand;
     std::time_t now = 1000;
     int timerMs = 0;
     int waitedMs = 0;

@@ -26,9 +26,7 @@ protected:
     }
 
     CBoard board;
-    std::vector<std::string> messages;
-    SnakeServices services{nullptr, [this](const std::string& text) { messages.push_back(text); }};
-    CSnake snake{ColumnsFirst, board, &services};
+    CSnake snake{ColumnsFirst, board};
 };
 
 TEST_F(SnakeTest, SetupLaysAChainFromTailToHead)
@@ -104,32 +102,31 @@ TEST_F(SnakeTest, TurnRefusesReversals)
     for (const Case& c : cases) {
         board.SetBounds(1, 19, 0, 12);
         Lay(5, 5, DirRight, 3);
+        EXPECT_TRUE(snake.HasDirection());
         for (int d : c.turns)
             snake.Turn(d);
         EXPECT_EQ(snake.playerInfo.direction, c.expected) << "first turn " << c.turns.front();
     }
-    EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(SnakeTest, TurnOnASnakeWithoutAnEnteredHeadShowsTheMessage)
+TEST_F(SnakeTest, ASnakeWithoutAnEnteredHeadHasNoDirectionAndTurnsNowhere)
 {
     // Never placed: the head sits on the frame's corner, which reads as free.
     // The asked direction itself becomes the forbidden one: nothing changes.
     snake.playerInfo.direction = DirUp;
+    EXPECT_FALSE(snake.HasDirection());
     EXPECT_FALSE(snake.Turn(DirLeft));
     EXPECT_EQ(snake.playerInfo.direction, DirUp);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "out of direction!!!");
 
     // Placed in an earlier game whose board was emptied since.
-    messages.clear();
     Lay(5, 5, DirRight, 3);
+    EXPECT_TRUE(snake.HasDirection());
     EXPECT_TRUE(snake.Turn(DirUp));
     snake.playerInfo.direction = DirRight;
     board.SetBounds(1, 19, 0, 12);
+    EXPECT_FALSE(snake.HasDirection());
     EXPECT_FALSE(snake.Turn(DirUp));
     EXPECT_EQ(snake.playerInfo.direction, DirRight);
-    EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST(PlayerInfoTest, SetDirectionIgnoresReversesAndNonDirections)

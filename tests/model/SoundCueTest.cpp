@@ -53,7 +53,7 @@ class SoundCueTest : public ::testing::Test {
 protected:
     CRecordingDriver m_driver;
     CCueOutput m_output{&m_driver};
-    SnakeServices m_services{&m_output, {}};
+    SnakeServices m_services{&m_output};
     CBoard m_board;
     CSnake m_snake{0, m_board, &m_services};
 };
@@ -164,7 +164,7 @@ TEST_F(SoundCueTest, SnakeOnAnotherDeviceClosesTheSharedOutputAndOpensItsOwn)
 TEST_F(SoundCueTest, NoDriverPlaysNothing)
 {
     CCueOutput silent;
-    SnakeServices noDriver{&silent, {}};
+    SnakeServices noDriver{&silent};
     CSnake quiet(0, m_board, &noDriver);
     quiet.PlayCue(CueNextLevel, 1);
     CSnake noOutput(0, m_board);

@@ -1,6 +1,5 @@
 // Quick turns with and without the turn queue: which way the snake of
 // player 1 moves tick by tick, for the turns pressed before each tick.
-#include "NullGameHost.h"
 #include "TurnQueue.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +38,7 @@ const QueueCase kCases[] = {
 
 std::string Moves(const QueueCase& c)
 {
-    CNullGameHost host;
-    CGameSession session(host, [] { return std::time_t{1000}; });
+    CGameSession session([] { return std::time_t{1000}; });
     session.Game().m_settings.nNumberOfUsers = 1;
     session.Game().m_settings.nPlaygroundSize = 2;
     session.Apply({GameInput::Kind::Start});
@@ -70,8 +68,7 @@ TEST(TurnQueueTest, QuickTurnsMoveTheSnakeAsPressed)
 
 TEST(TurnQueueTest, PlayersQueueApartAndOutsideAGameTurnsGoStraightThrough)
 {
-    CNullGameHost host;
-    CGameSession session(host, [] { return std::time_t{1000}; });
+    CGameSession session([] { return std::time_t{1000}; });
     session.Game().m_settings.nNumberOfUsers = 2;
     session.Game().m_settings.nPlaygroundSize = 2;
     session.Apply({GameInput::Kind::Start});

@@ -40,7 +40,7 @@ TEST(NetJoinTest, ThreeHundredJoinsWithReconnectsAreAllWelcomed)
 {
     CNetRig rig(LinkConditions{}, kIntervalMs);
     RigMachine& host = rig.Host(HostOptions(1, 2));
-    CNullGameHost display;
+    CNullGameView display;
     std::set<int> ids;
     int welcomed = 0;
     for (int round = 0; round < 75; ++round) {
@@ -261,7 +261,7 @@ TEST(NetPasswordTest, WrongPasswordsAreAnsweredEverMoreSlowly)
     options.strPassword = "heslo";
     rig.Host(options);
     // A machine that joins with `password`, as the game joins.
-    CNullGameHost display;
+    CNullGameView display;
     auto join = [&](const std::string& password) {
         NetJoinOptions guest = JoinOptions(1, "guess");
         guest.strHost = "127.0.0.1";
@@ -445,7 +445,7 @@ TEST(NetTextTest, AHostsRefusalAndNamesShowClean)
         for (const HostileText& c : kHostileTexts) {
             SCOPED_TRACE(c.szWhat);
             CRawHost hostile;
-            CNullGameHost display;
+            CNullGameView display;
             NetJoinOptions options = JoinOptions(1);
             options.strHost = "127.0.0.1";
             options.nPort = hostile.nPort;
@@ -496,7 +496,7 @@ TEST(NetClockTest, AHostClockNoReplayCanHoldIsRefusedWhenTheGameStarts)
     for (const std::int64_t clock : {INT64_MAX, INT64_MIN, kMaxReplayClock + 1}) {
         SCOPED_TRACE(clock);
         CRawHost hostile;
-        CNullGameHost display;
+        CNullGameView display;
         NetJoinOptions options = JoinOptions(1);
         options.strHost = "127.0.0.1";
         options.nPort = hostile.nPort;

@@ -63,7 +63,7 @@ TEST_P(NetLinkTest, EveryMachinePlaysTheSameGame)
 
     const RigMachine& host = *rig.machines.front();
     // A game that ends says why: the status line names the snake out.
-    ASSERT_GT(host.Ticks(), 20U) << host.pGame->Session()->Game().m_strStatus;
+    ASSERT_GT(host.Ticks(), 20U) << host.pGame->Session()->Game().m_nStatePlayer;
     ExpectSameHashes(rig);
     const Replay recorded = host.pGame->RecordedReplay();
     const std::string replay = WriteReplay(recorded);
@@ -196,7 +196,7 @@ TEST(NetLobbyTest, TheHostTurnsAwayWhatItCannotSeat)
         if (c.bStarted) {
             ASSERT_TRUE(host.pGame->Start());
             rig.RunFor(50);
-            ASSERT_TRUE(host.pGame->IsRunning()) << host.pGame->Session()->Game().m_strStatus;
+            ASSERT_TRUE(host.pGame->IsRunning()) << host.pGame->Session()->Game().m_nStatePlayer;
         }
         RigMachine& guest = rig.JoinDirect(c.join);
         ASSERT_TRUE(rig.RunUntil(
@@ -216,7 +216,7 @@ TEST(NetLobbyTest, TheHostTurnsAwayWhatItCannotSeat)
 
 TEST(NetLobbyTest, AnIPv6AddressIsRefusedWithAReasonBeforeAnythingIsSent)
 {
-    CNullGameHost display;
+    CNullGameView display;
     NetJoinOptions options = JoinOptions(1);
     options.strHost = "::1";
     std::string error;

@@ -58,6 +58,8 @@ RigMachine& CNetRig::Host(NetHostOptions options)
     options.settings.nSnakeSpeed = m_nIntervalMs;
     options.settings.nSnakeSound = 0;
     auto display = std::make_unique<CTestDisplay>(100000);
+    if (!options.clock)
+        options.clock = [clock = display.get()] { return clock->Now(); };
     std::string error;
     auto game = CNetGame::Host(options, *display, error);
     EXPECT_TRUE(game) << error;

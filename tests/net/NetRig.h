@@ -7,7 +7,6 @@
 #pragma once
 
 #include "NetGame.h"
-#include "NullGameHost.h"
 #include "UdpProxy.h"
 
 #include <array>
@@ -18,12 +17,13 @@
 #include <random>
 #include <vector>
 
-// A display whose clock runs ten times faster than the wall's from `base`,
-// so that a short game sees clock changes.
-class CTestDisplay : public CNullGameHost {
+// A display that shows nothing, and a clock for the host's game that runs
+// ten times faster than the wall's from `base`, so that a short game sees
+// clock changes.
+class CTestDisplay : public CNullGameView {
 public:
     explicit CTestDisplay(std::time_t base) : m_base(base) {}
-    std::time_t Now() override
+    std::time_t Now() const
     {
         using namespace std::chrono;
         return m_base + duration_cast<milliseconds>(steady_clock::now() - m_started).count() / 100;

@@ -4,7 +4,6 @@
 // one; a clock reading that changes nothing is no rollback; a frame in
 // already is shown as it is.
 #include "Lockstep.h"
-#include "NullGameHost.h"
 #include "Prediction.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +13,24 @@
 namespace {
 
 // What the window would be asked to draw, time and wait for.
-class CCountingDisplay : public CNullGameHost {
+class CCountingDisplay : public IGameView {
 public:
-    void DrawHead(int, int, const CBoardCell&) override { ++draws; }
-    void EraseCell(int, int) override { ++draws; }
-    void DrawFood(int, int) override { ++draws; }
-    void Wait(int) override { ++waits; }
+    void Show(const GameEvents& events) override
+    {
+        for (const GameEvent& event : events) {
+            using Kind = GameEvent::Kind;
+            draws += event.eKind == Kind::Head || event.eKind == Kind::Erase ||
+                     event.eKind == Kind::Food;
+            waits += event.eKind == Kind::LevelPause;
+            if (event.eKind == Kind::Timer)
+                timerMs = event.nValue;
+            if (event.eKind == Kind::KillTimer)
+                timerMs = 0;
+        }
+    }
     int draws = 0;
     int waits = 0;
+    int timerMs = 0;  // the running timer's interval, 0 when stopped
 };
 
 constexpr std::int64_t kStart = 5000;

@@ -153,7 +153,7 @@ protected:
         for (int i = 0; i < 2000 && m_wnd->Game().m_bRunning; ++i)
             CGameWndTestAccess::Session(*m_wnd).Tick();
         ASSERT_FALSE(m_wnd->Game().m_bRunning);
-        ASSERT_EQ(m_wnd->Game().m_strLink, Text(res::IDS_TOPSCORE_LINK));
+        ASSERT_EQ(m_wnd->LinkText(), Text(res::IDS_TOPSCORE_LINK));
     }
 
     CProfileStore m_store;
@@ -259,7 +259,7 @@ TEST_F(GameWndWebTest, AFinishedGameReachesTheRealTableVerifiedAndTodaysTableOpe
                              std::to_string(score) + "&email=zi%2Bza%40example.cz";
     EXPECT_EQ(xdg.Recorded(), page + "\n");
     EXPECT_EQ(m_wnd->Game().Snake(1).playerInfo.name, "Žíža ABC");
-    EXPECT_EQ(m_wnd->Game().m_strLink, kHome);
+    EXPECT_EQ(m_wnd->LinkText(), kHome);
     EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
 
     // The page the browser gets shows the entry highlighted, and proven by
@@ -360,7 +360,7 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
         CScriptedServer server(c.mode, c.reply);
         const int threads = ThreadCount();
         m_wnd->UseTableForThisRun(server.Address("/"));
-        TestGame(*m_wnd).m_strLink = Text(res::IDS_TOPSCORE_LINK);
+        TestGame(*m_wnd).m_eLink = LinkAction::SendScore;
         opened.calls.clear();
         paints.clear();
         CMessageRecorder recorder(m_wnd);
@@ -374,7 +374,7 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
         EXPECT_EQ(opened.calls.size(), c.pageOpens ? 1u : 0u);
         // A table that could not be reached leaves the score on offer.
         const bool bReached = c.messages != std::vector<std::string>{noConnection};
-        EXPECT_EQ(m_wnd->Game().m_strLink, bReached ? kHome : Text(res::IDS_TOPSCORE_LINK));
+        EXPECT_EQ(m_wnd->LinkText(), bReached ? kHome : Text(res::IDS_TOPSCORE_LINK));
         EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
         EXPECT_LT(took, std::chrono::milliseconds(kShort.totalMs + 1500));
         EXPECT_TRUE(m_frame->IsEnabled()) << "input comes back";
@@ -410,7 +410,7 @@ TEST_F(GameWndWebTest, AClosedPortShowsTheConnectionMessageAndKeepsTheScoreOnOff
     CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
     CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
     m_wnd->UseTableForThisRun("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
-    TestGame(*m_wnd).m_strLink = Text(res::IDS_TOPSCORE_LINK);
+    TestGame(*m_wnd).m_eLink = LinkAction::SendScore;
     CMessageRecorder recorder(m_wnd);
     Command(ID_TOPSCORE_ENTRY);
     EXPECT_EQ(recorder.messages, std::vector<std::string>{Text(res::IDS_NO_CONNECTION)});
@@ -419,7 +419,7 @@ TEST_F(GameWndWebTest, AClosedPortShowsTheConnectionMessageAndKeepsTheScoreOnOff
     EXPECT_FALSE(recorder.styles[0] & (wxICON_INFORMATION | wxICON_WARNING | wxICON_ERROR));
     EXPECT_TRUE(opened.calls.empty());
     // The score is still on offer: sent again once the table is back, it arrives.
-    EXPECT_EQ(m_wnd->Game().m_strLink, Text(res::IDS_TOPSCORE_LINK));
+    EXPECT_EQ(m_wnd->LinkText(), Text(res::IDS_TOPSCORE_LINK));
     wxUpdateUIEvent update(ID_TOPSCORE_ENTRY);
     m_wnd->ProcessWindowEvent(update);
     EXPECT_TRUE(update.GetEnabled());
@@ -429,7 +429,7 @@ TEST_F(GameWndWebTest, AClosedPortShowsTheConnectionMessageAndKeepsTheScoreOnOff
     EXPECT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(table.Requests().size(), 1u);
     EXPECT_EQ(opened.calls.size(), 1u);
-    EXPECT_EQ(m_wnd->Game().m_strLink, kHome);
+    EXPECT_EQ(m_wnd->LinkText(), kHome);
 }
 
 // Looks at the window from the worker thread while the request runs.
@@ -459,7 +459,7 @@ TEST_F(GameWndWebTest, ASubmissionShowsTheBusyCursorAndTakesNoInputUntilItEnds)
     CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
     CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
     m_wnd->SetCursorMode(CURSOR_HAND);
-    TestGame(*m_wnd).m_strLink = Text(res::IDS_TOPSCORE_LINK);
+    TestGame(*m_wnd).m_eLink = LinkAction::SendScore;
     CMessageRecorder recorder(m_wnd);
     Command(ID_TOPSCORE_ENTRY);
     EXPECT_EQ(http.cursorMode, CURSOR_BUSY);
@@ -492,7 +492,7 @@ TEST_F(GameWndWebTest, PageCommandsOpenTheTablesOfThePlaygroundSize)
         EXPECT_EQ(opened.calls, expected);
         EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
     }
-    EXPECT_TRUE(m_wnd->Game().m_strLink.empty()) << "the page commands leave the link alone";
+    EXPECT_TRUE(m_wnd->LinkText().empty()) << "the page commands leave the link alone";
 }
 
 TEST_F(GameWndWebTest, CursorModesSwitchOnlyOnChangeAndTheHandIsMadeOnce)

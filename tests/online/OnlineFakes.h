@@ -73,7 +73,7 @@ public:
     {
         return client.Get(url);
     }
-    void ShowLink(const std::string& text, bool) override { m_log.calls.push_back("link " + text); }
+    void ShowGameLink() override { m_log.calls.push_back("link"); }
     IHttpClient* HttpClient() override { return m_pHttp; }
     IUrlOpener* UrlOpener() override { return m_pOpener; }
     const OnlineSettings& Online() const override { return m_online; }

@@ -2,7 +2,6 @@
 // the browser and the window: the steps and their order, the addresses, the
 // verdict on the reply, and the link that always ends as the home page.
 #include "GamePlay.h"
-#include "NullGameHost.h"
 #include "OnlineFakes.h"
 #include "QueryText.h"
 #include "TopScoreAddresses.h"
@@ -30,7 +29,7 @@ protected:
         m_online.strHomePageAddress = kHome;
         m_game.m_settings.nNumberOfUsers = 1;
         m_game.m_settings.nPlaygroundSize = 2;
-        m_game.m_strLink = Text(res::IDS_TOPSCORE_LINK);
+        m_game.m_eLink = LinkAction::SendScore;
         CPlayerInfo& info = Player(1);
         info.playerType = PersonPlayer;
         info.name = "Pepa";
@@ -55,9 +54,9 @@ protected:
     }
 
     OnlineSettings m_online;
-    CNullGameHost m_gameHost;
+    CRandom m_random;
     CBoard m_board;
-    CGamePlay m_game{m_gameHost, m_board};
+    CGamePlay m_game{m_board, m_random, [] { return std::time_t{0}; }};
     CallLog m_log;
 };
 
@@ -89,10 +88,10 @@ TEST(QueryTextTest, EscapesAllButUnreservedBytes)
 TEST_F(TopScoreEntryTest, ARecordedEntryOpensTodaysTableWithItThenTheLinkIsTheHomePage)
 {
     const auto calls = Send(Answer("<html>@!@ready@!@</html>"));
-    const std::vector<std::string> expected = {
-        "busy", "get " + kSubmission, "open " + kResult, "arrow", "link ", "link " + kHome};
+    const std::vector<std::string> expected = {"busy", "get " + kSubmission, "open " + kResult,
+                                               "arrow", "link"};
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(m_game.m_strLink, kHome);
+    EXPECT_EQ(m_game.m_eLink, LinkAction::HomePage);
 }
 
 // Each reply and what the player sees: the message, whether the page opens.
@@ -127,13 +126,12 @@ TEST_F(TopScoreEntryTest, TheReplyDecidesTheMessageAndThePage)
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.what);
         m_log.calls.clear();
-        m_game.m_strLink = Text(res::IDS_TOPSCORE_LINK);
+        m_game.m_eLink = LinkAction::SendScore;
         std::vector<std::string> expected = {"busy", "get " + kSubmission};
         expected.insert(expected.end(), c.between.begin(), c.between.end());
-        const std::string link = c.bStillOffered ? Text(res::IDS_TOPSCORE_LINK) : kHome;
-        expected.insert(expected.end(), {"arrow", "link ", "link " + link});
+        expected.insert(expected.end(), {"arrow", "link"});
         EXPECT_EQ(Send(c.reply), expected);
-        EXPECT_EQ(m_game.m_strLink, link);
+        EXPECT_EQ(m_game.m_eLink, c.bStillOffered ? LinkAction::SendScore : LinkAction::HomePage);
     }
 }
 
@@ -170,7 +168,7 @@ TEST_F(TopScoreEntryTest, ARecordedEntryGetsTheGamesReplay)
         if (c.posted)
             expected.push_back("post " + kTable + "/glidex/verify?id=42&token=" + token +
                                " 11 bytes application/octet-stream");
-        expected.insert(expected.end(), {"open " + kResult, "arrow", "link ", "link " + kHome});
+        expected.insert(expected.end(), {"open " + kResult, "arrow", "link"});
         EXPECT_EQ(m_log.calls, expected);
     }
     // An entry the table did not take gets nothing.
@@ -229,7 +227,7 @@ TEST_F(TopScoreEntryTest, WithoutAClientNothingIsSentYetTheLinkBecomesTheHomePag
     CFakeUrlOpener opener(m_log);
     CFakeOnlineHost host(m_log, nullptr, &opener, m_online);
     SendTopScore(m_game, host);
-    const std::vector<std::string> expected = {"busy", "arrow", "link ", "link " + kHome};
+    const std::vector<std::string> expected = {"busy", "arrow", "link"};
     EXPECT_EQ(m_log.calls, expected);
 }
 

@@ -3,7 +3,6 @@
 // (FluidSynth itself included) when a snake first eats.
 #include "FluidSynthMidi.h"
 #include "GamePlay.h"
-#include "NullGameHost.h"
 #include "SoundCue.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,17 +72,23 @@ TEST(FirstCueTest, FirstGamesFirstCueSoundsWhenLoadingStartedWithTheWindow)
 
     CRecordingDriver recorder(synth);
     CCueOutput output(&recorder);
-    CNullGameHost host;
+    CRandom random;
     CBoard board;
-    CGamePlay game(host, board, SnakeServices{&output, {}});
+    CGamePlay game(
+        board, random, [] { return std::time_t{0}; }, SnakeServices{&output});
     game.m_settings.nSnakeSound = 1;
     game.m_settings.nNumberOfUsers = 4;
     for (int player = 1; player <= 4; ++player)
         game.Snake(player).playerInfo.playerType = ComputerPlayer;
     game.NewGame();
     game.m_bRunning = true;
-    for (int tick = 0; tick < 10000 && recorder.log.empty() && game.m_bRunning; ++tick)
+    for (int tick = 0; tick < 10000 && recorder.log.empty() && game.m_bRunning; ++tick) {
         game.Tick();
+        // As the window does: the game's cues sound as it shows them.
+        for (const GameEvent& event : std::exchange(game.Events(), {}))
+            if (event.eKind == GameEvent::Kind::Cue)
+                game.Snake(event.nPlayer).PlayCue(event.nValue, 1);
+    }
 
     // One open, at once successful, and the cue's two program changes and
     // two notes on it.

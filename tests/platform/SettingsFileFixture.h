@@ -2,6 +2,7 @@
 // it, and a log target that fails the test if the store says anything.
 #pragma once
 
+#include "OnlineSettings.h"
 #include "SettingsFile.h"
 
 #include <gtest/gtest.h>

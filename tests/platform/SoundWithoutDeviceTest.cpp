@@ -2,7 +2,6 @@
 #include "FluidSynthEngine.h"
 #include "FluidSynthMidi.h"
 #include "GamePlay.h"
-#include "NullGameHost.h"
 #include "SoundCue.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -77,21 +77,35 @@ protected:
 
 TEST_F(SoundWithoutDeviceTest, LevelChangesWithSoundOnPlayOnWithoutAnyConsoleOutput)
 {
-    CNullGameHost host;
+    int timerMs = 0;
     bool opened = true;
     CCapturedConsole capture;
     {
         CFluidSynthDriver driver;
         CCueOutput output(&driver);
         CBoard board;
-        CGamePlay game(host, board, SnakeServices{&output, {}});
+        CRandom random;
+        CGamePlay game(
+            board, random, [] { return std::time_t{0}; }, SnakeServices{&output});
         game.m_settings.nSnakeSound = 1;
+        // As the window does: the cues sound, the timer follows the game.
+        const auto show = [&game, &timerMs] {
+            for (const GameEvent& event : std::exchange(game.Events(), {})) {
+                if (event.eKind == GameEvent::Kind::Cue)
+                    game.Snake(event.nPlayer).PlayCue(event.nValue, 1);
+                if (event.eKind == GameEvent::Kind::Timer)
+                    timerMs = event.nValue;
+            }
+        };
 
         game.ChangeLevel(180);  // the synthesizer is not loaded yet: starts loading
+        show();
         driver.WaitIdle(std::chrono::seconds(10));
         game.ChangeLevel(120);  // loaded, but no audio output: tries again
+        show();
         driver.WaitIdle(std::chrono::seconds(10));
         game.ChangeLevel(60);
+        show();
         driver.WaitIdle(std::chrono::seconds(10));
         opened = driver.Open(-1) != nullptr;
         driver.WaitIdle(std::chrono::seconds(10));
@@ -101,7 +115,7 @@ TEST_F(SoundWithoutDeviceTest, LevelChangesWithSoundOnPlayOnWithoutAnyConsoleOut
 
     EXPECT_FALSE(opened) << "an audio output was found after all";
     EXPECT_EQ(console, "");
-    EXPECT_EQ(host.timerMs, 60) << "the game went on";
+    EXPECT_EQ(timerMs, 60) << "the game went on";
 }
 
 TEST_F(SoundWithoutDeviceTest, MissingSoundFontLeavesCuesSilentAndQuiet)
@@ -112,7 +126,7 @@ TEST_F(SoundWithoutDeviceTest, MissingSoundFontLeavesCuesSilentAndQuiet)
         CFluidSynthDriver driver(CFluidSynthDriver::Target::Offline,
                                  {"/nonexistent/General-MIDI.sf2"});
         CCueOutput output(&driver);
-        SnakeServices services{&output, {}};
+        SnakeServices services{&output};
         CBoard board;
         CSnake snake(0, board, &services);
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -133,7 +147,7 @@ TEST_F(SoundWithoutDeviceTest, MissingSoundFontLeavesCuesSilentAndQuiet)
 // sound on plays on as without a synthesizer.
 TEST_F(SoundWithoutDeviceTest, MissingSynthesizerLibraryLeavesTheGameSilentAndQuiet)
 {
-    CNullGameHost host;
+    int timerMs = 0;
     bool opened = true;
     CCapturedConsole capture;
     {
@@ -144,10 +158,22 @@ TEST_F(SoundWithoutDeviceTest, MissingSynthesizerLibraryLeavesTheGameSilentAndQu
         driver.WaitIdle(std::chrono::seconds(10));
         CCueOutput output(&driver);
         CBoard board;
-        CGamePlay game(host, board, SnakeServices{&output, {}});
+        CRandom random;
+        CGamePlay game(
+            board, random, [] { return std::time_t{0}; }, SnakeServices{&output});
         game.m_settings.nSnakeSound = 1;
+        // As the window does: the cues sound, the timer follows the game.
+        const auto show = [&game, &timerMs] {
+            for (const GameEvent& event : std::exchange(game.Events(), {})) {
+                if (event.eKind == GameEvent::Kind::Cue)
+                    game.Snake(event.nPlayer).PlayCue(event.nValue, 1);
+                if (event.eKind == GameEvent::Kind::Timer)
+                    timerMs = event.nValue;
+            }
+        };
         for (int interval : {180, 120}) {
             game.ChangeLevel(interval);
+            show();
             driver.WaitIdle(std::chrono::seconds(10));
         }
         opened = driver.Open(-1) != nullptr;
@@ -159,7 +185,7 @@ TEST_F(SoundWithoutDeviceTest, MissingSynthesizerLibraryLeavesTheGameSilentAndQu
 
     EXPECT_FALSE(opened);
     EXPECT_EQ(console, "");
-    EXPECT_EQ(host.timerMs, 120) << "the game went on";
+    EXPECT_EQ(timerMs, 120) << "the game went on";
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
     static CFluidSynthDriver* s_pDriver;
     std::unique_ptr<IMidiOutput> m_pOutput;
     CCueOutput m_cues{s_pDriver};
-    SnakeServices m_services{&m_cues, {}};
+    SnakeServices m_services{&m_cues};
     CBoard m_board;
     CSnake m_snake{0, m_board, &m_services};
 };

@@ -2,7 +2,6 @@
 
 #include "Direction.h"
 #include "GameSession.h"
-#include "NullGameHost.h"
 #include "Replay.h"
 
 #include <ctime>
@@ -50,9 +49,8 @@ CRecordedGame PlayRecordedGame(int nPlayground, int nPlayers, int nMaxTicks,
 {
     if (tStart == 0)
         tStart = std::time(nullptr) - nMaxTicks / 8;
-    CNullGameHost host;
     std::time_t now = tStart;
-    CGameSession session(host, [&] { return now; });
+    CGameSession session([&] { return now; });
     CGamePlay& game = session.Game();
     game.m_settings.nNumberOfUsers = nPlayers;
     game.m_settings.nPlaygroundSize = nPlayground;
@@ -81,6 +79,7 @@ CRecordedGame PlayRecordedGame(int nPlayground, int nPlayers, int nMaxTicks,
         }
         now = tStart + tick / 8;
         session.Tick();
+        session.ClearEvents();
     }
     CRecordedGame recorded;
     recorded.strReplay = WriteReplay(ShortestReplay(RecordReplay(session, {0, 0, 0, 0})));

@@ -67,12 +67,12 @@ protected:
     }
 
     // The game over with the score entry offered, as a tick leaves it.
-    void EndGame(const std::string& link)
+    void EndGame(LinkAction link)
     {
         KeyDown(WXK_F2);
         m_wnd->KillTickTimer();
         TestGame(*m_wnd).m_bRunning = false;
-        TestGame(*m_wnd).m_strLink = link;
+        TestGame(*m_wnd).m_eLink = link;
     }
 
     wxPoint LinkPoint() const
@@ -91,8 +91,8 @@ TEST_F(GameWndTest, StartsIdleWithTheStartTexts)
     EXPECT_FALSE(m_wnd->Game().m_bRunning);
     EXPECT_FALSE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "Start ( F2 )");
-    EXPECT_EQ(m_wnd->Game().m_strLink, "");
+    EXPECT_EQ(m_wnd->StatusText(), "Start ( F2 )");
+    EXPECT_EQ(m_wnd->LinkText(), "");
     EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW);
     EXPECT_EQ(m_wnd->Game().m_settings.nNumberOfUsers, 2) << "nothing stored: the clamp gives 2";
 
@@ -116,7 +116,7 @@ TEST_F(GameWndTest, F2StartsAndStops)
     EXPECT_EQ(m_wnd->Game().m_nCurInterval, 240);
     ASSERT_TRUE(TimerRunning());
     EXPECT_EQ(m_wnd->TickTimer().GetInterval(), 240);
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "");
+    EXPECT_EQ(m_wnd->StatusText(), "");
     EXPECT_EQ(m_wnd->CursorMode(), CURSOR_GAME);
     EXPECT_EQ(Query(ID_GAME_START).text, "&Stop\tF2");
     EXPECT_TRUE(Query(ID_GAME_PAUSE).enabled);
@@ -126,7 +126,7 @@ TEST_F(GameWndTest, F2StartsAndStops)
     EXPECT_FALSE(KeyDown(WXK_F2));
     EXPECT_FALSE(m_wnd->Game().m_bRunning);
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "Start ( F2 )");
+    EXPECT_EQ(m_wnd->StatusText(), "Start ( F2 )");
     EXPECT_EQ(Query(ID_GAME_START).text, "&Start\tF2");
 
     Command(ID_GAME_START);
@@ -137,13 +137,13 @@ TEST_F(GameWndTest, F5PausesAndResumesOnlyDuringAGame)
 {
     EXPECT_FALSE(KeyDown(WXK_F5)) << "consumed also when idle";
     EXPECT_FALSE(m_wnd->IsPaused());
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "Start ( F2 )");
+    EXPECT_EQ(m_wnd->StatusText(), "Start ( F2 )");
 
     KeyDown(WXK_F2);
     KeyDown(WXK_F5);
     EXPECT_TRUE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "Pauza - konec  ( F5 )");
+    EXPECT_EQ(m_wnd->StatusText(), "Pauza - konec  ( F5 )");
     EXPECT_TRUE(Query(ID_GAME_PAUSE).checked);
 
     TestGame(*m_wnd).m_nCurInterval = 120;  // as a level change leaves it
@@ -151,16 +151,16 @@ TEST_F(GameWndTest, F5PausesAndResumesOnlyDuringAGame)
     EXPECT_FALSE(m_wnd->IsPaused());
     ASSERT_TRUE(TimerRunning());
     EXPECT_EQ(m_wnd->TickTimer().GetInterval(), 120) << "resumes at the level's interval";
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "");
+    EXPECT_EQ(m_wnd->StatusText(), "");
     EXPECT_EQ(m_wnd->CursorMode(), CURSOR_GAME);
 
-    EndGame(Text(res::IDS_TOPSCORE_LINK));
-    TestGame(*m_wnd).m_strStatus = "KONEC HRY! Hráč č.: 1";
+    EndGame(LinkAction::SendScore);
+    m_wnd->ShowStatus("KONEC HRY! Hráč č.: 1");
     KeyDown(WXK_F5);
     EXPECT_FALSE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->Game().m_strLink, Text(res::IDS_TOPSCORE_LINK)) << "F5 in Over does nothing";
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "KONEC HRY! Hráč č.: 1");
+    EXPECT_EQ(m_wnd->LinkText(), Text(res::IDS_TOPSCORE_LINK)) << "F5 in Over does nothing";
+    EXPECT_EQ(m_wnd->StatusText(), "KONEC HRY! Hráč č.: 1");
 }
 
 TEST_F(GameWndTest, StoppingAPausedGameKeepsThePausedFlag)
@@ -192,7 +192,7 @@ TEST_F(GameWndTest, LosingTheFocusPausesAndGettingItBackDoesNotResume)
     Focus(wxEVT_KILL_FOCUS);
     EXPECT_TRUE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "Pauza - konec  ( F5 )");
+    EXPECT_EQ(m_wnd->StatusText(), "Pauza - konec  ( F5 )");
     Focus(wxEVT_SET_FOCUS);
     EXPECT_TRUE(m_wnd->IsPaused());
     EXPECT_FALSE(TimerRunning());
@@ -311,7 +311,7 @@ TEST_F(GameWndTest, TheLinkHighlightsAndRunsItsCommand)
     Mouse(wxEVT_MOTION, link.x, link.y, false);
     EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW) << "no link text: nothing";
 
-    EndGame(Text(res::IDS_TOPSCORE_LINK));
+    EndGame(LinkAction::SendScore);
     EXPECT_TRUE(Query(ID_TOPSCORE_ENTRY).enabled);
     Mouse(wxEVT_MOTION, link.x, link.y, false);
     EXPECT_EQ(m_wnd->CursorMode(), CURSOR_HAND);
@@ -326,17 +326,17 @@ TEST_F(GameWndTest, TheLinkHighlightsAndRunsItsCommand)
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(homepages, 0);
 
-    TestGame(*m_wnd).m_strLink = Text(res::IDS_HOMEPAGE);
+    TestGame(*m_wnd).m_eLink = LinkAction::HomePage;
     EXPECT_FALSE(Query(ID_TOPSCORE_ENTRY).enabled);
     Mouse(wxEVT_LEFT_DOWN, link.x, link.y, true);
     Mouse(wxEVT_LEFT_UP, link.x, link.y, false);
     EXPECT_EQ(homepages, 1);
     EXPECT_EQ(entries, 1);
 
-    TestGame(*m_wnd).m_strLink = "Zápis do top score zde!";
+    TestGame(*m_wnd).m_eLink = LinkAction::None;
     Mouse(wxEVT_LEFT_DOWN, link.x, link.y, true);
     Mouse(wxEVT_LEFT_UP, link.x, link.y, false);
-    EXPECT_EQ(entries + homepages, 2) << "the comparison is exact";
+    EXPECT_EQ(entries + homepages, 2) << "no link, no command";
 }
 
 // Pixels of the link field drawn in the highlight colour.
@@ -356,7 +356,7 @@ int HighlightedLinkPixels(CGameWnd& wnd)
 
 TEST_F(GameWndTest, ThePointerEnteringOntoTheLinkHighlightsIt)
 {
-    EndGame(Text(res::IDS_TOPSCORE_LINK));
+    EndGame(LinkAction::SendScore);
     ASSERT_TRUE(PumpUntil([&] { return m_wnd->BackBuffer().IsOk(); }));
     m_wnd->Update();
     ASSERT_EQ(HighlightedLinkPixels(*m_wnd), 0);
@@ -368,7 +368,7 @@ TEST_F(GameWndTest, ThePointerEnteringOntoTheLinkHighlightsIt)
 
 TEST_F(GameWndTest, UncoveringRebuildsThePictureFromTheGame)
 {
-    EndGame(Text(res::IDS_TOPSCORE_LINK));
+    EndGame(LinkAction::SendScore);
     ASSERT_TRUE(PumpUntil([&] { return m_wnd->BackBuffer().IsOk(); }));
     m_wnd->Update();
     const wxPoint link = LinkPoint();
@@ -396,11 +396,11 @@ TEST_F(GameWndTest, TheGamesCommandsEmptyTheLinkAndNoOthers)
     } cases[] = {{ID_GAME_START, true},    {ID_GAME_PAUSE, true},   {ID_PLAYERS_SETTINGS, true},
                  {ID_GAME_SETTINGS, true}, {ID_BEST_SCORES, false}, {ID_GAME_OPTIONS, false}};
     for (const auto& c : cases) {
-        EndGame(Text(res::IDS_TOPSCORE_LINK));
+        EndGame(LinkAction::SendScore);
         if (c.id == ID_GAME_PAUSE)
             TestGame(*m_wnd).m_bRunning = true;  // reachable only during a game
         Command(c.id);
-        EXPECT_EQ(m_wnd->Game().m_strLink, c.empties ? "" : Text(res::IDS_TOPSCORE_LINK))
+        EXPECT_EQ(m_wnd->LinkText(), c.empties ? "" : Text(res::IDS_TOPSCORE_LINK))
             << "command " << c.id;
         EXPECT_EQ(Query(ID_TOPSCORE_ENTRY).enabled, !c.empties) << "command " << c.id;
     }
@@ -570,7 +570,7 @@ TEST_F(GameWndTest, AGamepadSteersItsPlayerAndItsUnpluggingIsTold)
     EXPECT_EQ(Direction(2), DirUp) << "slot 1 belongs to nobody";
 
     m_wnd->PadUnplugged(2);
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "Gamepad 2 odpojen");
+    EXPECT_EQ(m_wnd->StatusText(), "Gamepad 2 odpojen");
     EXPECT_TRUE(m_wnd->IsRunning()) << "the game goes on";
 
     m_wnd->PadStart();

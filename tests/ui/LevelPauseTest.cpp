@@ -1,5 +1,6 @@
-// A level change holds the game for 1600 ms: during that wait the screen
-// must already show "POZOR, DALŠÍ ÚROVEŇ!", drawn by a real tick.
+// A level change holds the game for 1600 ms: as the pause begins the screen
+// already shows "POZOR, DALŠÍ ÚROVEŇ!", drawn by a real tick; no tick runs
+// until it is over, and then the game goes on at the level's speed.
 #include "GameWnd.h"
 #include "GameWndTestAccess.h"
 #include "StringTable.h"
@@ -25,24 +26,10 @@ int TextPixelsInStateField(const wxBitmap& buffer, wxSize charA)
     return count;
 }
 
-// Looks at the screen at the moment the game starts waiting.
+// Counts its paints.
 class CWatchedGameWnd : public CGameWnd {
 public:
-    void Wait(int) override
-    {
-        const int before = paints;
-        CGameWnd::Wait(0);
-        ++waits;
-        paintedInWait = paints > before;
-        statusInWait = Game().m_strStatus;
-        textPixelsInWait = TextPixelsInStateField(BackBuffer(), MeasureCharA());
-    }
-
     int paints = 0;
-    int waits = 0;
-    bool paintedInWait = false;
-    std::string statusInWait;
-    int textPixelsInWait = 0;
 };
 
 TEST(LevelPauseTest, TheLevelMessageIsOnScreenDuringTheWait)
@@ -69,18 +56,31 @@ TEST(LevelPauseTest, TheLevelMessageIsOnScreenDuringTheWait)
     TestGame(*wnd).m_nFoodY = snake.headY;
     wnd->Update();
 
+    const int paintsBefore = wnd->paints;
     wxTimerEvent tick(const_cast<wxTimer&>(wnd->TickTimer()));
     wnd->ProcessWindowEvent(tick);
 
-    EXPECT_EQ(wnd->waits, 1);
-    EXPECT_EQ(wnd->statusInWait, res::LoadString(res::IDS_NEXT_LEVEL));
-    EXPECT_TRUE(wnd->paintedInWait) << "the screen was repainted before the wait";
-    EXPECT_GT(wnd->textPixelsInWait, 20) << "the picture shows the message";
+    ASSERT_TRUE(wnd->IsHolding()) << "the level's pause is on";
+    EXPECT_EQ(wnd->StatusText(), res::LoadString(res::IDS_NEXT_LEVEL));
+    EXPECT_GT(wnd->paints, paintsBefore) << "the screen was repainted as the pause began";
+    EXPECT_GT(TextPixelsInStateField(wnd->BackBuffer(), wnd->MeasureCharA()), 20)
+        << "the picture shows the message";
     EXPECT_EQ(wnd->Game().m_nCurInterval, 400);
     EXPECT_EQ(snake.playerInfo.score, 12);
+
+    // No tick runs while the pause holds.
+    const int headX = snake.headX;
+    const int headY = snake.headY;
+    wnd->ProcessWindowEvent(tick);
+    EXPECT_EQ(snake.headX, headX);
+    EXPECT_EQ(snake.headY, headY);
+
+    EXPECT_TRUE(PumpUntil([wnd] { return !wnd->IsHolding(); }, 5000));
+    EXPECT_EQ(wnd->StatusText(), "");
+    EXPECT_EQ(wnd->TickTimer().GetInterval(), 400) << "the game goes on at the new level";
     wnd->Update();
     EXPECT_EQ(TextPixelsInStateField(wnd->BackBuffer(), wnd->MeasureCharA()), 0)
-        << "the message is gone after the wait";
+        << "the message is gone after the pause";
 
     frame->Destroy();
     wxTheApp->ProcessIdle();

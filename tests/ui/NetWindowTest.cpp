@@ -24,9 +24,9 @@ namespace {
 // as the test lets them.
 class CTestNet : public CNetGame {
 public:
-    CTestNet(IGameHost& display, bool host) : m_display(display), m_bHost(host) {}
+    CTestNet(IGameView& display, bool host) : m_display(display), m_bHost(host) {}
 
-    void Service(int timeoutMs) override { served += timeoutMs; }
+    void Service(int) override { ++served; }
     std::vector<NetEvent> TakeEvents() override { return std::exchange(events, {}); }
     bool IsHost() const override { return m_bHost; }
     bool IsSpectator() const override { return false; }
@@ -36,13 +36,14 @@ public:
     bool Start() override
     {
         ++starts;
-        m_pSession = std::make_unique<CGameSession>(m_display, [] { return std::time_t{1000}; });
+        m_pSession = std::make_unique<CGameSession>([] { return std::time_t{1000}; });
         CGamePlay& game = m_pSession->Game();
         game.m_settings.nNumberOfUsers = 2;
         game.m_settings.nSnakeSpeed = 60;
         for (int player = 1; player <= kMaxPlayers; ++player)
             game.Snake(player).playerInfo.playerType = PersonPlayer;
         m_pSession->Apply({GameInput::Kind::Start});
+        m_display.Show(m_pSession->TakeEvents());
         events.push_back({NetEventKind::GameStarted, -1, {}, 0});
         return true;
     }
@@ -63,8 +64,10 @@ public:
     int Advance(int maxTicks) override
     {
         int run = 0;
-        for (; run < maxTicks && ready > 0 && IsRunning(); ++run, --ready)
+        for (; run < maxTicks && ready > 0 && IsRunning(); ++run, --ready) {
             m_pSession->Tick();
+            m_display.Show(m_pSession->TakeEvents());
+        }
         return run;
     }
     NetLink SlotLink(int slot) const override
@@ -82,7 +85,7 @@ public:
     std::vector<NetEvent> events;
     std::vector<std::string> turns;
     int ready = 0;   // ticks whose inputs are in
-    int served = 0;  // the milliseconds Service was given
+    int served = 0;  // the times the network was served
     bool redraw = false;
     int starts = 0;
     int leaves = 0;
@@ -90,7 +93,7 @@ public:
     bool ended = false;  // the game ended here (the host went), its session as it was
 
 private:
-    IGameHost& m_display;
+    IGameView& m_display;
     bool m_bHost;
     NetLobby m_lobby;
     std::vector<std::uint64_t> m_hashes;
@@ -156,10 +159,16 @@ TEST_F(NetWindowTest, TheHostStartsAndTheTicksWaitForTheirInputs)
     KeyDown(WXK_F5);
     EXPECT_FALSE(net->Session()->IsPaused()) << "a network game does not pause";
 
-    // A level's pause keeps the network served all along.
+    // A level's pause keeps the network served all along; no tick runs.
     net->served = 0;
-    static_cast<IGameHost&>(*m_wnd).Wait(200);
-    EXPECT_GE(net->served, 150);
+    net->ready = 5;
+    m_wnd->Show({GameEvent::Of(GameEvent::Kind::LevelPause, 0, 200)});
+    ASSERT_TRUE(m_wnd->IsHolding());
+    CGameWndTestAccess::Tick(*m_wnd);
+    Serve();
+    EXPECT_EQ(net->Session()->TickCount(), 1u) << "held";
+    EXPECT_TRUE(PumpUntil([this] { return !m_wnd->IsHolding(); }, 3000));
+    EXPECT_GE(net->served, 10) << "the network was served meanwhile";
 }
 
 TEST_F(NetWindowTest, AGameOverIsKeptAndTheHostGoingBringsTheOwnGameBack)
@@ -191,9 +200,9 @@ TEST_F(NetWindowTest, AGameOverIsKeptAndTheHostGoingBringsTheOwnGameBack)
 
 TEST_F(NetWindowTest, AGuestIsToldWhatF2DoesAndKeepsTheGameSoFarWhenTheHostDies)
 {
-    const std::string own = m_wnd->Game().m_strStatus;
+    const std::string own = m_wnd->StatusText();
     CTestNet* net = Begin(false);
-    EXPECT_EQ(m_wnd->ShownGame().m_strStatus, "Odejít ( F2 )") << "F2 on a guest leaves";
+    EXPECT_EQ(m_wnd->StatusText(), "Odejít ( F2 )") << "F2 on a guest leaves";
     net->Start();
     m_wnd->KillTickTimer();
     Serve();
@@ -207,7 +216,7 @@ TEST_F(NetWindowTest, AGuestIsToldWhatF2DoesAndKeepsTheGameSoFarWhenTheHostDies)
     net->events.push_back({NetEventKind::HostGone, 0, "the host went", 0});
     wxTEST_DIALOG(Serve(), wxExpectModal<wxMessageDialog>(wxID_OK));
     EXPECT_EQ(m_keptTicks, std::vector<unsigned>{4}) << "the game so far is kept";
-    EXPECT_EQ(m_wnd->Game().m_strStatus, own) << "the window's own game's text is back";
+    EXPECT_EQ(m_wnd->StatusText(), own) << "the window's own game's text is back";
 }
 
 }  // namespace

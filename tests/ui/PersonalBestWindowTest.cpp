@@ -66,11 +66,11 @@ TEST_F(PersonalBestWindowTest, ABeatenBestIsToldAfterTheGameOverText)
     const CPlayerInfo& eva = m_wnd->Game().Snake(1).playerInfo;
     const std::vector<std::string> offers = {"Eva size 1 players 2: " + std::to_string(eva.score)};
     EXPECT_EQ(m_bests.offers, offers) << "the person's score only";
-    const std::string over = m_wnd->Game().m_strStatus;
+    const std::string over = m_wnd->StatusText();
     EXPECT_EQ(over, res::FormatString(res::IDS_GAME_OVER, 1));
     EXPECT_TRUE(CGameWndTestAccess::RecordTimer(*m_wnd).IsRunning());
     CGameWndTestAccess::RecordTimerFires(*m_wnd);
-    EXPECT_EQ(m_wnd->Game().m_strStatus, "Nový osobní rekord!");
+    EXPECT_EQ(m_wnd->StatusText(), "Nový osobní rekord!");
 }
 
 TEST_F(PersonalBestWindowTest, NoRecordOrANewStartTellsNothing)
@@ -84,7 +84,7 @@ TEST_F(PersonalBestWindowTest, NoRecordOrANewStartTellsNothing)
     PlayUntilOver();
     KeyDown(WXK_F2);  // the next game starts before the record is told
     CGameWndTestAccess::RecordTimerFires(*m_wnd);
-    EXPECT_NE(m_wnd->Game().m_strStatus, "Nový osobní rekord!");
+    EXPECT_NE(m_wnd->StatusText(), "Nový osobní rekord!");
     KeyDown(WXK_F2);  // stopped: no game over, no offer
     EXPECT_EQ(m_bests.offers.size(), 2u);
 }

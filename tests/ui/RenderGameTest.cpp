@@ -2,7 +2,6 @@
 #include "BoardPainter.h"
 #include "FontFitWnd.h"
 #include "GamePlay.h"
-#include "NullGameHost.h"
 #include "RenderCanvas.h"
 #include "StatusStrip.h"
 #include "StringTable.h"
@@ -34,23 +33,25 @@ protected:
         for (int i = 0; i < 4; ++i)
             m_game.m_snakes[i]->playerInfo.name = "Hráč " + std::to_string(i + 1);
         m_game.NewGame();
-        m_game.m_strStatus = "Start ( F2 )";
     }
 
     void Paint(CRenderCanvas& canvas, int S)
     {
         m_top = 2 * m_a.y + 5;
         canvas.Draw([&](wxDC& dc) {
-            CBoardPainter(dc, S, m_top).PaintAll(m_game, m_font, canvas.Bitmap().GetSize());
+            CBoardPainter(dc, S, m_top)
+                .PaintAll(m_game, m_font, canvas.Bitmap().GetSize(), m_strStatus, m_strLink);
         });
     }
 
-    CNullGameHost m_host;
+    CRandom m_random;
     CBoard m_board;
-    CGamePlay m_game{m_host, m_board};
+    CGamePlay m_game{m_board, m_random, [] { return std::time_t{0}; }};
     wxFont m_font;
     wxSize m_a;
     int m_top = 0;
+    std::string m_strStatus = "Start ( F2 )";
+    std::string m_strLink;
 };
 
 // The painter shows the game as it is: the names computers bear are the
@@ -112,7 +113,7 @@ TEST_F(RenderGame, SavesAPictureToLookAt)
     if (!path)
         GTEST_SKIP() << "set GLIDEX_RENDER_PNG to write the picture";
     CRenderCanvas canvas(900, 640);
-    m_game.m_strLink = "Zápis do TOP SCORE zde!";
+    m_strLink = "Zápis do TOP SCORE zde!";
     m_game.m_snakes[0]->playerInfo.playerType = ComputerPlayer;
     m_game.m_bRunning = true;
     for (int i = 0; i < 40; ++i)

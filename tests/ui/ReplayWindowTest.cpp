@@ -193,7 +193,7 @@ TEST_F(ReplayWindowTest, ARecordedGameChecksToItsScoresAndPlaysBackToTheSamePict
     // F2 goes back to the window's own game, which offers its link again.
     KeyDown(WXK_F2);
     EXPECT_FALSE(m_wnd->IsReplaying());
-    EXPECT_EQ(m_wnd->Game().m_strLink, res::LoadString(res::IDS_TOPSCORE_LINK));
+    EXPECT_EQ(m_wnd->LinkText(), res::LoadString(res::IDS_TOPSCORE_LINK));
 }
 
 // A file that is no replay gets one message box, and the window's own game
@@ -210,7 +210,7 @@ TEST_F(ReplayWindowTest, AFileThatIsNoReplayIsRefusedWithAMessage)
                       wxExpectModal<wxMessageDialog>(wxID_OK));
         EXPECT_FALSE(played);
         EXPECT_FALSE(m_wnd->IsReplaying());
-        EXPECT_EQ(m_wnd->Game().m_strStatus, "Start ( F2 )");
+        EXPECT_EQ(m_wnd->StatusText(), "Start ( F2 )");
     }
 }
 
