@@ -2,7 +2,7 @@
 // the hosts that hear it. The query is padded to the size of the largest
 // answer and more: a host answers no smaller one, so nobody can make it
 // send more than it was sent. A host answers on its game port itself (ENet's
-// socket, through its intercept hook; NetHostGame.cpp), so a LAN game needs
+// socket, through its intercept hook; LanAnswer.h), so a LAN game needs
 // one UDP port open and no other.
 #include "EnetLink.h"
 #include "OutsideText.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 CNetClientGame::CNetClientGame(NetJoinOptions options, IGameView& display)
-    : CNetPeerGame(display, options.services), m_options(std::move(options))
+    : CNetPeerGame(display, options.services), m_options(std::move(options)), m_transport(*this)
 {
     m_nMachine = -1;
     m_bSpectator = m_options.bSpectate;
@@ -14,11 +14,7 @@ CNetClientGame::CNetClientGame(NetJoinOptions options, IGameView& display)
         m_bSpectator ? 0 : std::clamp(m_options.nLocalPersons, 1, kMaxPlayers);
 }
 
-CNetClientGame::~CNetClientGame()
-{
-    if (m_pHost)
-        enet_host_destroy(m_pHost);
-}
+CNetClientGame::~CNetClientGame() = default;
 
 bool CNetClientGame::Open(std::string& error)
 {
@@ -41,14 +37,11 @@ bool CNetClientGame::Open(std::string& error)
         return false;
     }
     address.port = static_cast<enet_uint16>(m_options.nPort);
-    m_pHost = enet_host_create(nullptr, 1, 1, 0, 0);
-    if (!m_pHost) {
+    if (!m_transport.Open(nullptr, 1)) {
         error = "cannot open a UDP socket";
         return false;
     }
-    // A catching-up spectator's frames come in the longest messages.
-    LimitPackets(m_pHost, 64 * 1024);
-    m_pPeer = enet_host_connect(m_pHost, &address, 1, 0);
+    m_pPeer = m_transport.Connect(address);
     if (!m_pPeer) {
         error = "cannot connect to " + m_options.strHost;
         return false;
@@ -57,38 +50,29 @@ bool CNetClientGame::Open(std::string& error)
     return true;
 }
 
-void CNetClientGame::Service(int timeoutMs)
+void CNetClientGame::Service(int timeoutMs) { m_transport.Service(timeoutMs); }
+
+void CNetClientGame::OnPeerConnected(ENetPeer*)
 {
-    if (!m_pHost)
-        return;
-    ENetEvent event;
-    int wait = std::max(timeoutMs, 0);
-    while (enet_host_service(m_pHost, &event, static_cast<enet_uint32>(wait)) > 0) {
-        wait = 0;
-        switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            NetMessage hello;
-            hello.eType = NetMsg::Hello;
-            hello.bSpectate = m_options.bSpectate;
-            hello.nPersons = static_cast<std::uint8_t>(m_options.nLocalPersons);
-            hello.strName = m_options.strName.substr(0, kMaxNetNameBytes);
-            hello.strPassword = m_options.strPassword;
-            Send(hello);
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE:
-            if (!m_bClosed)
-                OnReceive(std::string_view(reinterpret_cast<const char*>(event.packet->data),
-                                           event.packet->dataLength));
-            enet_packet_destroy(event.packet);
-            break;
-        case ENET_EVENT_TYPE_DISCONNECT:
-            m_pPeer = nullptr;
-            HostGone(m_bWelcomed ? "the host left or went silent" : "the host did not answer");
-            break;
-        case ENET_EVENT_TYPE_NONE: break;
-        }
-    }
+    NetMessage hello;
+    hello.eType = NetMsg::Hello;
+    hello.bSpectate = m_options.bSpectate;
+    hello.nPersons = static_cast<std::uint8_t>(m_options.nLocalPersons);
+    hello.strName = m_options.strName.substr(0, kMaxNetNameBytes);
+    hello.strPassword = m_options.strPassword;
+    Send(hello);
+}
+
+void CNetClientGame::OnPeerMessage(ENetPeer*, std::string_view bytes)
+{
+    if (!m_bClosed)
+        OnReceive(bytes);
+}
+
+void CNetClientGame::OnPeerGone(ENetPeer*)
+{
+    m_pPeer = nullptr;
+    HostGone(m_bWelcomed ? "the host left or went silent" : "the host did not answer");
 }
 
 void CNetClientGame::OnReceive(std::string_view bytes)
@@ -276,7 +260,7 @@ void CNetClientGame::Leave()
 {
     if (m_pPeer && !m_bClosed) {
         enet_peer_disconnect(m_pPeer, 0);
-        enet_host_flush(m_pHost);
+        m_transport.Flush();
     }
     m_bClosed = true;
     EndGame(NetEventKind::GameEnded, "this machine left the game");

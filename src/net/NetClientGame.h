@@ -3,13 +3,14 @@
 // hashes, and treats anything malformed from the host as the host gone.
 #pragma once
 
+#include "EnetTransport.h"
 #include "NetPeerGame.h"
 
 #include <enet/enet.h>
 
 #include <string>
 
-class CNetClientGame : public CNetPeerGame {
+class CNetClientGame : public CNetPeerGame, private IEnetEvents {
 public:
     CNetClientGame(NetJoinOptions options, IGameView& display);
     ~CNetClientGame() override;
@@ -27,6 +28,9 @@ public:
     int Port() const override { return m_options.nPort; }
 
 private:
+    void OnPeerConnected(ENetPeer* peer) override;
+    void OnPeerMessage(ENetPeer* peer, std::string_view bytes) override;
+    void OnPeerGone(ENetPeer* peer) override;
     void OnReceive(std::string_view bytes);
     // The host is gone (or broke the protocol): the game ends here.
     // A clock reading a replay can hold (Replay.h).
@@ -39,7 +43,7 @@ private:
     void ReportDesync(std::uint32_t tick) override;
 
     NetJoinOptions m_options;
-    ENetHost* m_pHost = nullptr;
+    CEnetTransport m_transport;
     ENetPeer* m_pPeer = nullptr;  // the host; null once gone
     bool m_bWelcomed = false;
     bool m_bClosed = false;

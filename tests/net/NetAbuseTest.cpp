@@ -24,26 +24,6 @@ namespace {
 
 constexpr int kIntervalMs = 15;
 
-NetHostOptions HostOptions(int persons, int players, bool fill = true)
-{
-    NetHostOptions options;
-    options.strName = "host";
-    options.nLocalPersons = persons;
-    options.settings.nNumberOfUsers = players;
-    options.settings.nPlaygroundSize = 2;
-    options.bFillWithComputers = fill;
-    return options;
-}
-
-NetJoinOptions JoinOptions(int persons, const char* name = "guest")
-{
-    NetJoinOptions options;
-    options.strName = name;
-    options.nLocalPersons = persons;
-    options.bSpectate = persons == 0;
-    return options;
-}
-
 std::string Hello(const std::string& name = "raw", const std::string& password = "")
 {
     NetMessage hello;

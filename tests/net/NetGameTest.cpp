@@ -20,25 +20,6 @@ constexpr int kIntervalMs = 15;
 
 LinkConditions Clean() { return {}; }
 
-NetHostOptions HostOptions(int persons, int players, bool fill = true)
-{
-    NetHostOptions options;
-    options.strName = "host";
-    options.nLocalPersons = persons;
-    options.settings.nNumberOfUsers = players;
-    options.settings.nPlaygroundSize = 2;
-    options.bFillWithComputers = fill;
-    return options;
-}
-
-NetJoinOptions JoinOptions(int persons, const char* name = "guest")
-{
-    NetJoinOptions options;
-    options.strName = name;
-    options.nLocalPersons = persons;
-    return options;
-}
-
 // Every pair of machines agrees on every tick both ran.
 void ExpectSameHashes(const CNetRig& rig)
 {

@@ -268,3 +268,23 @@ bool CNetRig::PlayTo(std::uint32_t ticks, int timeoutMs)
         },
         timeoutMs);
 }
+
+NetHostOptions HostOptions(int persons, int players, bool fill)
+{
+    NetHostOptions options;
+    options.strName = "host";
+    options.nLocalPersons = persons;
+    options.settings.nNumberOfUsers = players;
+    options.settings.nPlaygroundSize = 2;
+    options.bFillWithComputers = fill;
+    return options;
+}
+
+NetJoinOptions JoinOptions(int persons, const char* name)
+{
+    NetJoinOptions options;
+    options.strName = name;
+    options.nLocalPersons = persons;
+    options.bSpectate = persons == 0;
+    return options;
+}

@@ -103,3 +103,9 @@ private:
 };
 
 std::int64_t RigNowMs();
+
+// A host named "host" with `persons` persons at it, a game of `players` on
+// a small field, free slots filled with computers or left empty.
+NetHostOptions HostOptions(int persons, int players, bool fill = true);
+// A machine joining with `persons` persons; none: a spectator.
+NetJoinOptions JoinOptions(int persons, const char* name = "guest");
