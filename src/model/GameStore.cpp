@@ -1,6 +1,6 @@
 #include "GameStore.h"
 
-void LoadPlayerProfile(IGameStore* store, int player, CPlayerInfo& info)
+void LoadPlayerProfile(IGameStore* store, int player, CPlayerProfile& info)
 {
     if (!store)
         return;
@@ -9,7 +9,7 @@ void LoadPlayerProfile(IGameStore* store, int player, CPlayerInfo& info)
     store->LoadProfile(player, info);
 }
 
-void SavePlayerProfile(IGameStore* store, int player, const CPlayerInfo& info)
+void SavePlayerProfile(IGameStore* store, int player, const CPlayerProfile& info)
 {
     if (store)
         store->SaveProfile(player, info);

@@ -21,8 +21,8 @@ public:
     virtual void LoadSettings(GameSettings& settings) = 0;
     virtual void SaveSettings(const GameSettings& settings) = 0;
     // Player slots 1..4.
-    virtual void LoadProfile(int player, CPlayerInfo& info) = 0;
-    virtual void SaveProfile(int player, const CPlayerInfo& info) = 0;
+    virtual void LoadProfile(int player, CPlayerProfile& info) = 0;
+    virtual void SaveProfile(int player, const CPlayerProfile& info) = 0;
     // The online addresses; those missing from the store are written back
     // with the values `online` holds.
     virtual void LoadOnlineSettings(OnlineSettings& online) = 0;
@@ -47,5 +47,5 @@ public:
 // A player's profile through `store`; without one, nothing happens. Loading
 // empties the six texts first, so a profile that cannot be read leaves them
 // empty.
-void LoadPlayerProfile(IGameStore* store, int player, CPlayerInfo& info);
-void SavePlayerProfile(IGameStore* store, int player, const CPlayerInfo& info);
+void LoadPlayerProfile(IGameStore* store, int player, CPlayerProfile& info);
+void SavePlayerProfile(IGameStore* store, int player, const CPlayerProfile& info);

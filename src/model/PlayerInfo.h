@@ -1,4 +1,5 @@
-// A player's record: profile texts, kind of player, score, next move, alive flag.
+// A player: the profile kept between runs (its texts) and the state of its
+// snake in a game (kind of player, score, next move, alive flag).
 #pragma once
 
 #include "Direction.h"
@@ -11,8 +12,18 @@ enum PlayerType : int {
     ComputerPlayer = 1,
 };
 
-class CPlayerInfo {
-public:
+// What the settings store keeps of a player.
+struct CPlayerProfile {
+    std::string name;
+    std::string realName;
+    std::string eMail;
+    std::string dateOfBirth;
+    std::string country;
+    std::string city;
+};
+
+// How a player's snake stands in a game.
+struct CPlayerState {
     // Stores d (0..3) unless the pending direction is its reverse; other codes are ignored.
     void SetDirection(int d)
     {
@@ -22,29 +33,26 @@ public:
             direction = d;
     }
 
-    std::string name;
-    std::string realName;
-    std::string eMail;
-    std::string dateOfBirth;
-    std::string country;
-    std::string city;
     int score = 0;
     int direction = DirNone;
     int playerType = PersonPlayer;
     int alive = 0;
 };
 
+// A snake's player: its profile and its state.
+class CPlayerInfo : public CPlayerProfile, public CPlayerState {};
+
 // The six profile texts of a record, in their stored order, with the key
 // each is stored under.
 struct ProfileText {
     const char* szKey;
-    std::string CPlayerInfo::*pText;
+    std::string CPlayerProfile::*pText;
 };
 inline constexpr std::array<ProfileText, 6> kProfileTexts = {{
-    {"Name", &CPlayerInfo::name},
-    {"RealName", &CPlayerInfo::realName},
-    {"EMail", &CPlayerInfo::eMail},
-    {"DateOfBirth", &CPlayerInfo::dateOfBirth},
-    {"Country", &CPlayerInfo::country},
-    {"City", &CPlayerInfo::city},
+    {"Name", &CPlayerProfile::name},
+    {"RealName", &CPlayerProfile::realName},
+    {"EMail", &CPlayerProfile::eMail},
+    {"DateOfBirth", &CPlayerProfile::dateOfBirth},
+    {"Country", &CPlayerProfile::country},
+    {"City", &CPlayerProfile::city},
 }};

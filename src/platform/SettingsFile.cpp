@@ -288,7 +288,7 @@ void CSettingsFile::SavePlacement(const WindowPlacement& placement)
     });
 }
 
-void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
+void CSettingsFile::LoadProfile(int player, CPlayerProfile& info)
 {
     for (const ProfileText& text : kProfileTexts)
         (info.*text.pText).clear();
@@ -301,7 +301,7 @@ void CSettingsFile::LoadProfile(int player, CPlayerInfo& info)
     }
 }
 
-void CSettingsFile::SaveProfile(int player, const CPlayerInfo& info)
+void CSettingsFile::SaveProfile(int player, const CPlayerProfile& info)
 {
     const std::string what =
         res::FillPlaceholders(res::Translate(N_("profil hráče č. %d")), {std::to_string(player)});

@@ -41,8 +41,8 @@ public:
 
     void LoadSettings(GameSettings& settings) override;
     void SaveSettings(const GameSettings& settings) override;
-    void LoadProfile(int player, CPlayerInfo& info) override;
-    void SaveProfile(int player, const CPlayerInfo& info) override;
+    void LoadProfile(int player, CPlayerProfile& info) override;
+    void SaveProfile(int player, const CPlayerProfile& info) override;
     void LoadOnlineSettings(OnlineSettings& online) override;
     void LoadOptions(GameOptions& options) override;
     void SaveOptions(const GameOptions& options) override;

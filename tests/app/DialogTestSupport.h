@@ -128,27 +128,21 @@ class RecordingStore : public IGameStore {
 public:
     void LoadSettings(GameSettings&) override {}
     void SaveSettings(const GameSettings&) override {}
-    void LoadProfile(int player, CPlayerInfo& info) override
+    void LoadProfile(int player, CPlayerProfile& info) override
     {
         calls.push_back("load " + std::to_string(player));
         auto found = profiles.find(player);
         if (found == profiles.end())
             return;
-        const CPlayerInfo& stored = found->second;
-        info.name = stored.name;
-        info.realName = stored.realName;
-        info.eMail = stored.eMail;
-        info.dateOfBirth = stored.dateOfBirth;
-        info.country = stored.country;
-        info.city = stored.city;
+        info = found->second;
     }
-    void SaveProfile(int player, const CPlayerInfo& info) override
+    void SaveProfile(int player, const CPlayerProfile& info) override
     {
         calls.push_back("save " + std::to_string(player));
         profiles[player] = info;
     }
     void LoadOnlineSettings(OnlineSettings&) override {}
 
-    std::map<int, CPlayerInfo> profiles;
+    std::map<int, CPlayerProfile> profiles;
     std::vector<std::string> calls;
 };

@@ -307,8 +307,8 @@ class CountingStore : public IGameStore {
 public:
     void LoadSettings(GameSettings&) override { ++loads; }
     void SaveSettings(const GameSettings&) override { ++saves; }
-    void LoadProfile(int, CPlayerInfo&) override {}
-    void SaveProfile(int, const CPlayerInfo&) override {}
+    void LoadProfile(int, CPlayerProfile&) override {}
+    void SaveProfile(int, const CPlayerProfile&) override {}
     void LoadOnlineSettings(OnlineSettings&) override {}
     int loads = 0;
     int saves = 0;

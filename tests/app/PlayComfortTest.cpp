@@ -32,12 +32,12 @@ class COptionsStore : public IGameStore {
 public:
     void LoadSettings(GameSettings& settings) override { settings.nNumberOfUsers = 1; }
     void SaveSettings(const GameSettings&) override {}
-    void LoadProfile(int player, CPlayerInfo& info) override
+    void LoadProfile(int player, CPlayerProfile& info) override
     {
         if (player == 1)
             info.name = "Eva";
     }
-    void SaveProfile(int, const CPlayerInfo&) override {}
+    void SaveProfile(int, const CPlayerProfile&) override {}
     void LoadOnlineSettings(OnlineSettings&) override {}
     void LoadOptions(GameOptions& loaded) override { loaded = options; }
     void SaveOptions(const GameOptions& saved) override

@@ -80,12 +80,12 @@ class CProfileStore : public IGameStore {
 public:
     void LoadSettings(GameSettings& settings) override { settings.nNumberOfUsers = 1; }
     void SaveSettings(const GameSettings&) override {}
-    void LoadProfile(int player, CPlayerInfo& info) override
+    void LoadProfile(int player, CPlayerProfile& info) override
     {
         if (player == 1)
             info = profile;
     }
-    void SaveProfile(int, const CPlayerInfo&) override {}
+    void SaveProfile(int, const CPlayerProfile&) override {}
     void LoadOnlineSettings(OnlineSettings& settings) override { settings = online; }
 
     CPlayerInfo profile;

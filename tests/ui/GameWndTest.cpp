@@ -518,12 +518,12 @@ public:
         saved = settings;
         ++saves;
     }
-    void LoadProfile(int player, CPlayerInfo& info) override
+    void LoadProfile(int player, CPlayerProfile& info) override
     {
         info.name = "Eva";
         profiles += player;
     }
-    void SaveProfile(int, const CPlayerInfo&) override {}
+    void SaveProfile(int, const CPlayerProfile&) override {}
     void LoadOnlineSettings(OnlineSettings& online) override
     {
         online.strTopScoreAddress = "http://club.example:8735/";
