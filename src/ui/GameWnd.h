@@ -140,6 +140,8 @@ public:
     // IGameView: what the game shown did, in order. A level's pause holds
     // the events after it until the pause is over; meanwhile no tick runs.
     void Show(const GameEvents& events) override;
+    // Showing the window itself stays as wx has it.
+    using CFontFitWnd::Show;
     // The level's pause is on.
     bool IsHolding() const override { return m_holdTimer.IsRunning(); }
     void EndHold() override;
