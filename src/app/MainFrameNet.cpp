@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 
 #include "GameWnd.h"
+#include "NetPlay.h"
 #include "NetAddress.h"
 #include "NetGameDlg.h"
 #include "NetLobbyDlg.h"
@@ -40,7 +41,7 @@ void CMainFrame::OnNetGame(wxCommandEvent&)
 
 void CMainFrame::OnUpdateNetGame(wxUpdateUIEvent& event)
 {
-    event.Enable(!m_pView->IsRunning() && m_pView->NetGame() == nullptr);
+    event.Enable(!m_pView->IsRunning() && NetGameOf(m_pView->Play()) == nullptr);
 }
 
 bool CMainFrame::OpenNetGame(const NetChoice& choice)

@@ -1,6 +1,7 @@
 #include "NetLobbyDlg.h"
 
 #include "GameWnd.h"
+#include "NetPlay.h"
 #include "StringTable.h"
 #include "Translate.h"
 
@@ -132,7 +133,7 @@ CNetLobbyDlg::CNetLobbyDlg(wxWindow* parent, CGameWnd& view)
 
 void CNetLobbyDlg::ShowLobby()
 {
-    CNetGame* net = m_view.NetGame();
+    CNetGame* net = NetGameOf(m_view.Play());
     if (net == nullptr || net->IsRunning()) {
         m_timer.Stop();
         if (IsModal())
@@ -190,7 +191,7 @@ void CNetLobbyDlg::OnTimer(wxTimerEvent&) { ShowLobby(); }
 
 void CNetLobbyDlg::OnStart(wxCommandEvent&)
 {
-    if (CNetGame* net = m_view.NetGame(); net != nullptr && net->IsHost())
+    if (CNetGame* net = NetGameOf(m_view.Play()); net != nullptr && net->IsHost())
         net->Start();
     ShowLobby();
 }
@@ -198,6 +199,6 @@ void CNetLobbyDlg::OnStart(wxCommandEvent&)
 void CNetLobbyDlg::OnCancel(wxCommandEvent&)
 {
     m_timer.Stop();
-    m_view.LeaveNetGame();
+    m_view.EndPlay();
     EndModal(wxID_CANCEL);
 }

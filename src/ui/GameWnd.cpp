@@ -1,6 +1,7 @@
 #include "GameWnd.h"
 
 #include "GameStore.h"
+#include "PlayTexts.h"
 #include "StringTable.h"
 #include "VirtualKeys.h"
 #include "WebAddress.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -61,23 +63,23 @@ wxBEGIN_EVENT_TABLE(CGameWnd, CFontFitWnd)
     EVT_MENU(ID_GAME_OPTIONS, CGameWnd::OnOptions)
     EVT_MENU(ID_BEST_SCORES, CGameWnd::OnBestScores)
     EVT_UPDATE_UI(ID_GAME_OPTIONS, CGameWnd::OnUpdateSettings)
-    EVT_TIMER(ID_COUNTDOWN_TIMER, CGameWnd::OnCountdownTimer)
-    EVT_TIMER(ID_RECORD_TIMER, CGameWnd::OnRecordTimer)
-    EVT_TIMER(ID_NET_TIMER, CGameWnd::OnNetTimer)
+    EVT_TIMER(ID_COUNTDOWN_TIMER, CGameWnd::OnPlayTimer)
+    EVT_TIMER(ID_RECORD_TIMER, CGameWnd::OnPlayTimer)
+    EVT_TIMER(ID_NET_TIMER, CGameWnd::OnPlayTimer)
     EVT_TIMER(ID_HOLD_TIMER, CGameWnd::OnHoldTimer)
     EVT_UPDATE_UI(ID_GAME_REPLAY, CGameWnd::OnUpdatePlayReplay)
 wxEND_EVENT_TABLE()
 
 CGameWnd::CGameWnd(const GameServices& services)
     : m_services(services),
-      m_session([] { return std::time(nullptr); }, PlayServices()),
-      m_game(m_session.Game()),
+      m_pPlay(std::make_unique<CLocalPlay>(*this, PlayServices(), services.pBests)),
+      m_local(static_cast<CLocalPlay&>(*m_pPlay)),
+      m_game(m_local.Game()),
       m_countdownTimer(this, ID_COUNTDOWN_TIMER),
       m_recordTimer(this, ID_RECORD_TIMER),
-      m_netTimer(this, ID_NET_TIMER),
+      m_serviceTimer(this, ID_NET_TIMER),
       m_timer(this, ID_TICK_TIMER),
-      m_holdTimer(this, ID_HOLD_TIMER),
-      m_strStatus(Text(res::IDS_START_HINT))
+      m_holdTimer(this, ID_HOLD_TIMER)
 {
     // The settings start at their defaults (GameSettings), the cursor mode
     // as the arrow (CURSOR_ARROW).
@@ -87,13 +89,14 @@ CGameWnd::CGameWnd(const GameServices& services)
     m_game.m_settings.ClampNumberOfUsers();
     LoadOnlineSettings();
     if (IGameStore* store = m_services.pStore) {
-        store->LoadOptions(m_options);
+        GameOptions options;
+        store->LoadOptions(options);
+        m_local.SetOptions(options);
         // Keys the store lacks, or that clash, are the first table's.
         KeyLayout layout = m_keyMap.Layout();
         store->LoadKeys(layout);
         m_keyMap.SetLayout(layout);
     }
-    m_turns.SetEnabled(m_options.bTurnQueue);
 }
 
 SnakeServices CGameWnd::PlayServices() const { return {m_services.pCueOutput}; }
@@ -103,10 +106,8 @@ CGameWnd::~CGameWnd()
     m_timer.Stop();
     m_countdownTimer.Stop();
     m_recordTimer.Stop();
-    m_netTimer.Stop();
+    m_serviceTimer.Stop();
     m_holdTimer.Stop();
-    if (m_pNet)
-        m_pNet->Leave();
     if (HasCapture())
         ReleaseMouse();
     SaveSettings();
@@ -170,17 +171,31 @@ void CGameWnd::SaveProfile(int player)
     SavePlayerProfile(m_services.pStore, player, PlayerInfo(player));
 }
 
-// --- game states -----------------------------------------------------------
+// --- the play ----------------------------------------------------------
 
-void CGameWnd::ClearLink()
+template <class Call>
+void CGameWnd::Ask(Call call)
 {
-    m_game.m_eLink = LinkAction::None;
-    ShowLink(std::string(), false);
+    ++m_nAsking;
+    call(*m_pPlay);
+    --m_nAsking;
+    if (m_nAsking == 0 && m_pPlay->HasEnded())
+        EndPlay();
+}
+
+template <class Call>
+void CGameWnd::AskInTick(Call call)
+{
+    // The cells the call changes reach the screen in one repaint.
+    const bool wasInTick = std::exchange(m_bInTick, true);
+    Ask(call);
+    m_bInTick = wasInTick;
+    RefreshChanges();
 }
 
 std::string CGameWnd::LinkText() const
 {
-    switch (m_game.m_eLink) {
+    switch (m_pPlay->Link()) {
     case LinkAction::SendScore: return Text(res::IDS_TOPSCORE_LINK);
     case LinkAction::HomePage: return HomePageAddress(m_online);
     case LinkAction::None: break;
@@ -188,105 +203,23 @@ std::string CGameWnd::LinkText() const
     return {};
 }
 
-void CGameWnd::ShowOwnEvents()
-{
-    if (!m_session.Events().empty())
-        Show(m_session.TakeEvents());
-}
-
 void CGameWnd::NewGame()
 {
-    m_game.NewGame();
+    m_local.NewGame();
     m_ptLastMouse = {0, 0};
 }
 
 void CGameWnd::OnGameStart()
 {
-    if (m_pReplay) {
-        LeaveReplay();
-        return;
-    }
-    if (m_pNet) {
-        HandleNetKey(VK_F2);
-        return;
-    }
-    ClearLink();
-    if (m_game.m_bRunning) {
-        m_session.Apply({GameInput::Kind::Stop});
-        ShowOwnEvents();
-        m_countdownTimer.Stop();
-        m_nCountdown = 0;
-        m_turns.Clear();
-        KeepFinishedGame();
-        ShowStatus(Text(res::IDS_START_HINT));
-        return;
-    }
-    // Player 1 without a nickname is asked for one first; the game starts
-    // whatever the answer.
-    if (PlayerInfo(1).name.empty() && m_dialogs.playerSettings) {
-        if (m_dialogs.playerSettings(PlayerInfo(1), m_keyMap, 1)) {
-            SaveProfile(1);
-            ShowStoreNotices();
-        }
-    }
-    m_turns.SetEnabled(m_options.bTurnQueue);
-    // A level's pause of the last game is over with it.
-    m_holdTimer.Stop();
-    m_held.clear();
-    m_session.Apply({GameInput::Kind::Start});
-    ShowOwnEvents();
-    // Each game's drags start from the corner until the button goes down.
-    m_ptLastMouse = {0, 0};
-    if (m_options.bCountdown)
-        StartCountdown();
-    SetFocus();
-    UpdateLayout();
-    InvalidatePicture();
-    Update();
-    SetPaused(false);
-    SetCursorMode(CURSOR_GAME);
+    Ask([](IPlay& play) { play.StartStop(); });
 }
 
-void CGameWnd::SetPaused(bool paused)
-{
-    m_session.Apply({paused ? GameInput::Kind::Pause : GameInput::Kind::Resume});
-    ShowOwnEvents();
-    ShowStatus(paused ? Text(res::IDS_PAUSED) : std::string());
-}
+void CGameWnd::SetPaused(bool paused) { m_local.SetPaused(paused); }
 
 void CGameWnd::OnGamePause()
 {
-    if (m_pNet)
-        return;  // a network game does not pause
-    if (m_pReplay) {
-        PauseReplay(!m_bReplayPaused);
-        return;
-    }
-    // The countdown is no game yet: it waits only for the focus.
-    if (m_nCountdown > 0)
-        return;
-    ClearLink();
-    if (IsPaused()) {
-        SetPaused(false);
-        SetCursorMode(CURSOR_GAME);
-    } else {
-        SetPaused(true);
-    }
+    Ask([](IPlay& play) { play.Pause(); });
 }
-
-void CGameWnd::SetTickTimer(int intervalMs)
-{
-    if (m_pReplay) {
-        // A replay's ticks come as fast as its speed asks.
-        m_nReplayInterval = intervalMs;
-        if (!m_bReplayPaused)
-            m_timer.Start(std::max(1, intervalMs / m_nReplaySpeed));
-        return;
-    }
-    m_timer.Start(intervalMs);
-}
-
-void CGameWnd::KillTickTimer() { m_timer.Stop(); }
 
 void CGameWnd::Show(const GameEvents& events)
 {
@@ -309,8 +242,12 @@ void CGameWnd::Show(const GameEvents& events)
             if (event.nPlayer >= 1 && event.nPlayer <= kMaxPlayers)
                 ShownGame().Snake(event.nPlayer).PlayCue(event.nValue, 1);
             break;
-        case Kind::Timer: SetTickTimer(event.nValue); break;
-        case Kind::KillTimer: KillTickTimer(); break;
+        case Kind::Timer:
+            // The play may run its ticks faster than the game's, or not yet.
+            if (const int ms = m_pPlay->TickTimerMs(event.nValue); ms > 0)
+                StartTickTimer(ms);
+            break;
+        case Kind::KillTimer: StopTickTimer(); break;
         case Kind::LevelPause:
             // The screen shows everything so far while the game holds.
             RefreshChanges();
@@ -324,6 +261,12 @@ void CGameWnd::Show(const GameEvents& events)
     }
 }
 
+void CGameWnd::EndHold()
+{
+    m_holdTimer.Stop();
+    m_held.clear();
+}
+
 void CGameWnd::OnHoldTimer(wxTimerEvent&)
 {
     GameEvents held = std::exchange(m_held, {});
@@ -333,69 +276,31 @@ void CGameWnd::OnHoldTimer(wxTimerEvent&)
     RefreshChanges();
 }
 
-std::string CGameWnd::StateText(GameState state, int player)
-{
-    switch (state) {
-    case GameState::GameOver: return res::FormatString(res::IDS_GAME_OVER, player);
-    case GameState::NextLevel: return Text(res::IDS_NEXT_LEVEL);
-    case GameState::None: break;
-    }
-    return {};
-}
-
 void CGameWnd::OnTimer(wxTimerEvent&)
 {
     // No tick runs while a level's pause holds.
     if (IsHolding())
         return;
-    if (m_pReplay) {
-        ReplayTick();
-        return;
-    }
-    if (m_pNet) {
-        NetTick();
-        return;
-    }
-    // The cells the tick changes reach the screen in one repaint.
-    const bool wasRunning = m_game.m_bRunning;
-    m_bInTick = true;
-    m_session.Tick();
-    m_turns.AfterTick(m_session);
-    ShowOwnEvents();
-    m_bInTick = false;
-    RefreshChanges();
-    if (wasRunning && !m_game.m_bRunning) {
-        m_turns.Clear();
-        KeepFinishedGame();
-        OfferPersonalBests();
-    }
+    AskInTick([](IPlay& play) { play.Tick(); });
+}
+
+void CGameWnd::OnPlayTimer(wxTimerEvent& event)
+{
+    for (const PlayTimer timer : {PlayTimer::Countdown, PlayTimer::Record, PlayTimer::Service})
+        if (event.GetId() == Timer(timer).GetId())
+            AskInTick([timer](IPlay& play) { play.TimerFired(timer); });
 }
 
 void CGameWnd::OnSetFocus(wxFocusEvent& event)
 {
-    if (m_nCountdown > 0) {
-        if (!m_countdownTimer.IsRunning())
-            m_countdownTimer.Start(1000);
-        event.Skip();
-        return;
-    }
-    if (m_game.m_bRunning && !IsPaused())
-        SetTickTimer(m_game.m_nCurInterval);
+    Ask([](IPlay& play) { play.FocusGained(); });
     event.Skip();
 }
 
 void CGameWnd::OnKillFocus(wxFocusEvent& event)
 {
     event.Skip();
-    if (m_nCountdown > 0) {
-        // The countdown waits for the player to come back.
-        m_countdownTimer.Stop();
-        return;
-    }
-    if (m_game.m_bRunning) {
-        SetPaused(true);
-        KillTickTimer();
-    }
+    Ask([](IPlay& play) { play.FocusLost(); });
 }
 
 // --- keyboard and mouse ----------------------------------------------------
@@ -406,40 +311,27 @@ void CGameWnd::SteerBy(int kind, int code)
     int direction = 0;
     if (!m_keyMap.Lookup(kind, code, player, direction) || player < 1 || player > kMaxPlayers)
         return;
-    if (!SteerNet(player, direction)) {
-        m_turns.Press(m_session, player, direction);
-        ShowOwnEvents();
-    }
+    Ask([player, direction](IPlay& play) { play.Steer(player, direction); });
 }
 
 bool CGameWnd::HandleKeyDown(int nVirtKey)
 {
-    if (m_pReplay)
-        return HandleReplayKey(nVirtKey, 0);
-    if (m_pNet)
-        return HandleNetKey(nVirtKey);
-    bool handled = false;
     if (nVirtKey == VK_F2) {
         OnGameStart();
-        handled = true;
-    }
-    if (m_game.m_bRunning && nVirtKey == VK_F5) {
-        OnGamePause();
         return true;
     }
-    // Space, P and Esc pause like F5 when the options say so; otherwise
-    // they go on as any other key.
-    if (nVirtKey == VK_SPACE || nVirtKey == VK_P || nVirtKey == VK_ESCAPE) {
-        if (!m_game.m_bRunning || !m_options.bPauseKeys)
-            return handled;
-        OnGamePause();
+    if (nVirtKey == VK_F5) {
+        if (m_pPlay->CanPause())
+            OnGamePause();
         return true;
     }
     if (nVirtKey >= VK_LEFT && nVirtKey <= VK_DOWN) {
         SteerBy(INPUT_VKEY, nVirtKey);
-        handled = true;
+        return true;
     }
-    return handled || nVirtKey == VK_F5;
+    bool taken = false;
+    Ask([&taken, nVirtKey](IPlay& play) { taken = play.Key(nVirtKey, 0); });
+    return taken;
 }
 
 void CGameWnd::OnKeyDown(wxKeyEvent& event)
@@ -464,25 +356,18 @@ void CGameWnd::OnChar(wxKeyEvent& event)
     }
     const int code = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey())
                                                        : event.GetKeyCode();
-    if (m_pReplay) {
-        HandleReplayKey(0, code);
-        event.Skip();
-        return;
-    }
-    SteerBy(INPUT_CHAR, code);
+    bool taken = false;
+    Ask([&taken, code](IPlay& play) { taken = play.Key(0, code); });
+    if (!taken)
+        SteerBy(INPUT_CHAR, code);
     event.Skip();
 }
 
 // Also for the pointer entering the window, which counts as a move.
 void CGameWnd::OnMouseMove(wxMouseEvent& event)
 {
-    // A replay takes no steering, and the link field is its own.
-    if (m_pReplay) {
-        event.Skip();
-        return;
-    }
     const wxPoint pt = event.GetPosition();
-    if (m_game.m_bRunning || (m_pNet && m_pNet->IsRunning())) {
+    if (m_pPlay->TakesTurns()) {
         const bool onlyLeft = event.LeftIsDown() && !event.MiddleIsDown() && !event.RightIsDown() &&
                               !event.Aux1IsDown() && !event.Aux2IsDown() && !event.ShiftDown() &&
                               !event.ControlDown();
@@ -491,7 +376,7 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
             SteerBy(INPUT_MOUSE, code);
         }
         SetCursorMode(CURSOR_ARROW);
-    } else if (m_game.m_eLink != LinkAction::None && !m_pNet) {
+    } else if (m_pPlay->Link() != LinkAction::None) {
         const bool hit = HitTestLink(pt.x, pt.y);
         ShowLink(LinkText(), hit);
         SetCursorMode(hit ? CURSOR_HAND : CURSOR_ARROW);
@@ -501,20 +386,16 @@ void CGameWnd::OnMouseMove(wxMouseEvent& event)
 
 void CGameWnd::OnLButtonDown(wxMouseEvent& event)
 {
-    if (m_pReplay) {
-        event.Skip();
-        return;
-    }
     const wxPoint pt = event.GetPosition();
-    if (m_game.m_bRunning || (m_pNet && m_pNet->IsRunning())) {
+    if (m_pPlay->TakesTurns()) {
         // Drags steer even when they leave the window.
         if (!HasCapture())
             CaptureMouse();
         m_ptLastMouse = {pt.x, pt.y};
-    } else if (!m_pNet && HitTestLink(pt.x, pt.y)) {
-        if (m_game.m_eLink == LinkAction::HomePage)
+    } else if (HitTestLink(pt.x, pt.y)) {
+        if (m_pPlay->Link() == LinkAction::HomePage)
             RunCommand(ID_HOMEPAGE);
-        if (m_game.m_eLink == LinkAction::SendScore)
+        if (m_pPlay->Link() == LinkAction::SendScore)
             RunCommand(ID_TOPSCORE_ENTRY);
     }
     event.Skip();
@@ -544,7 +425,7 @@ void CGameWnd::OnGamePause(wxCommandEvent&) { OnGamePause(); }
 
 void CGameWnd::OnPlayersSettings(wxCommandEvent&)
 {
-    ClearLink();
+    m_local.ClearLink();
     if (m_dialogs.choosePlayers)
         m_dialogs.choosePlayers(m_game.m_snakes, m_keyMap, m_game.m_settings.nNumberOfUsers);
     ShowStoreNotices();
@@ -552,7 +433,7 @@ void CGameWnd::OnPlayersSettings(wxCommandEvent&)
 
 void CGameWnd::OnGameSettings(wxCommandEvent&)
 {
-    ClearLink();
+    m_local.ClearLink();
     GameSettings& settings = m_game.m_settings;
     if (m_dialogs.gameSettings)
         m_dialogs.gameSettings(settings.nSnakeSpeed, settings.nPlaygroundSize, settings.nSnakeSound,
@@ -567,26 +448,22 @@ void CGameWnd::OnHowToPlay(wxCommandEvent&)
                  wxOK | wxICON_INFORMATION);
 }
 
-void CGameWnd::OnUpdateSettings(wxUpdateUIEvent& event)
-{
-    event.Enable(!m_game.m_bRunning && !m_pReplay && !m_pNet);
-}
+void CGameWnd::OnUpdateSettings(wxUpdateUIEvent& event) { event.Enable(m_pPlay->AllowsSettings()); }
 
 void CGameWnd::OnUpdateGameStart(wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    const bool stops = m_game.m_bRunning || m_pReplay || (m_pNet && !m_pNet->IsHost()) ||
-                       (m_pNet && m_pNet->IsRunning());
-    event.SetText(wxString::FromUTF8(Text(stops ? res::IDS_MENU_STOP : res::IDS_MENU_START)));
+    event.SetText(
+        wxString::FromUTF8(Text(m_pPlay->IsOn() ? res::IDS_MENU_STOP : res::IDS_MENU_START)));
 }
 
 void CGameWnd::OnUpdateGamePause(wxUpdateUIEvent& event)
 {
-    event.Enable((m_game.m_bRunning || m_pReplay) && !m_pNet);
-    event.Check(m_pReplay ? m_bReplayPaused : IsPaused());
+    event.Enable(m_pPlay->CanPause());
+    event.Check(m_pPlay->IsPaused());
 }
 
 void CGameWnd::OnUpdateTopScoreEntry(wxUpdateUIEvent& event)
 {
-    event.Enable(!m_pReplay && !m_pNet && m_game.m_eLink == LinkAction::SendScore);
+    event.Enable(m_pPlay->Link() == LinkAction::SendScore);
 }

@@ -1,11 +1,8 @@
-// The game window: fills the frame's client area and shows the game its
-// session runs; the tick timer, the keys, the mouse and the menu commands
-// drive the session; what its game does comes back as events (GameEvent.h),
-// which this window draws, shows, sounds and times.
-//
-// States: Idle (no game, "Start ( F2 )"), Running, Paused (timer off) and
-// Over (no game, result text and link). Idle and Over differ only in their
-// texts; every handler tells them apart from a game by the game's m_bRunning.
+// The game window: fills the frame's client area and shows the play in
+// progress (Play.h): the window's own game, a replay or a network game. The
+// tick timer, the keys, the mouse and the menu commands go to the play; what
+// its game does comes back as events (GameEvent.h), which this window draws,
+// shows, sounds and times. The window never asks which kind of play it holds.
 #pragma once
 
 #include "BackBuffer.h"
@@ -15,15 +12,15 @@
 #include "GameOptions.h"
 #include "GameEvent.h"
 #include "GameServices.h"
-#include "GameSession.h"
 #include "KeyMap.h"
+#include "LocalPlay.h"
 #include "NetGame.h"
 #include "OnlineHost.h"
 #include "OnlineSettings.h"
-#include "ReplayPlayer.h"
-#include "TurnQueue.h"
+#include "Play.h"
 #include "Texture.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,7 +31,7 @@
 
 class wxDC;
 
-class CGameWnd : public CFontFitWnd, public IGameView, public IOnlineHost {
+class CGameWnd : public CFontFitWnd, public IPlayView, public IOnlineHost {
 public:
     // Builds the game (snakes, key map, settings, player 1's profile) on the
     // given services; the window itself comes with Create.
@@ -47,13 +44,14 @@ public:
 
     // Sets up a game without starting it, so that the board can be painted.
     void NewGame();
-    // Start (Idle, Over) or stop (Running, Paused): the command and F2.
+    // F2 and its command: the play starts or stops; a replay or a guest leaves.
     void OnGameStart();
-    // Pause or resume a running game: the command and F5 during a game.
+    // F5 and its command: the play pauses or resumes.
     void OnGamePause();
+    // Pauses or resumes the window's own game.
     void SetPaused(bool paused);
-    // Keys as KEY_DOWN delivers them, in VK codes (VirtualKeys.h): F2, F5
-    // during a game and the arrow keys. True when the key was one of them.
+    // Keys as KEY_DOWN delivers them, in VK codes (VirtualKeys.h): F2, F5,
+    // the arrow keys and the play's own. True when the key was taken.
     bool HandleKeyDown(int nVirtKey);
 
     // The gamepads: a direction steers the player of that pad's scheme, Start
@@ -72,42 +70,46 @@ public:
 
     // Network play (NetGame.h): the window shows `net`'s game from now on,
     // steers its persons there and serves it; the window's own game waits.
-    // Leaving brings the window's own game back.
     void BeginNetGame(std::unique_ptr<CNetGame> net);
-    void LeaveNetGame();
-    CNetGame* NetGame() { return m_pNet.get(); }
+    // A replay or a network game ends (a network game is left): the window's
+    // own game comes back as it was.
+    void EndPlay();
+    // The play the window shows; the window's own.
+    IPlay& Play() { return *m_pPlay; }
+    CLocalPlay& LocalPlay() { return m_local; }
     // The snakes' cue output, as the window's own game has it: a network
     // game and a replay sound as a game here does.
     SnakeServices PlayServices() const;
     // The persons of the window's own game: those who play at this machine.
     int NetPersonsHere() const;
-    bool IsReplaying() const { return m_pReplay != nullptr; }
-    // The replay playing has run its last tick.
-    bool IsReplayOver() const { return m_pReplay && m_pReplay->IsDone(); }
-    // The game the window shows: the replay's while one plays.
-    const CGamePlay& ShownGame() const;
-    CGamePlay& ShownGame();
+    // The game the window shows: the play's.
+    const CGamePlay& ShownGame() const { return m_pPlay->Game(); }
+    CGamePlay& ShownGame() { return m_pPlay->Game(); }
     // The texts of the strip's state and link fields as they stand.
-    const std::string& StatusText() const { return m_strStatus; }
+    const std::string& StatusText() const { return m_pPlay->StatusText(); }
     std::string LinkText() const;
 
-    // The game as it stands, for the painter, the dialogs and the tests.
-    const CGamePlay& Game() const { return m_session.Game(); }
+    // The window's own game, for the painter, the dialogs and the tests.
+    const CGamePlay& Game() const { return m_game; }
     const CSnake& Snake(int player) const { return *Game().m_snakes[player - 1]; }
     bool IsRunning() const { return Game().m_bRunning; }
-    bool IsPaused() const { return m_session.IsPaused(); }
+    bool IsPaused() const { return m_local.IsPaused(); }
     // What the settings dialogs change.
-    GameSettings& Settings() { return m_session.Game().m_settings; }
-    CPlayerInfo& PlayerInfo(int player) { return m_session.Game().Snake(player).playerInfo; }
+    GameSettings& Settings() { return m_game.m_settings; }
+    CPlayerInfo& PlayerInfo(int player) { return m_game.Snake(player).playerInfo; }
     CKeyMap& KeyMap() { return m_keyMap; }
     // The play options; set ones take effect at once (the turn queue at the
     // next game) and are saved.
-    const GameOptions& Options() const { return m_options; }
+    const GameOptions& Options() const { return m_local.Options(); }
     void SetOptions(const GameOptions& options);
     // New keys for the schemes (CKeyMap::SetLayout), saved when they changed.
     void SetKeyLayout(const KeyLayout& layout);
-    // 3, 2 or 1 while the countdown before a game's first tick runs; else 0.
+    // 3, 2 or 1 while the countdown before a game's first tick shows; else 0.
     int Countdown() const { return m_nCountdown; }
+    // Where the left button went down: drags steer from there.
+    CPoint DragOrigin() const { return m_ptLastMouse; }
+    // What the window was given; a test brings its client and opener here.
+    GameServices& Services() { return m_services; }
 
     // Sizes the font, the status strip and the cells to the client area;
     // returns the new cell size.
@@ -138,18 +140,41 @@ public:
     // IGameView: what the game shown did, in order. A level's pause holds
     // the events after it until the pause is over; meanwhile no tick runs.
     void Show(const GameEvents& events) override;
+    // Showing the window itself stays as wx has it.
+    using CFontFitWnd::Show;
     // The level's pause is on.
-    bool IsHolding() const { return m_holdTimer.IsRunning(); }
+    bool IsHolding() const override { return m_holdTimer.IsRunning(); }
+    void EndHold() override;
 
-    // Drawing on the picture, and the tick timer.
+    // Drawing on the picture.
     void DrawHead(int x, int y, const CBoardCell& cell);
     void EraseCell(int x, int y);
     void DrawFood(int x, int y);
     void DrawScorePanel(int player, const CBoardCell& cell, int score);
-    // Shows `text` in the state field, which keeps it.
-    void ShowStatus(const std::string& text);
-    void SetTickTimer(int intervalMs);
-    void KillTickTimer();
+
+    // IPlayView: what the plays ask of the window.
+    void LayOut() override { UpdateLayout(); }
+    void RedrawAll() override { InvalidatePicture(); }
+    void PaintNow() override { Update(); }
+    // Shows `text` in the state field; the play keeps it.
+    void ShowStatus(const std::string& text) override;
+    // Draws the link field: `text` (a label) lit or not; the play's label
+    // instead while it has one.
+    void ShowLink(const std::string& text, bool highlighted) override;
+    void Message(const std::string& text) override;
+    void KeepReplay(const Replay& replay, const std::vector<std::string>& names) override;
+    std::array<int, kMaxPlayers> Schemes() const override;
+    void AskPlayerSettings(int player) override;
+    void GameStarts() override;
+    void ShowGameCursor() override { SetCursorMode(CURSOR_GAME); }
+    void TakeFocus() override { SetFocus(); }
+    void StartTickTimer(int ms) override { m_timer.Start(ms); }
+    void StopTickTimer() override { m_timer.Stop(); }
+    bool IsTickTimerRunning() const override { return m_timer.IsRunning(); }
+    void StartTimer(PlayTimer timer, int ms, bool once) override;
+    void StopTimer(PlayTimer timer) override;
+    bool IsTimerRunning(PlayTimer timer) const override { return Timer(timer).IsRunning(); }
+    void ShowCountdown(int number) override;
 
     // IOnlineHost: the web commands show their cursor, messages and waiting here.
     void ShowBusyCursor() override;
@@ -159,83 +184,46 @@ public:
     // windows painting and takes no input.
     HttpReply Fetch(IHttpClient& client, const std::string& url) override;
     HttpReply Upload(IHttpClient& client, const std::string& url, const std::string& body) override;
-    // The game the session last played, unless a replay is showing.
+    // The game the play shown last played, as a score's replay.
     std::string FinishedGameReplay() override;
     IHttpClient* HttpClient() override { return m_services.pHttp; }
     IUrlOpener* UrlOpener() override { return m_services.pOpener; }
     const OnlineSettings& Online() const override { return m_online; }
-    // Draws the link field: `text` (a label) lit or not.
-    void ShowLink(const std::string& text, bool highlighted);
     // Draws the game's link (LinkText) in the link field.
     void ShowGameLink() override;
     // A request of Fetch is under way (the window must not go meanwhile).
     bool IsFetching() const { return m_bFetching; }
 
     const wxTimer& TickTimer() const { return m_timer; }
+    const wxTimer& Timer(PlayTimer timer) const;
     // The picture as it stands, the size of the client area.
     const wxBitmap& BackBuffer() const { return m_buffer.Bitmap(); }
 
 private:
-    friend struct CGameWndTestAccess;
-
+    wxTimer& TimerOf(PlayTimer timer);
     // Input: the key map's answer turns that player's snake.
     void SteerBy(int kind, int code);
-    void ClearLink();
-    // Shows what the window's own game did since last shown.
-    void ShowOwnEvents();
+    // Hands `call` to the play; a play that ended then gives way to the one
+    // beneath it (once no call to it is under way).
+    template <class Call>
+    void Ask(Call call);
+    // The same for the play's timers: what they change reaches the screen
+    // in one repaint.
+    template <class Call>
+    void AskInTick(Call call);
     void OnHoldTimer(wxTimerEvent& event);
-    // The state field's words for the game's state.
-    static std::string StateText(GameState state, int player);
     void RunCommand(int id);
-    // Every computer taking part bears the name "Počítač" from the first
-    // full picture on, whatever its profile held.
-    void NameComputerPlayers(CGamePlay& game);
 
-    // The countdown before a game's first tick: its timer, its picture.
-    void StartCountdown();
-    void OnCountdownTimer(wxTimerEvent& event);
     void PaintCountdown(wxDC& dc);
     void OnOptions(wxCommandEvent& event);
-
-    // The persons' scores of a game just over go to their personal bests;
-    // a best beaten is told on the strip once the game-over text has shown.
-    void OfferPersonalBests();
-    void OnRecordTimer(wxTimerEvent& event);
+    void OnPlayTimer(wxTimerEvent& event);
     void OnBestScores(wxCommandEvent& event);
-
-    // Network play: steering a local person (true when the network takes
-    // the turn), its keys, the ticks as their inputs come in, its events.
-    bool SteerNet(int player, int direction);
-    bool HandleNetKey(int nVirtKey);
-    void NetTick();
-    void RunDueNetTicks();
-    void OnNetTimer(wxTimerEvent& event);
-    void HandleNetEvents();
-    void NetGameStarted();
-    // The name the strip shows for a network game's slot 1..4.
-    std::string NetPlayerName(int slot) const;
-    void EndNetGame();
-    void KeepNetGame();
-    // The link field's text in a network game: each remote player's link.
-    std::string NetLabel() const;
-    void ShowNetLinks();
-    void NetMessage(const std::string& text);
 
     // Runs `request` on a worker thread while this one keeps the windows
     // painting and takes no input.
     HttpReply RunWaiting(std::function<HttpReply()> request);
 
-    // Replays: a finished game handed to the keeper; playing one back.
-    Replay FinishedGame();
     bool DownloadReplay(const std::string& address, Replay& replay, std::string& error);
-    void KeepFinishedGame();
-    void ReplayTick();
-    void LeaveReplay();
-    void PauseReplay(bool paused);
-    void SetReplaySpeed(int speed);
-    // The link field's text while a replay plays.
-    std::string ReplayLabel() const;
-    bool HandleReplayKey(int nVirtKey, int ch);
     void OnPlayReplay(wxCommandEvent& event);
     void OnUpdatePlayReplay(wxUpdateUIEvent& event);
 
@@ -283,28 +271,16 @@ private:
     void OnHowToPlay(wxCommandEvent& event);
 
     GameServices m_services;
-    CGameSession m_session;
-    CGamePlay& m_game;  // the session's
+    // The play shown; the window's own play waits beneath any other.
+    std::unique_ptr<IPlay> m_pPlay;
+    CLocalPlay& m_local;
+    CGamePlay& m_game;  // the window's own play's
     CKeyMap m_keyMap;
-    GameOptions m_options;
-    CTurnQueue m_turns;
     wxTimer m_countdownTimer;
-    // After a game over that beat a personal best: the game-over text it
-    // follows.
     wxTimer m_recordTimer;
-    // A network game, its service timer, the ticks due and not yet run, the
-    // window's persons in the order of the network's local slots.
-    std::unique_ptr<CNetGame> m_pNet;
-    wxTimer m_netTimer;
-    int m_nNetDue = 0;
-    bool m_bNetWasRunning = false;
-    std::vector<int> m_netPersons;
-    std::string m_strNetLabel;
-    // The window's own game's state text while a network game or a replay
-    // shows instead.
-    std::string m_strOwnStatus;
-    std::string m_strGameOverStatus;
+    wxTimer m_serviceTimer;
     int m_nCountdown = 0;
+    int m_nAsking = 0;  // calls to the play under way
     OnlineSettings m_online;
     GameDialogs m_dialogs;
     int m_nCellSize = 20;
@@ -315,9 +291,6 @@ private:
     // The level's pause: the events held until it is over.
     wxTimer m_holdTimer;
     GameEvents m_held;
-    // The state field's text: the game's state in words, or what the
-    // window tells there.
-    std::string m_strStatus;
     CBackBuffer m_buffer;
     std::unique_ptr<CTextureSource> m_pTexture;  // made on the first textured drawing
     bool m_bInTick = false;
@@ -325,10 +298,6 @@ private:
     // The box of what the game asked to repaint since the last paint: the
     // box is all the paint compares with (GTK reports no more than a box).
     wxRect m_rcRefreshed;
-    std::unique_ptr<CReplayPlayer> m_pReplay;  // the replay playing, or null
-    int m_nReplaySpeed = 1;                    // 1, 2 or 4 ticks per recorded tick's time
-    int m_nReplayInterval = 0;                 // the recorded game's tick interval
-    bool m_bReplayPaused = false;
 
     wxDECLARE_EVENT_TABLE();
 };

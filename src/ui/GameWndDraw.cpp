@@ -75,37 +75,22 @@ CTextureSource* CGameWnd::Texture()
     return m_pTexture.get();
 }
 
-void CGameWnd::NameComputerPlayers(CGamePlay& game)
-{
-    const int players = std::min(game.m_settings.nNumberOfUsers, kMaxPlayers);
-    for (int player = 1; player <= players; ++player) {
-        CSnake& snake = game.Snake(player);
-        int x = 0;
-        int y = 0;
-        CBoardCell cell;
-        if (snake.playerInfo.playerType == ComputerPlayer && snake.GetTail(x, y, cell))
-            snake.playerInfo.name = res::LoadString(res::IDS_COMPUTER);
-    }
-}
-
 void CGameWnd::PaintPicture()
 {
     wxMemoryDC& dc = m_buffer.DC(Font());
     // The names first: the painter shows the game as it is.
-    CGamePlay& shown = m_pReplay                     ? m_pReplay->Session().Game()
-                       : m_pNet && m_pNet->Session() ? m_pNet->Session()->Game()
-                                                     : m_game;
-    NameComputerPlayers(shown);
+    m_pPlay->PreparePicture();
+    const std::string label = m_pPlay->Label();
     CBoardPainter painter(dc, m_nCellSize, m_nBoardTop, Texture(), &m_buffer.Fills());
-    painter.PaintAll(shown, Font(), m_buffer.Size(), m_strStatus,
-                     m_pReplay || m_pNet ? std::string() : LinkText());
-    // A replay's link field tells that it plays.
-    // A network game's tells how its machines are doing. The field is
-    // cleared first: the game's own link is drawn there.
-    if (m_pReplay || m_pNet) {
+    painter.PaintAll(ShownGame(), Font(), m_buffer.Size(), StatusText(),
+                     label.empty() ? LinkText() : std::string());
+    // A play's label (a replay's speed, a network game's links) takes the
+    // link field. The field is cleared first: the game's own link is drawn
+    // there.
+    if (!label.empty()) {
         CStatusStrip strip(dc, Font(), m_buffer.CharA());
         strip.ShowLink(std::string(), false);
-        strip.ShowLink(m_pReplay ? ReplayLabel() : NetLabel(), false);
+        strip.ShowLink(label, false);
     }
 }
 
@@ -254,28 +239,28 @@ void CGameWnd::DrawScorePanel(int player, const CBoardCell& cell, int score)
 
 void CGameWnd::ShowStatus(const std::string& text)
 {
-    m_strStatus = text;
+    m_pPlay->KeepStatusText(text);
     DrawOnBuffer(
         [&](wxDC& dc) { return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowStatus(text); });
 }
 
 void CGameWnd::ShowLink(const std::string& text, bool highlighted)
 {
-    // A replay offers no link: its field tells how it plays, each new label
-    // on a wiped field (a label is drawn transparently, as a link is).
-    if (m_pReplay) {
+    // A play with a label of its own offers no link: the field shows the
+    // label, each new one on a wiped field (a label is drawn transparently,
+    // as a link is).
+    const std::string label = m_pPlay->Label();
+    if (!label.empty()) {
         DrawOnBuffer([&](wxDC& dc) {
             CStatusStrip strip(dc, Font(), m_buffer.CharA());
             wxRect changed = strip.ShowLink(std::string(), false);
-            changed.Union(strip.ShowLink(ReplayLabel(), false));
+            changed.Union(strip.ShowLink(label, false));
             return changed;
         });
         return;
     }
-    // In a network game an empty text clears the field, as it always does.
-    const std::string shown = m_pNet && !text.empty() ? NetLabel() : text;
     DrawOnBuffer([&](wxDC& dc) {
-        return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(shown, highlighted);
+        return CStatusStrip(dc, Font(), m_buffer.CharA()).ShowLink(text, highlighted);
     });
 }
 

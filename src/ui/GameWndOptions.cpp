@@ -7,9 +7,9 @@
 
 void CGameWnd::SetOptions(const GameOptions& options)
 {
-    m_options = options;
+    m_local.SetOptions(options);
     if (IGameStore* store = m_services.pStore)
-        store->SaveOptions(m_options);
+        store->SaveOptions(options);
     ShowStoreNotices();
 }
 
@@ -27,7 +27,7 @@ void CGameWnd::SetKeyLayout(const KeyLayout& layout)
 void CGameWnd::OnOptions(wxCommandEvent&)
 {
     // The score offer stays: only the game's own commands withdraw it.
-    GameOptions options = m_options;
+    GameOptions options = m_local.Options();
     KeyLayout layout = m_keyMap.Layout();
     if (m_dialogs.options && m_dialogs.options(options, layout)) {
         SetOptions(options);
@@ -35,39 +35,14 @@ void CGameWnd::OnOptions(wxCommandEvent&)
     }
 }
 
-void CGameWnd::StartCountdown()
-{
-    // The game is set up and waits; the first tick comes after "1".
-    KillTickTimer();
-    m_nCountdown = 3;
-    m_countdownTimer.Start(1000);
-    Refresh(false);
-}
-
-void CGameWnd::OnCountdownTimer(wxTimerEvent&)
-{
-    if (m_nCountdown <= 0 || !m_game.m_bRunning) {
-        m_countdownTimer.Stop();
-        m_nCountdown = 0;
-        return;
-    }
-    --m_nCountdown;
-    Refresh(false);
-    if (m_nCountdown == 0) {
-        m_countdownTimer.Stop();
-        SetTickTimer(m_game.m_nCurInterval);
-    }
-}
-
 void CGameWnd::PadDirection(int slot, int direction)
 {
-    if (!m_pReplay)
-        SteerBy(INPUT_PAD, PadCode(slot, direction));
+    SteerBy(INPUT_PAD, PadCode(slot, direction));
 }
 
 void CGameWnd::PadStart()
 {
-    if ((m_game.m_bRunning || m_pReplay) && !m_pNet)
+    if (m_pPlay->CanPause())
         OnGamePause();
 }
 

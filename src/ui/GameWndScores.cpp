@@ -1,46 +1,8 @@
-// The game window's scores beyond the table's pages: the personal bests of
-// the profiles, told on the strip when beaten, and the table's dialog.
+// The game window's table of personal bests.
 #include "GameWnd.h"
 
-#include "StringTable.h"
-
-#include <algorithm>
-
-namespace {
-
-// How long the game-over text stands before the record is told.
-constexpr int kRecordDelayMs = 2500;
-
-}  // namespace
-
-void CGameWnd::OfferPersonalBests()
-{
-    IBestsStore* bests = m_services.pBests;
-    if (bests == nullptr)
-        return;
-    const GameSettings& settings = m_game.m_settings;
-    bool beaten = false;
-    for (int player = 1; player <= std::min(settings.nNumberOfUsers, kMaxPlayers); ++player) {
-        const CPlayerInfo& info = m_game.Snake(player).playerInfo;
-        if (info.playerType != PersonPlayer)
-            continue;
-        if (bests->Offer({info.name, settings.nPlaygroundSize, settings.nNumberOfUsers},
-                         info.score))
-            beaten = true;
-    }
-    if (!beaten)
-        return;
-    m_strGameOverStatus = m_strStatus;
-    m_recordTimer.StartOnce(kRecordDelayMs);
-}
-
-void CGameWnd::OnRecordTimer(wxTimerEvent&)
-{
-    // Told only while the game-over text still stands.
-    if (m_game.m_bRunning || m_pReplay || m_strStatus != m_strGameOverStatus)
-        return;
-    ShowStatus(res::LoadString(res::IDS_NEW_RECORD));
-}
+#include <string>
+#include <vector>
 
 void CGameWnd::OnBestScores(wxCommandEvent&)
 {

@@ -6,15 +6,10 @@
 // "Síť: ok" says that all are.
 #pragma once
 
-#include "NetGame.h"
+#include "NetPlay.h"
 
 #include <string>
 #include <vector>
-
-struct NetSlotLink {
-    int nSlot = 0;  // 1 to kMaxPlayers
-    NetLink link = NetLink::Local;
-};
 
 // In the language set now. Local and computer slots are not named.
 std::string NetLinkLabel(bool bRunning, bool bHost, const std::vector<NetSlotLink>& slots);

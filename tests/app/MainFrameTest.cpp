@@ -2,7 +2,7 @@
 // game window, the first game, the layout on resize, the minimum size and the
 // window icon.
 #include "GameStore.h"
-#include "GameWndTestAccess.h"
+#include "GameWndSeams.h"
 #include "GameWnd.h"
 #include "MainFrame.h"
 #include "MainMenu.h"

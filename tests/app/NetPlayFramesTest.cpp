@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "GameWnd.h"
 #include "MainFrame.h"
+#include "NetPlay.h"
 #include "NetLobbyDlg.h"
 #include "ScopedLanguage.h"
 #include "WxTestSupport.h"
@@ -84,7 +85,7 @@ struct Copy {
     Copy& operator=(const Copy&) = delete;
 
     CGameWnd& View() { return pFrame->View(); }
-    CNetGame* Net() { return View().NetGame(); }
+    CNetGame* Net() { return NetGameOf(View().Play()); }
     bool Running() { return Net() != nullptr && Net()->IsRunning(); }
 
     CCountingDriver driver;
@@ -166,14 +167,14 @@ TEST_F(NetPlayFramesTest, BothCopiesHearTheGameNameThePlayersAndEachHostingDraws
     EXPECT_EQ(m_guest->View().StatusText(), "");
 
     // A new hosting starts from a state of its own.
-    m_guest->View().LeaveNetGame();
-    m_host->View().LeaveNetGame();
+    m_guest->View().EndPlay();
+    m_host->View().EndPlay();
     ASSERT_NO_FATAL_FAILURE(Meet());
     ASSERT_TRUE(StartBoth());
     EXPECT_NE(StartState(*m_host), first);
     EXPECT_EQ(StartState(*m_guest), StartState(*m_host));
-    m_guest->View().LeaveNetGame();
-    m_host->View().LeaveNetGame();
+    m_guest->View().EndPlay();
+    m_host->View().EndPlay();
 }
 
 // The lobby's columns hold their headers and every text in them, the host's

@@ -4,7 +4,7 @@
 // next.
 #include "GameStore.h"
 #include "GameWnd.h"
-#include "GameWndTestAccess.h"
+#include "GameWndSeams.h"
 #include "HelpWindow.h"
 #include "Direction.h"
 #include "KeyMap.h"
@@ -229,7 +229,7 @@ TEST_F(PlayComfortTest, TheCountdownComesBeforeTheFirstTickAndF2StopsIt)
     View().SetFocus();
     EXPECT_TRUE(PumpUntil([this] { return View().Countdown() == 0; }, 6000));
     EXPECT_TRUE(View().TickTimer().IsRunning());
-    EXPECT_EQ(CGameWndTestAccess::Session(View()).TickCount(), 0u) << "the first tick comes next";
+    EXPECT_EQ(OwnSession(View()).TickCount(), 0u) << "the first tick comes next";
 
     KeyDown(WXK_F2);  // stop
     KeyDown(WXK_F2);  // a new game counts down again

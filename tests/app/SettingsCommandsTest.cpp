@@ -3,7 +3,7 @@
 // new settings apply at the next start, Start asks for a missing nickname,
 // and turning the sound on starts the synthesizer loading.
 #include "ChoosePlayersDlg.h"
-#include "GameWndTestAccess.h"
+#include "GameWndSeams.h"
 #include "DialogTestSupport.h"
 #include "GameSettingsDlg.h"
 #include "GameWnd.h"

@@ -4,7 +4,7 @@
 // painting, takes no input, and nothing is left running); the page commands;
 // the cursor modes of a submission.
 #include "CurlHttpClient.h"
-#include "GameWndTestAccess.h"
+#include "GameWndSeams.h"
 #include "GameStore.h"
 #include "GameWnd.h"
 #include "OnlineFakes.h"
@@ -149,9 +149,9 @@ protected:
     void PlayUntilTheCrash()
     {
         m_wnd->OnGameStart();
-        m_wnd->KillTickTimer();
+        m_wnd->StopTickTimer();
         for (int i = 0; i < 2000 && m_wnd->Game().m_bRunning; ++i)
-            CGameWndTestAccess::Session(*m_wnd).Tick();
+            OwnSession(*m_wnd).Tick();
         ASSERT_FALSE(m_wnd->Game().m_bRunning);
         ASSERT_EQ(m_wnd->LinkText(), Text(res::IDS_TOPSCORE_LINK));
     }
@@ -230,8 +230,8 @@ TEST_F(GameWndWebTest, AFinishedGameReachesTheRealTableVerifiedAndTodaysTableOpe
     MakeWindow();
     CCurlHttpClient http;
     CXdgUrlOpener opener;
-    CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
-    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
+    m_wnd->Services().pHttp = &http;
+    m_wnd->Services().pOpener = &opener;
     CRecordingXdgOpen xdg;
 
     PlayUntilTheCrash();
@@ -343,8 +343,8 @@ TEST_F(GameWndWebTest, HostileRepliesNeitherCrashNorHangNorLeaveAnythingRunning)
     CCurlHttpClient http(kShort);
     CallLog opened;
     CFakeUrlOpener opener(opened);
-    CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
-    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
+    m_wnd->Services().pHttp = &http;
+    m_wnd->Services().pOpener = &opener;
 
     // Something to paint while the request runs.
     std::vector<Clock::time_point> paints;
@@ -407,8 +407,8 @@ TEST_F(GameWndWebTest, AClosedPortShowsTheConnectionMessageAndKeepsTheScoreOnOff
     CCurlHttpClient http(kShort);
     CallLog opened;
     CFakeUrlOpener opener(opened);
-    CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
-    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
+    m_wnd->Services().pHttp = &http;
+    m_wnd->Services().pOpener = &opener;
     m_wnd->UseTableForThisRun("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
     TestGame(*m_wnd).m_eLink = LinkAction::SendScore;
     CMessageRecorder recorder(m_wnd);
@@ -456,8 +456,8 @@ TEST_F(GameWndWebTest, ASubmissionShowsTheBusyCursorAndTakesNoInputUntilItEnds)
     CWatchingHttpClient http(m_wnd, m_frame);
     CallLog opened;
     CFakeUrlOpener opener(opened);
-    CGameWndTestAccess::Services(*m_wnd).pHttp = &http;
-    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
+    m_wnd->Services().pHttp = &http;
+    m_wnd->Services().pOpener = &opener;
     m_wnd->SetCursorMode(CURSOR_HAND);
     TestGame(*m_wnd).m_eLink = LinkAction::SendScore;
     CMessageRecorder recorder(m_wnd);
@@ -476,7 +476,7 @@ TEST_F(GameWndWebTest, PageCommandsOpenTheTablesOfThePlaygroundSize)
     MakeWindow();
     CallLog opened;
     CFakeUrlOpener opener(opened);
-    CGameWndTestAccess::Services(*m_wnd).pOpener = &opener;
+    m_wnd->Services().pOpener = &opener;
     for (int size = 0; size <= 2; ++size) {
         SCOPED_TRACE(size);
         m_wnd->Settings().nPlaygroundSize = size;

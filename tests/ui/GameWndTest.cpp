@@ -3,7 +3,7 @@
 // command enablers, the help box, the tick timer and the settings store.
 #include "GameStore.h"
 #include "GameWndFixture.h"
-#include "GameWndTestAccess.h"
+#include "GameWndSeams.h"
 #include "GameWnd.h"
 #include "StatusStrip.h"
 #include "StringTable.h"
@@ -70,7 +70,7 @@ protected:
     void EndGame(LinkAction link)
     {
         KeyDown(WXK_F2);
-        m_wnd->KillTickTimer();
+        m_wnd->StopTickTimer();
         TestGame(*m_wnd).m_bRunning = false;
         TestGame(*m_wnd).m_eLink = link;
     }
@@ -283,16 +283,16 @@ TEST_F(GameWndTest, LeftButtonDragsSteerTheMouseSchemesOwner)
 
     KeyDown(WXK_F2);
     Mouse(wxEVT_LEFT_DOWN, 100, 100, true);
-    EXPECT_EQ(CGameWndTestAccess::LastMouse(*m_wnd), (CPoint{100, 100}));
+    EXPECT_EQ(m_wnd->DragOrigin(), (CPoint{100, 100}));
     Mouse(wxEVT_MOTION, 103, 130, true);
     EXPECT_EQ(Direction(2), DirDown);
-    EXPECT_EQ(CGameWndTestAccess::LastMouse(*m_wnd), (CPoint{103, 130}));
+    EXPECT_EQ(m_wnd->DragOrigin(), (CPoint{103, 130}));
     Mouse(wxEVT_MOTION, 104, 100, true, /*shift=*/true);
     EXPECT_EQ(Direction(2), DirDown) << "with Shift nobody is steered";
-    EXPECT_EQ(CGameWndTestAccess::LastMouse(*m_wnd), (CPoint{103, 130}));
+    EXPECT_EQ(m_wnd->DragOrigin(), (CPoint{103, 130}));
     Mouse(wxEVT_MOTION, 103, 90, false);
     EXPECT_EQ(Direction(2), DirDown) << "without the button nobody is steered";
-    CGameWndTestAccess::CursorMode(*m_wnd) = CURSOR_GAME;
+    m_wnd->SetCursorMode(CURSOR_GAME);
     Mouse(wxEVT_MOTION, 90, 90, false);
     EXPECT_EQ(m_wnd->CursorMode(), CURSOR_ARROW) << "any move during a game";
     Mouse(wxEVT_LEFT_UP, 90, 90, false);

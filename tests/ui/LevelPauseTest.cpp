@@ -2,7 +2,7 @@
 // already shows "POZOR, DALŠÍ ÚROVEŇ!", drawn by a real tick; no tick runs
 // until it is over, and then the game goes on at the level's speed.
 #include "GameWnd.h"
-#include "GameWndTestAccess.h"
+#include "GameWndSeams.h"
 #include "StringTable.h"
 #include "WxTestSupport.h"
 
@@ -47,7 +47,7 @@ TEST(LevelPauseTest, TheLevelMessageIsOnScreenDuringTheWait)
     frame->Show();
     PumpUntil([] { return false; }, 300);  // the virtual display settles the frame's size
     wnd->OnGameStart();
-    wnd->KillTickTimer();
+    wnd->StopTickTimer();
 
     // Player 1 has 10 points at 500 ms and the food lies just ahead.
     CSnake& snake = TestGame(*wnd).Snake(1);

@@ -5,7 +5,7 @@
 // and the host going away brings the window's own game back.
 #include "GameWnd.h"
 #include "GameWndFixture.h"
-#include "GameWndTestAccess.h"
+#include "GameWndSeams.h"
 #include "VirtualKeys.h"
 #include "WxTestSupport.h"
 
@@ -136,7 +136,7 @@ TEST_F(NetWindowTest, TheHostStartsAndTheTicksWaitForTheirInputs)
     CTestNet* net = Begin(true);
     KeyDown(WXK_F2);
     EXPECT_EQ(net->starts, 1);
-    m_wnd->KillTickTimer();  // the test sends the timer's ticks itself
+    m_wnd->StopTickTimer();  // the test sends the timer's ticks itself
     Serve();
     ASSERT_TRUE(net->IsRunning());
     EXPECT_EQ(&m_wnd->ShownGame(), &net->Session()->Game())
@@ -149,7 +149,7 @@ TEST_F(NetWindowTest, TheHostStartsAndTheTicksWaitForTheirInputs)
     const std::vector<std::string> turns = {"2:" + std::to_string(DirUp)};
     EXPECT_EQ(net->turns, turns) << "player 1's arrows steer this machine's slot";
 
-    CGameWndTestAccess::Tick(*m_wnd);
+    FireTickTimer(*m_wnd);
     Serve();
     EXPECT_EQ(net->Session()->TickCount(), 0u) << "no inputs, no tick";
     net->ready = 5;
@@ -164,7 +164,7 @@ TEST_F(NetWindowTest, TheHostStartsAndTheTicksWaitForTheirInputs)
     net->ready = 5;
     m_wnd->Show({GameEvent::Of(GameEvent::Kind::LevelPause, 0, 200)});
     ASSERT_TRUE(m_wnd->IsHolding());
-    CGameWndTestAccess::Tick(*m_wnd);
+    FireTickTimer(*m_wnd);
     Serve();
     EXPECT_EQ(net->Session()->TickCount(), 1u) << "held";
     EXPECT_TRUE(PumpUntil([this] { return !m_wnd->IsHolding(); }, 3000));
@@ -175,15 +175,15 @@ TEST_F(NetWindowTest, AGameOverIsKeptAndTheHostGoingBringsTheOwnGameBack)
 {
     CTestNet* net = Begin(false);
     KeyDown(WXK_F2);  // a guest's F2 leaves the network game
-    EXPECT_EQ(m_wnd->NetGame(), nullptr);
+    EXPECT_EQ(NetGameOf(m_wnd->Play()), nullptr);
 
     net = Begin(false);
     net->Start();
-    m_wnd->KillTickTimer();
+    m_wnd->StopTickTimer();
     Serve();
     net->ready = 3;
     for (int tick = 0; tick < 3; ++tick)
-        CGameWndTestAccess::Tick(*m_wnd);
+        FireTickTimer(*m_wnd);
     Serve();
     EXPECT_EQ(net->Session()->TickCount(), 3u);
     net->link = NetLink::Waiting;
@@ -194,7 +194,7 @@ TEST_F(NetWindowTest, AGameOverIsKeptAndTheHostGoingBringsTheOwnGameBack)
 
     net->events.push_back({NetEventKind::HostGone, 0, "the host went", 0});
     wxTEST_DIALOG(Serve(), wxExpectModal<wxMessageDialog>(wxID_OK));
-    EXPECT_EQ(m_wnd->NetGame(), nullptr);
+    EXPECT_EQ(NetGameOf(m_wnd->Play()), nullptr);
     EXPECT_EQ(&m_wnd->ShownGame(), &m_wnd->Game()) << "the window's own game is back";
 }
 
@@ -204,11 +204,11 @@ TEST_F(NetWindowTest, AGuestIsToldWhatF2DoesAndKeepsTheGameSoFarWhenTheHostDies)
     CTestNet* net = Begin(false);
     EXPECT_EQ(m_wnd->StatusText(), "Odejít ( F2 )") << "F2 on a guest leaves";
     net->Start();
-    m_wnd->KillTickTimer();
+    m_wnd->StopTickTimer();
     Serve();
     net->ready = 4;
     for (int tick = 0; tick < 4; ++tick)
-        CGameWndTestAccess::Tick(*m_wnd);
+        FireTickTimer(*m_wnd);
     Serve();
     ASSERT_EQ(net->Session()->TickCount(), 4u);
     // The host dies mid-game: the game ends here as it stood.

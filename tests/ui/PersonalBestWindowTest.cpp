@@ -3,7 +3,7 @@
 // only while that text still stands.
 #include "GameWnd.h"
 #include "GameWndFixture.h"
-#include "GameWndTestAccess.h"
+#include "GameWndSeams.h"
 #include "StringTable.h"
 #include "VirtualKeys.h"
 
@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(m_wnd->IsRunning());
         KeyDown(WXK_UP);
         for (int tick = 0; tick < 1000 && m_wnd->IsRunning(); ++tick)
-            CGameWndTestAccess::Tick(*m_wnd);
+            FireTickTimer(*m_wnd);
         ASSERT_FALSE(m_wnd->IsRunning());
     }
 
@@ -68,8 +68,8 @@ TEST_F(PersonalBestWindowTest, ABeatenBestIsToldAfterTheGameOverText)
     EXPECT_EQ(m_bests.offers, offers) << "the person's score only";
     const std::string over = m_wnd->StatusText();
     EXPECT_EQ(over, res::FormatString(res::IDS_GAME_OVER, 1));
-    EXPECT_TRUE(CGameWndTestAccess::RecordTimer(*m_wnd).IsRunning());
-    CGameWndTestAccess::RecordTimerFires(*m_wnd);
+    EXPECT_TRUE(m_wnd->Timer(PlayTimer::Record).IsRunning());
+    FireTimer(*m_wnd, m_wnd->Timer(PlayTimer::Record));
     EXPECT_EQ(m_wnd->StatusText(), "Nový osobní rekord!");
 }
 
@@ -78,12 +78,12 @@ TEST_F(PersonalBestWindowTest, NoRecordOrANewStartTellsNothing)
     m_bests.beats = false;
     PlayUntilOver();
     EXPECT_EQ(m_bests.offers.size(), 1u);
-    EXPECT_FALSE(CGameWndTestAccess::RecordTimer(*m_wnd).IsRunning());
+    EXPECT_FALSE(m_wnd->Timer(PlayTimer::Record).IsRunning());
 
     m_bests.beats = true;
     PlayUntilOver();
     KeyDown(WXK_F2);  // the next game starts before the record is told
-    CGameWndTestAccess::RecordTimerFires(*m_wnd);
+    FireTimer(*m_wnd, m_wnd->Timer(PlayTimer::Record));
     EXPECT_NE(m_wnd->StatusText(), "Nový osobní rekord!");
     KeyDown(WXK_F2);  // stopped: no game over, no offer
     EXPECT_EQ(m_bests.offers.size(), 2u);

@@ -4,7 +4,7 @@
 // the same sound.
 #include "GameWnd.h"
 #include "GameWndFixture.h"
-#include "GameWndTestAccess.h"
+#include "GameWndSeams.h"
 #include "RenderCanvas.h"
 #include "StatusStrip.h"
 #include "StringTable.h"
@@ -77,7 +77,7 @@ protected:
     // Waits for `ticks` more ticks of the running game.
     void WaitTicks(unsigned ticks)
     {
-        CGameSession& session = CGameWndTestAccess::Session(*m_wnd);
+        CGameSession& session = OwnSession(*m_wnd);
         const unsigned until = session.TickCount() + ticks;
         PumpUntil([&] { return session.TickCount() >= until || !m_wnd->IsRunning(); }, 5000);
     }
@@ -158,16 +158,17 @@ TEST_F(ReplayWindowTest, ARecordedGameChecksToItsScoresAndPlaysBackToTheSamePict
     std::ofstream(file, std::ios::binary) << WriteReplay(m_kept.front());
     const std::string check = CheckReplay(file);
     std::printf("[ figure   ] %zu inputs, %s", m_kept.front().inputs.size(), check.c_str());
-    EXPECT_NE(check.find("\"players\":2,\"ticks\":" +
-                         std::to_string(CGameWndTestAccess::Session(*m_wnd).TickCount())),
-              std::string::npos)
+    EXPECT_NE(
+        check.find("\"players\":2,\"ticks\":" + std::to_string(OwnSession(*m_wnd).TickCount())),
+        std::string::npos)
         << check;
     EXPECT_NE(check.find(scores), std::string::npos) << check << " against " << scores;
 
     // Played back in the window, four times as fast, it ends as the game did.
     ASSERT_TRUE(m_wnd->PlayReplay(file.string()));
     Char('4');
-    EXPECT_TRUE(PumpUntil([this] { return m_wnd->IsReplayOver(); }, 20000));
+    EXPECT_TRUE(PumpUntil(
+        [this] { return ShownReplay(*m_wnd) != nullptr && ShownReplay(*m_wnd)->IsDone(); }, 20000));
     const wxImage replayed = Picture();
     ASSERT_EQ(replayed.GetSize(), played.GetSize());
 
@@ -192,7 +193,7 @@ TEST_F(ReplayWindowTest, ARecordedGameChecksToItsScoresAndPlaysBackToTheSamePict
 
     // F2 goes back to the window's own game, which offers its link again.
     KeyDown(WXK_F2);
-    EXPECT_FALSE(m_wnd->IsReplaying());
+    EXPECT_EQ(ShownReplay(*m_wnd), nullptr);
     EXPECT_EQ(m_wnd->LinkText(), res::LoadString(res::IDS_TOPSCORE_LINK));
 }
 
@@ -209,7 +210,7 @@ TEST_F(ReplayWindowTest, AFileThatIsNoReplayIsRefusedWithAMessage)
         wxTEST_DIALOG(played = m_wnd->PlayReplay((m_dir / name).string()),
                       wxExpectModal<wxMessageDialog>(wxID_OK));
         EXPECT_FALSE(played);
-        EXPECT_FALSE(m_wnd->IsReplaying());
+        EXPECT_EQ(ShownReplay(*m_wnd), nullptr);
         EXPECT_EQ(m_wnd->StatusText(), "Start ( F2 )");
     }
 }
@@ -236,7 +237,7 @@ TEST_F(ReplayWindowTest, AReplayAtAWebAddressIsFetchedAndPlays)
         long status = 200;
         std::string body;
     } server;
-    CGameWndTestAccess::Services(*m_wnd).pHttp = &server;
+    m_wnd->Services().pHttp = &server;
 
     KeyDown(WXK_F2);
     WaitTicks(3);
@@ -245,17 +246,17 @@ TEST_F(ReplayWindowTest, AReplayAtAWebAddressIsFetchedAndPlays)
     server.body = WriteReplay(m_kept.front());
     const std::string address = "http://127.0.0.1:8735/glidex/replay?id=7";
     EXPECT_TRUE(m_wnd->PlayReplay(address));
-    EXPECT_TRUE(m_wnd->IsReplaying());
+    EXPECT_NE(ShownReplay(*m_wnd), nullptr);
     EXPECT_EQ(server.asked, std::vector<std::string>{address});
     EXPECT_EQ(server.limits, std::vector<std::size_t>{kMaxReplayBytes});
     KeyDown(WXK_F2);  // ends the replay
-    EXPECT_FALSE(m_wnd->IsReplaying());
+    EXPECT_EQ(ShownReplay(*m_wnd), nullptr);
 
     server.status = 404;
     bool played = true;
     wxTEST_DIALOG(played = m_wnd->PlayReplay(address), wxExpectModal<wxMessageDialog>(wxID_OK));
     EXPECT_FALSE(played);
-    EXPECT_FALSE(m_wnd->IsReplaying());
+    EXPECT_EQ(ShownReplay(*m_wnd), nullptr);
 }
 
 // Each new label of a playing replay (speed, pause, resume) takes
