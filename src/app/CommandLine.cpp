@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "Level.h"
 #include "ReplayFile.h"
 #include "Translate.h"
 #include "Version.h"
@@ -32,6 +33,10 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_OPTION, nullptr, "check-replay",
      N_("check the replay FILE without a display: print its game as one JSON line, or why it is "
         "no valid replay (exit status 1)"),
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, nullptr, "check-level",
+     N_("check the maze FILE without a display: print its name and size, or the line and column "
+        "where it is no playable maze (exit status 1)"),
      wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_OPTION, nullptr, "replay",
      N_("play the replay FILE (or the one at an http or https URL) in the window"),
@@ -76,6 +81,11 @@ CCommandLineResult ReadCommandLine(int argc, char** argv)
     } else if (wxString file; parser.Found("check-replay", &file)) {
         result.bRun = false;
         const ReplayCheck check = CheckReplayFile(file.utf8_string());
+        result.nExitCode = check.bValid ? 0 : 1;
+        (check.bValid ? result.strOut : result.strErr) = check.strText + "\n";
+    } else if (wxString level; parser.Found("check-level", &level)) {
+        result.bRun = false;
+        const LevelCheck check = CheckLevelFile(level.utf8_string());
         result.nExitCode = check.bValid ? 0 : 1;
         (check.bValid ? result.strOut : result.strErr) = check.strText + "\n";
     } else if (wxString address; parser.Found("table-address", &address)) {

@@ -1,6 +1,6 @@
-// The game's command line: "--help", "--version", "--check-replay",
+// The game's command line: "--help", "--version", "--check-replay", "--check-level",
 // "--table-address", "--replay", "--host" and "--join". It is read before GTK starts, so that the
-// first three answer without a display.
+// first four answer without a display.
 #pragma once
 
 #include <string>

@@ -72,3 +72,17 @@ public:
 // Reads and checks a maze file. False with a reason naming the line and the
 // column ("line 7, column 12: ...") when the text is no playable maze.
 bool ReadLevel(std::string_view text, CLevel& level, std::string& error);
+
+// The largest maze file read: a full 80 x 50 map with a long header.
+constexpr std::size_t kMaxLevelBytes = 16 * 1024;
+
+// Reads the maze file at `path`; false with the reason, the path first.
+bool LoadLevelFile(const std::string& path, CLevel& level, std::string& error);
+
+// What `glidex --check-level FILE` prints: the maze's name, size and food,
+// or why the file is no playable maze.
+struct LevelCheck {
+    bool bValid = false;
+    std::string strText;
+};
+LevelCheck CheckLevelFile(const std::string& path);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -332,4 +333,42 @@ bool ReadLevel(std::string_view text, CLevel& level, std::string& error)
         return false;
     level = std::move(read);
     return true;
+}
+
+bool LoadLevelFile(const std::string& path, CLevel& level, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    // One byte more than a maze may have tells a file that is too large.
+    std::string text(kMaxLevelBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxLevelBytes) {
+        error = path + ": the file is larger than a maze can be";
+        return false;
+    }
+    if (!ReadLevel(text, level, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+LevelCheck CheckLevelFile(const std::string& path)
+{
+    LevelCheck check;
+    CLevel level;
+    std::string error;
+    if (!LoadLevelFile(path, level, error)) {
+        check.strText = "glidex: " + error;
+        return check;
+    }
+    check.bValid = true;
+    check.strText = level.strName + ": " + std::to_string(level.nWidth) + " x " +
+                    std::to_string(level.nHeight) + " cells, " + std::to_string(level.nFood) +
+                    " food a stage";
+    return check;
 }

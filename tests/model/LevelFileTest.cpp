@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +164,34 @@ TEST(LevelFileTest, AGateJoinsWhatAWallPartsAndRoomAheadMayBeShared)
     shared.header[5] = "start4: 18 2 left";
     shared.header[2] = "start1: 2 2 right";
     EXPECT_TRUE(ReadLevel(shared.Text(), level, error)) << error;
+}
+
+TEST(LevelFileTest, TheCheckOfAFileTellsTheMazeOrWhyNot)
+{
+    const std::string data = GLIDEX_MODEL_TEST_DATA;
+    const LevelCheck good = CheckLevelFile(data + "/good-maze.txt");
+    EXPECT_TRUE(good.bValid);
+    EXPECT_EQ(good.strText, "Zkouška: 28 x 14 cells, 12 food a stage");
+
+    const LevelCheck broken = CheckLevelFile(data + "/broken-maze.txt");
+    EXPECT_FALSE(broken.bValid);
+    EXPECT_EQ(broken.strText, "glidex: " + data +
+                                  "/broken-maze.txt: line 14, column 1: gate 'A' needs exactly "
+                                  "one partner");
+
+    const LevelCheck missing = CheckLevelFile(data + "/no-such-maze.txt");
+    EXPECT_FALSE(missing.bValid);
+    EXPECT_EQ(missing.strText, "glidex: cannot read " + data + "/no-such-maze.txt");
+
+    // A file larger than any maze is not read to its end.
+    const std::filesystem::path large =
+        std::filesystem::temp_directory_path() / ("glidex-large-maze-" + std::to_string(getpid()));
+    std::ofstream(large) << std::string(kMaxLevelBytes + 1, '#');
+    const LevelCheck tooLarge = CheckLevelFile(large.string());
+    std::filesystem::remove(large);
+    EXPECT_FALSE(tooLarge.bValid);
+    EXPECT_NE(tooLarge.strText.find("larger than a maze can be"), std::string::npos)
+        << tooLarge.strText;
 }
 
 }  // namespace
