@@ -15,6 +15,17 @@
 
 namespace {
 
+// As the window does: the game's cues sound, the timer follows the game.
+void ShowAsTheWindowDoes(CGamePlay& game, int& timerMs)
+{
+    for (const GameEvent& event : std::exchange(game.Events(), {})) {
+        if (event.eKind == GameEvent::Kind::Cue)
+            game.Snake(event.nPlayer).PlayCue(event.nValue, 1);
+        if (event.eKind == GameEvent::Kind::Timer)
+            timerMs = event.nValue;
+    }
+}
+
 // Everything written to the standard output and error streams, by any
 // thread or library, between construction and Stop.
 class CCapturedConsole {
@@ -88,15 +99,7 @@ TEST_F(SoundWithoutDeviceTest, LevelChangesWithSoundOnPlayOnWithoutAnyConsoleOut
         CGamePlay game(
             board, random, [] { return std::time_t{0}; }, SnakeServices{&output});
         game.m_settings.nSnakeSound = 1;
-        // As the window does: the cues sound, the timer follows the game.
-        const auto show = [&game, &timerMs] {
-            for (const GameEvent& event : std::exchange(game.Events(), {})) {
-                if (event.eKind == GameEvent::Kind::Cue)
-                    game.Snake(event.nPlayer).PlayCue(event.nValue, 1);
-                if (event.eKind == GameEvent::Kind::Timer)
-                    timerMs = event.nValue;
-            }
-        };
+        const auto show = [&game, &timerMs] { ShowAsTheWindowDoes(game, timerMs); };
 
         game.ChangeLevel(180);  // the synthesizer is not loaded yet: starts loading
         show();
@@ -162,15 +165,7 @@ TEST_F(SoundWithoutDeviceTest, MissingSynthesizerLibraryLeavesTheGameSilentAndQu
         CGamePlay game(
             board, random, [] { return std::time_t{0}; }, SnakeServices{&output});
         game.m_settings.nSnakeSound = 1;
-        // As the window does: the cues sound, the timer follows the game.
-        const auto show = [&game, &timerMs] {
-            for (const GameEvent& event : std::exchange(game.Events(), {})) {
-                if (event.eKind == GameEvent::Kind::Cue)
-                    game.Snake(event.nPlayer).PlayCue(event.nValue, 1);
-                if (event.eKind == GameEvent::Kind::Timer)
-                    timerMs = event.nValue;
-            }
-        };
+        const auto show = [&game, &timerMs] { ShowAsTheWindowDoes(game, timerMs); };
         for (int interval : {180, 120}) {
             game.ChangeLevel(interval);
             show();
